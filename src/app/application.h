@@ -1,0 +1,33 @@
+#pragma once
+// The behaviour of the main window without any toolkit: qt/ turns every event into one call.
+#include "app/program_state.h"
+#include "app/shell.h"
+
+namespace veltra {
+
+class Application {
+ public:
+  Application(Shell& shell, ProgramPaths paths);
+
+  void StartUp();   // the start-up work, before the window is first shown
+  void Resize();    // the layout rule, for every size change
+  void Destroy();   // the window is going away: save the settings
+  void Tick();      // one tick of the animation timer
+  void Command(int id);  // the command table; unknown identifiers do nothing
+  void GraphicDoubleClick();
+  // Mouse over the graphic area, in its own pixel coordinates.
+  void MousePress(int x, int y);
+  void MouseMove(int x, int y);
+  void MouseRelease();
+  void Wheel(int delta);
+
+  ProgramState& State() { return state_; }
+  const ProgramPaths& Paths() const { return paths_; }
+
+ private:
+  Shell& shell_;
+  ProgramPaths paths_;
+  ProgramState state_;
+};
+
+}  // namespace veltra

@@ -1,0 +1,33 @@
+#pragma once
+// All state of one running program: one instance, created by main and passed by reference.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "equations/equation_list.h"
+#include "model/model_store.h"
+#include "model/view_state.h"
+
+namespace veltra {
+
+struct ProgramState {
+  ModelStore Model;
+  ViewState View;
+  EquationList Equations;
+
+  // Mouse-drag rotation.
+  std::int32_t Dragging = 0;
+  std::int32_t LastCursorX = 0;
+  std::int32_t LastCursorY = 0;
+  std::string SelectedFileName;
+  // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
+  std::uint64_t LastTickStamp = 0;
+};
+
+// Where the program keeps its files.
+struct ProgramPaths {
+  std::string SettingsFile;   // "veltra.ini" in the folder of the executable
+  std::string EquationsFile;  // "equations.txt" in the current folder
+};
+
+}  // namespace veltra

@@ -1,0 +1,78 @@
+#pragma once
+// What the program needs from a window system, at the level of the program. qt/ implements it
+// with Qt widgets; tests implement a recording fake.
+//
+// Coordinates of the left panel and the graphic area are pixels of the client area between
+// the toolbars and the status bar: its top edge is y 0 there.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "pipeline/surface.h"
+
+namespace veltra {
+
+struct ShellRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct ShellSize {
+  int width = 0, height = 0;
+};
+
+class Shell {
+ public:
+  virtual ~Shell() = default;
+
+  // The main window.
+  virtual ShellSize ClientSize() = 0;  // the area between the toolbars and the status bar
+  virtual bool IsMinimized() = 0;
+  virtual bool IsMaximized() = 0;
+  virtual ShellRect WindowPlace() = 0;  // outer frame on the screen
+  virtual void MoveWindow(int left, int top) = 0;
+  virtual void ResizeWindow(int width, int height) = 0;  // outer size
+  virtual void CloseWindow() = 0;
+  virtual void SuspendRedraw(bool suspended) = 0;  // false redraws the whole window once
+
+  // The graphic area: replaced whole by every layout pass.
+  virtual void CreateGraphicArea(ShellRect area) = 0;
+  virtual Surface& GraphicSurface() = 0;
+  virtual ShellSize GraphicSize() = 0;
+
+  // The left panel. Writing to a control that does not exist has no effect.
+  virtual void DestroyLeftPanel() = 0;  // timing bar, information panel and equation editor
+  virtual void CreateTimingBar(ShellRect area) = 0;
+  virtual void SetTimingBarPosition(int position) = 0;  // 0..100; above 100 shows a full bar
+  virtual void CreateInfoPanel(ShellRect area) = 0;
+  virtual void ResizeInfoPanel(int width, int height) = 0;
+  // The panel shows the fixed lines, then the model listing (lines joined by CR LF). The
+  // listing is shared, not copied: the same pointer comes back until the model changes.
+  virtual void SetInfoText(const std::string& fixedLines,
+                           std::shared_ptr<const std::string> listing) = 0;
+  virtual void CreateEditBox(int id, ShellRect area) = 0;  // created in tab order
+  virtual void SetEditText(int id, const std::string& text) = 0;
+  virtual std::string EditText(int id) = 0;  // empty when the box does not exist
+
+  // Toolbars, menus and the status bar.
+  virtual void SetButtonChecked(int commandId, bool checked) = 0;
+  virtual void ClearEquationMenu() = 0;
+  virtual void AppendEquationMenuItem(int commandId, const std::string& text) = 0;
+  virtual void SetStatusText(int part, const std::string& text) = 0;  // parts 0, 1, 2
+
+  // Dialogs. ShowMessage returns when the box is closed; an ownerless box leaves the main
+  // window usable meanwhile.
+  virtual void ShowMessage(const std::string& text, const std::string& title, bool ownerless) = 0;
+  // The chosen colour, or nothing when cancelled. Custom colours are updated in place.
+  virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial,
+                                                  std::array<std::int32_t, 16>& custom) = 0;
+  // The chosen path, or empty when cancelled.
+  virtual std::string ChooseOpenFile(const std::string& initialPath) = 0;
+  virtual void SetBusyCursor(bool busy) = 0;
+
+  // The animation timer (restarted with the new period) and the time-stamp counter.
+  virtual void StartTimer(int periodMs) = 0;
+  virtual std::uint64_t TimeStamp() = 0;
+};
+
+}  // namespace veltra

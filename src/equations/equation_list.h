@@ -1,0 +1,25 @@
+#pragma once
+// The equations the program knows, one of which is current (ViewState::CurrentEquationIndex).
+#include <string>
+#include <vector>
+
+namespace veltra {
+
+inline constexpr std::size_t kEquationTextLength = 200;
+
+struct EquationEntry {
+  std::string Expression;   // always exactly 200 characters, padded with blanks
+  std::string Description;  // always exactly 200 characters, padded with blanks
+  float XMax = 0, XMin = 0, XStep = 0;
+  float YMax = 0, YMin = 0, YStep = 0;
+};
+
+// Indices 0..L; never empty once loaded.
+using EquationList = std::vector<EquationEntry>;
+
+// The text cut to 200 characters or padded with blanks to 200.
+std::string PadEquationText(std::string_view text);
+// The entry used when "equations.txt" is missing or holds no record.
+EquationEntry DefaultEquation();
+
+}  // namespace veltra

@@ -1,0 +1,58 @@
+#pragma once
+// The one model the program shows. Index 0 of every array is reserved: model points are
+// 1..N and triangles 1..M. Before the first build the arrays are empty and both counts read
+// -1, as the information panel shows them.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/model_records.h"
+
+namespace veltra {
+
+struct ModelExtents {
+  float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
+};
+
+struct ModelStore {
+  std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
+  std::vector<ModelPoint> DrawPoints;  // 0..N; points in drawing order in points mode
+  std::vector<ModelTriangle> Triangles;  // 0..M
+  ModelExtents Extents;
+  float TriangleZMax = 0;
+  float TriangleZMin = 0;
+  float ModelRadius = 0;
+  std::string ModelListing;
+
+  // N and M: the upper index of the array, -1 while it does not exist.
+  std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }
+  std::int32_t TriangleCount() const { return static_cast<std::int32_t>(Triangles.size()) - 1; }
+};
+
+// The working coordinates of the point a triangle names. A vertex index outside 1..N reads
+// as the origin, so no triangle of a hand-written or damaged file reads outside Points.
+struct Vertex3 {
+  float x, y, z;
+};
+inline Vertex3 VertexAt(const ModelStore& store, std::int32_t index) {
+  if (index < 1 || index >= static_cast<std::int32_t>(store.Points.size())) return {0, 0, 0};
+  const ModelPoint& p = store.Points[static_cast<std::size_t>(index)];
+  return {p.x, p.y, p.z};
+}
+// True when the index names a model point.
+inline bool IsModelPoint(const ModelStore& store, std::int32_t index) {
+  return index >= 1 && index < static_cast<std::int32_t>(store.Points.size());
+}
+
+void ComputePointExtents(ModelStore& store);
+void ComputeTriangleExtents(ModelStore& store);
+void SetPointColors(ModelStore& store);
+void SetTriangleColors(ModelStore& store);
+void BuildModelListing(ModelStore& store);
+// Working coordinates := source coordinates, in Points and DrawPoints.
+void ResetModel(ModelStore& store);
+// Working coordinates := source coordinates centred on the model's centre and scaled so the
+// bounding sphere spans 90 % of the shorter side of a width x height graphic area.
+void ScaleToFit(ModelStore& store, int width, int height);
+
+}  // namespace veltra

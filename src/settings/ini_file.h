@@ -1,0 +1,29 @@
+#pragma once
+// An INI file read and written the way the settings need it: section and key names compare
+// case-insensitively; a missing file, section or key gives the default, a present empty value
+// reads as empty; values come back as at most 259 characters. Setting a key replaces its value
+// in place or appends it at the end of its section (creating the section at the end of the
+// file), and leaves every other line untouched.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace veltra {
+
+class IniFile {
+ public:
+  // The file's lines, or none when it cannot be read.
+  static IniFile Load(const std::string& path);
+  std::string Get(std::string_view section, std::string_view key,
+                  std::string_view defaultValue) const;
+  void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Writes through a temporary file in the same folder renamed over the old one; false when
+  // that failed (the old file then stays as it was).
+  bool Save(const std::string& path) const;
+  const std::vector<std::string>& Lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+}  // namespace veltra

@@ -1,0 +1,41 @@
+#pragma once
+// Sequential reading of a text file line by line, the way every reader of the program sees
+// its files: a line ends at CR, CR LF or a lone LF; byte 26 (Ctrl-Z) ends the text as if the
+// file ended there; a line asked for after the end reads as empty text. Lines have no length
+// limit. A lone LF ends a line because every Linux editor and exporter writes it; the program
+// itself writes CR LF, so its own files read back unchanged.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace veltra {
+
+class TextReader {
+ public:
+  // Opens the file for reading; IsOpen() tells whether that worked. A folder does not open.
+  explicit TextReader(const std::string& path);
+  // Reads from text held in memory (tests, and callers that already hold the bytes).
+  static TextReader FromText(std::string text);
+
+  TextReader(TextReader&&) noexcept;
+  TextReader& operator=(TextReader&&) noexcept;
+  ~TextReader();
+
+  bool IsOpen() const;
+
+  // The next line without its end mark; empty once the text has ended.
+  friend std::string ReadTextLine(TextReader& reader);
+  // True when no byte is left or the next byte is 26.
+  friend bool AtEndOfText(TextReader& reader);
+
+ private:
+  TextReader();
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+std::string ReadTextLine(TextReader& reader);
+bool AtEndOfText(TextReader& reader);
+
+}  // namespace veltra
