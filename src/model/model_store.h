@@ -23,6 +23,9 @@ struct ModelStore {
   float TriangleZMin = 0;
   float ModelRadius = 0;
   std::string ModelListing;
+  // Grows by one whenever BuildModelListing replaces the listing, so a view of it can tell
+  // cheaply whether it changed.
+  std::uint64_t ListingVersion = 0;
 
   // N and M: the upper index of the array, -1 while it does not exist.
   std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }
