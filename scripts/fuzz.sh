@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
+# on its seed corpus: scripts/fuzz.sh [seconds per target, default 30]. Any crash, leak,
+# timeout or memory excess fails the run; what a run finds is left in build-fuzz/findings/.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-30}
+build=$root/build-fuzz
+if [ ! -f "$build/build.ninja" ]; then
+  CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVELTRA_BUILD_FUZZ=ON -DVELTRA_BUILD_QT=OFF -DVELTRA_BUILD_TESTS=OFF -DVELTRA_BUILD_BENCH=OFF
+fi
+cmake --build "$build" --parallel "$(nproc)"
+mkdir -p "$build/findings"
+status=0
+pids=()
+for target in fuzz_stl_text fuzz_stl_binary fuzz_tov fuzz_equation_file fuzz_settings fuzz_evaluator; do
+  work=$build/corpus/$target
+  mkdir -p "$work"
+  cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
+  ( cd "$build/findings" &&
+    "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=256 \
+      -timeout=10 -print_final_stats=1 "$work" > "$build/findings/$target.log" 2>&1 ) &
+  pids+=("$!:$target")
+done
+for entry in "${pids[@]}"; do
+  pid=${entry%%:*}; target=${entry#*:}
+  if wait "$pid"; then
+    echo "fuzz $target: ok ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/findings/$target.log" | grep -o '[0-9]*$') runs)"
+  else
+    echo "fuzz $target: FAILED, see $build/findings/$target.log"; tail -n 40 "$build/findings/$target.log"; status=1
+  fi
+done
+exit $status
