@@ -13,7 +13,8 @@ namespace veltra {
 
 class TextReader {
  public:
-  // Opens the file for reading; IsOpen() tells whether that worked. A folder does not open.
+  // Opens the file for reading; IsOpen() tells whether that worked. A folder or a missing or
+  // unreadable file does not open, and reads as a text that has ended.
   explicit TextReader(const std::string& path);
   // Reads from text held in memory (tests, and callers that already hold the bytes).
   static TextReader FromText(std::string text);
@@ -26,6 +27,8 @@ class TextReader {
 
   // The next line without its end mark; empty once the text has ended.
   friend std::string ReadTextLine(TextReader& reader);
+  // The same into line, reusing its storage: readers of large files call this per line.
+  friend void ReadTextLine(TextReader& reader, std::string& line);
   // True when no byte is left or the next byte is 26.
   friend bool AtEndOfText(TextReader& reader);
 
@@ -36,6 +39,7 @@ class TextReader {
 };
 
 std::string ReadTextLine(TextReader& reader);
+void ReadTextLine(TextReader& reader, std::string& line);
 bool AtEndOfText(TextReader& reader);
 
 }  // namespace veltra

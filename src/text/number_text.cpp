@@ -1,0 +1,189 @@
+#include "text/number_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace veltra {
+
+namespace {
+
+constexpr int kMostDigits = 17;     // a double holds no more than this many
+constexpr int kCheckDigits = 3;     // digits beyond n + 1 that tell whether a carry came in
+constexpr int kTextRoom = 48;       // the longest text: sign, 17 digits, point, E-, exponent
+
+// The leading digits of the exact decimal expansion of a positive finite number, cut off
+// (not rounded) after `count` digits: value = d[0].d[1]d[2]... x 10^exponent.
+struct LeadingDigits {
+  char d[kMostDigits + 1];
+  int count = 0;
+  int exponent = 0;
+};
+
+int ParseExponent(const char* p, const char* end) {
+  if (p < end && *p == '+') ++p;
+  int e = 0;
+  std::from_chars(p, end, e);
+  return e;
+}
+
+// Takes the first `count` significant digits of a plain digit text (as written by to_chars
+// in fixed form), which may hold a point and leading zeros.
+void DigitsOfFixed(const char* p, const char* end, int count, LeadingDigits& out) {
+  const char* point = std::find(p, end, '.');
+  int taken = 0;
+  int firstPower = 0;
+  for (const char* q = p; q < end && taken < count; ++q) {
+    if (*q == '.' || (taken == 0 && *q == '0')) continue;
+    if (taken == 0) firstPower = q < point ? static_cast<int>(point - q) - 1 : -static_cast<int>(q - point);
+    out.d[taken++] = *q;
+  }
+  std::fill(out.d + taken, out.d + count, '0');
+  out.count = count;
+  out.exponent = firstPower;
+}
+
+// Exact for every double: with as many fractional digits as the number has binary places,
+// the fixed form is the whole exact expansion. Slow for very small numbers, but only needed
+// when the quick way could have been misled by a carry.
+void ExactDigits(double x, int count, LeadingDigits& out) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(x, &binaryExponent);
+  auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  int places = 53 - binaryExponent;
+  while (places > 0 && (mantissa & 1) == 0) {
+    mantissa >>= 1;
+    --places;
+  }
+  char text[1200];  // 309 integer digits, or a point and up to 1074 binary places
+  const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::fixed, std::max(places, 0));
+  DigitsOfFixed(text, result.ptr, count, out);
+}
+
+void TruncatedDigits(double x, int count, LeadingDigits& out) {
+  if (x < 1e18 && x == std::floor(x)) {  // whole numbers, the evaluator's daily fare
+    char text[24];
+    const auto result = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(x));
+    DigitsOfFixed(text, result.ptr, count, out);
+    return;
+  }
+  // Rounded to count + kCheckDigits digits, the first count digits are the cut-off ones
+  // unless rounding carried into them, and a carry that far leaves every check digit 0.
+  char text[kTextRoom];
+  const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific,
+                                    count + kCheckDigits - 1);
+  const char* const e = std::find(text, result.ptr, 'e');
+  const char* const check = e - kCheckDigits;
+  if (std::all_of(check, e, [](char c) { return c == '0'; })) {
+    ExactDigits(x, count, out);
+    return;
+  }
+  out.d[0] = text[0];
+  std::memcpy(out.d + 1, text + 2, static_cast<std::size_t>(count - 1));
+  out.count = count;
+  out.exponent = ParseExponent(e + 1, result.ptr);
+}
+
+// Digit n + 1 decides: above 5 up, below 5 down, an exact 5 rounds digit n to even whatever
+// follows. Leaves n digits in d.
+void RoundToDigits(LeadingDigits& v, int n) {
+  const char decider = v.d[n];
+  const bool up = decider > '5' || (decider == '5' && (v.d[n - 1] - '0') % 2 == 1);
+  v.count = n;
+  if (!up) return;
+  int i = n - 1;
+  while (i >= 0 && v.d[i] == '9') v.d[i--] = '0';
+  if (i >= 0) {
+    ++v.d[i];
+  } else {
+    v.d[0] = '1';
+    ++v.exponent;
+  }
+}
+
+char* PutDigits(char* p, const char* digits, int count) {
+  std::memcpy(p, digits, static_cast<std::size_t>(count));
+  return p + count;
+}
+
+char* PutExponentForm(char* p, const char* digits, int k, char sign, int power) {
+  *p++ = digits[0];
+  if (k > 1) {
+    *p++ = '.';
+    p = PutDigits(p, digits + 1, k - 1);
+  }
+  *p++ = 'E';
+  *p++ = sign;
+  return std::to_chars(p, p + 8, power).ptr;
+}
+
+char* PutInfinity(char* p, int n) {
+  const char nines[kMostDigits] = {'9', '9', '9', '9', '9', '9', '9', '9', '9',
+                                   '9', '9', '9', '9', '9', '9', '9', '9'};
+  return PutExponentForm(p, nines, n, '+', 998);
+}
+
+// The text of a finite nonzero value, without its sign.
+char* PutMagnitude(char* p, double x, int n) {
+  LeadingDigits v;
+  TruncatedDigits(x, n + 1, v);
+  RoundToDigits(v, n);
+  int k = n;
+  while (k > 1 && v.d[k - 1] == '0') --k;
+  const int point = v.exponent + 1;  // x = 0.d1..dk x 10^point
+  if (point > n) return PutExponentForm(p, v.d, k, '+', point - 1);
+  if (k - point > n) return PutExponentForm(p, v.d, k, '-', 1 - point);
+  if (point >= k) {
+    p = PutDigits(p, v.d, k);
+    return std::fill_n(p, point - k, '0');
+  }
+  if (point > 0) {
+    p = PutDigits(p, v.d, point);
+    *p++ = '.';
+    return PutDigits(p, v.d + point, k - point);
+  }
+  *p++ = '.';
+  p = std::fill_n(p, -point, '0');
+  return PutDigits(p, v.d, k);
+}
+
+char* PutNumberText(char* p, double v, int digits) {
+  const int n = std::clamp(digits, 1, kMostDigits);
+  if (v == 0.0 || std::isnan(v)) {
+    *p++ = '0';
+    return p;
+  }
+  if (v < 0) *p++ = '-';
+  if (std::isinf(v)) return PutInfinity(p, n);
+  return PutMagnitude(p, std::fabs(v), n);
+}
+
+}  // namespace
+
+void AppendNumberText(std::string& out, double v, int digits) {
+  char text[kTextRoom];
+  out.append(text, PutNumberText(text, v, digits));
+}
+
+void AppendSignedNumberText(std::string& out, double v, int digits) {
+  char text[kTextRoom];
+  char* p = text;
+  if (!(v < 0)) *p++ = ' ';  // zero and NaN count as not negative
+  out.append(text, PutNumberText(p, v, digits));
+}
+
+std::string NumberText(double v, int digits) {
+  std::string out;
+  AppendNumberText(out, v, digits);
+  return out;
+}
+
+std::string SignedNumberText(double v, int digits) {
+  std::string out;
+  AppendSignedNumberText(out, v, digits);
+  return out;
+}
+
+}  // namespace veltra

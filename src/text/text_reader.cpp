@@ -1,0 +1,166 @@
+#include "text/text_reader.h"
+
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+namespace veltra {
+
+namespace {
+
+constexpr std::size_t kChunkSize = std::size_t{1} << 20;
+constexpr char kEndOfText = 26;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// Where the next c lies in [from, end of chunk), or that end. Remembered per byte value so
+// that a byte absent from the chunk (CR in a file of LF lines, say) is searched for once per
+// chunk rather than once per line; always searching to the chunk's end keeps the remembered
+// place true.
+struct NextByte {
+  const char* at = nullptr;
+
+  const char* Find(char c, const char* from, const char* end) {
+    if (at == nullptr || at < from) {
+      const void* hit = std::memchr(from, c, static_cast<std::size_t>(end - from));
+      at = hit ? static_cast<const char*>(hit) : end;
+    }
+    return at;
+  }
+};
+
+}  // namespace
+
+struct TextReader::State {
+  std::unique_ptr<std::FILE, FileCloser> file;
+  std::unique_ptr<char[]> chunk;  // file mode: the current chunk of the file
+  std::string text;               // memory mode: the whole text
+  const char* pos = nullptr;
+  const char* end = nullptr;
+  bool open = false;
+  bool ended = false;  // no more bytes will come: end of file, read error or Ctrl-Z
+  NextByte cr, lf, eot;
+
+  void Reset(const char* begin, const char* stop) {
+    pos = begin;
+    end = stop;
+    cr = lf = eot = NextByte{};
+  }
+
+  // Makes at least one byte available unless the text has ended; false when it has.
+  bool Fill() {
+    if (pos < end) return true;
+    if (ended) return false;
+    if (!file) {
+      ended = true;
+      return false;
+    }
+    const std::size_t got = std::fread(chunk.get(), 1, kChunkSize, file.get());
+    Reset(chunk.get(), chunk.get() + got);
+    if (got == 0) {
+      ended = true;
+      file.reset();  // a file read to its end is of no further use
+      return false;
+    }
+    return true;
+  }
+
+  // The first line-end or Ctrl-Z byte in the current chunk, or end.
+  const char* NextStop() {
+    const char* stop = cr.Find('\r', pos, end);
+    const char* l = lf.Find('\n', pos, end);
+    if (l < stop) stop = l;
+    const char* z = eot.Find(kEndOfText, pos, end);
+    return z < stop ? z : stop;
+  }
+
+  void ReadLine(std::string& line) {
+    line.clear();
+    while (Fill()) {
+      const char* stop = NextStop();
+      line.append(pos, stop);
+      pos = stop;
+      if (stop == end) continue;  // the line goes on in the next chunk
+      const char c = *stop;
+      if (c == kEndOfText) {
+        EndHere();
+        return;
+      }
+      ++pos;
+      if (c == '\r' && Fill() && *pos == '\n') ++pos;
+      return;
+    }
+  }
+
+  void EndHere() {
+    ended = true;
+    file.reset();
+    Reset(nullptr, nullptr);
+  }
+
+  bool AtEnd() {
+    if (!Fill()) return true;
+    if (*pos == kEndOfText) {
+      EndHere();
+      return true;
+    }
+    return false;
+  }
+};
+
+TextReader::TextReader() : state_(std::make_unique<State>()) {}
+
+TextReader::TextReader(const std::string& path) : TextReader() {
+  std::error_code ec;
+  // fopen succeeds on a folder on this platform, but a folder holds no text.
+  if (std::filesystem::is_directory(path, ec)) {
+    state_->ended = true;
+    return;
+  }
+  state_->file.reset(std::fopen(path.c_str(), "rb"));
+  if (!state_->file) {
+    state_->ended = true;
+    return;
+  }
+  // Reads go straight into our own chunk; a stdio buffer would only add a copy.
+  std::setvbuf(state_->file.get(), nullptr, _IONBF, 0);
+  state_->open = true;
+  state_->chunk = std::make_unique_for_overwrite<char[]>(kChunkSize);
+}
+
+TextReader TextReader::FromText(std::string text) {
+  TextReader reader;
+  State& s = *reader.state_;
+  s.text = std::move(text);
+  s.Reset(s.text.data(), s.text.data() + s.text.size());
+  s.open = true;
+  s.ended = true;  // nothing beyond the text itself will come
+  return reader;
+}
+
+TextReader::TextReader(TextReader&&) noexcept = default;
+TextReader& TextReader::operator=(TextReader&&) noexcept = default;
+TextReader::~TextReader() = default;
+
+bool TextReader::IsOpen() const { return state_ && state_->open; }
+
+std::string ReadTextLine(TextReader& reader) {
+  std::string line;
+  ReadTextLine(reader, line);
+  return line;
+}
+
+void ReadTextLine(TextReader& reader, std::string& line) {
+  if (!reader.state_) {
+    line.clear();
+    return;
+  }
+  reader.state_->ReadLine(line);
+}
+
+bool AtEndOfText(TextReader& reader) { return !reader.state_ || reader.state_->AtEnd(); }
+
+}  // namespace veltra
