@@ -4,6 +4,7 @@
 // reads as empty; values come back as at most 259 characters. Setting a key replaces its value
 // in place or appends it at the end of its section (creating the section at the end of the
 // file), and leaves every other line untouched.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,10 @@ class IniFile {
   static IniFile Load(const std::string& path);
   std::string Get(std::string_view section, std::string_view key,
                   std::string_view defaultValue) const;
+  // The value Get returns when the key is present, nothing when it is not.
+  std::optional<std::string> Find(std::string_view section, std::string_view key) const;
+  // A line break or Ctrl-Z in the value ends it there, so that the line stays one line and the
+  // rest of the file stays readable.
   void Set(std::string_view section, std::string_view key, std::string_view value);
   // Writes through a temporary file in the same folder renamed over the old one; false when
   // that failed (the old file then stays as it was).
