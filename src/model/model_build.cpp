@@ -1,0 +1,57 @@
+#include "model/model_build.h"
+
+#include <limits>
+
+namespace veltra {
+namespace {
+
+// The counts read back as 32-bit integers, so no array may reach past that range.
+constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
+
+// A fresh array 0..count, every field zero; none for a count outside 0..kMaxItems. Memory of
+// the model before is reused when it is big enough and not far too big.
+template <class Record>
+void Recreate(std::vector<Record>& items, std::int64_t count) {
+  if (count < 0 || count > kMaxItems) {
+    std::vector<Record>().swap(items);
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(count) + 1;
+  if (items.capacity() / 2 > size) std::vector<Record>().swap(items);
+  items.assign(size, Record{});
+}
+
+}  // namespace
+
+void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
+  Recreate(store.Points, pointCount);
+  Recreate(store.DrawPoints, pointCount);
+  Recreate(store.Triangles, triangleCount);
+}
+
+void FinishModel(ModelStore& store) {
+  const std::int32_t n = store.PointCount();
+  const std::size_t drawn = store.DrawPoints.size();
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(n < 0 ? 0 : n); ++i) {
+    ModelPoint& p = store.Points[i];
+    p.srcX = p.x;
+    p.srcY = p.y;
+    p.srcZ = p.z;
+    if (i < drawn) {
+      ModelPoint& d = store.DrawPoints[i];
+      d.x = p.x;
+      d.y = p.y;
+      d.z = p.z;
+    }
+  }
+  // First -1, then +1: a model of one point carries the last-point marker alone.
+  if (n >= 1) {
+    store.Points[1].endMarker = -1;
+    store.Points[static_cast<std::size_t>(n)].endMarker = 1;
+  }
+  SetPointColors(store);
+  SetTriangleColors(store);
+  BuildModelListing(store);
+}
+
+}  // namespace veltra

@@ -1,0 +1,95 @@
+#include "model/model_build.h"
+
+#include <gtest/gtest.h>
+
+#include "model_test_support.h"
+
+namespace veltra {
+namespace {
+
+using test::BuildModel;
+
+TEST(BuildProtocol, CopiesSourcesAndDrawingCoordinatesAndMarksTheEnds) {
+  ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}, {-7, -8, -9}}, {{1, 2, 3}});
+  const int markers[] = {0, -1, 0, 1};
+  for (std::size_t i = 1; i <= 3; ++i) {
+    const ModelPoint& p = store.Points[i];
+    const ModelPoint& d = store.DrawPoints[i];
+    EXPECT_EQ(p.srcX, p.x);
+    EXPECT_EQ(p.srcY, p.y);
+    EXPECT_EQ(p.srcZ, p.z);
+    EXPECT_EQ(d.x, p.x);
+    EXPECT_EQ(d.y, p.y);
+    EXPECT_EQ(d.z, p.z);
+    EXPECT_EQ(d.gradientColor, p.gradientColor);
+    EXPECT_EQ(p.endMarker, markers[i]) << "point " << i;
+    EXPECT_EQ(d.endMarker, 0) << "the drawing copy gets markers with its next full copy";
+  }
+  // Colours by source z: lowest blue, highest red.
+  EXPECT_EQ(store.Points[3].gradientColor, 16711680);
+  EXPECT_EQ(store.Points[2].gradientColor, 255);
+  EXPECT_EQ(store.Triangles[1].gradientColor, 16711680);  // the only centre: a flat range
+  EXPECT_EQ(store.ModelListing.substr(0, 17), "Points:\r\n01 02 03");
+}
+
+TEST(BuildProtocol, AOnePointModelCarriesTheLastMarkerAlone) {
+  ModelStore store = BuildModel({{5, 5, 5}});
+  EXPECT_EQ(store.Points[1].endMarker, 1);
+  EXPECT_EQ(store.Points[1].gradientColor, 16711680);
+}
+
+TEST(BuildProtocol, StartsFromFreshZeroedArrays) {
+  ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}}, {{1, 2, 2}});
+  store.Points[1].screenX = 9;
+  store.Triangles[1].facing = 1;
+  BeginModel(store, 3, 1);
+  ASSERT_EQ(store.PointCount(), 3);
+  ASSERT_EQ(store.TriangleCount(), 1);
+  ASSERT_EQ(store.DrawPoints.size(), 4u);
+  for (const ModelPoint& p : store.Points) {
+    EXPECT_EQ(p.x, 0.0f);
+    EXPECT_EQ(p.srcX, 0.0f);
+    EXPECT_EQ(p.screenX, 0.0f);
+    EXPECT_EQ(p.gradientColor, 0);
+    EXPECT_EQ(p.endMarker, 0);
+  }
+  EXPECT_EQ(store.Triangles[1].vertex1, 0);
+  EXPECT_EQ(store.Triangles[1].facing, 0.0f);
+}
+
+TEST(BuildProtocol, CountsOutsideTheIndexRangeCreateNoArray) {
+  const struct {
+    std::int64_t points, triangles;
+    std::int32_t n, m;
+  } cases[] = {
+      {-1, -1, -1, -1},
+      {0, 0, 0, 0},
+      {2, -5, 2, -1},
+      {-3, 4, -1, 4},
+      {std::int64_t{1} << 40, 1, -1, 1},  // would not fit the 32-bit count
+      {std::numeric_limits<std::int64_t>::min(), 0, -1, 0},
+  };
+  for (const auto& c : cases) {
+    ModelStore store = BuildModel({{1, 1, 1}});
+    BeginModel(store, c.points, c.triangles);
+    EXPECT_EQ(store.PointCount(), c.n) << c.points << ", " << c.triangles;
+    EXPECT_EQ(store.TriangleCount(), c.m) << c.points << ", " << c.triangles;
+    EXPECT_EQ(store.DrawPoints.size(), store.Points.size());
+    FinishModel(store);  // must run without points or triangles as well
+    EXPECT_EQ(store.Extents.maxX, 0.0f);
+  }
+}
+
+TEST(BuildProtocol, TrianglesWithoutPointsGetColoursFromTheOrigin) {
+  ModelStore store;
+  BeginModel(store, -1, 2);
+  store.Triangles[1].vertex1 = 1;
+  store.Triangles[2].vertex2 = 5;
+  FinishModel(store);
+  EXPECT_EQ(store.Triangles[1].centerZ, 0.0f);
+  EXPECT_EQ(store.Triangles[2].gradientColor, 16711680);
+  EXPECT_EQ(store.ModelListing, "Points:\r\n\r\nTriangles:\r\n 1 0 0\r\n 0 5 0");
+}
+
+}  // namespace
+}  // namespace veltra

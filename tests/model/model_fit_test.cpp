@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "model_test_support.h"
+
+namespace veltra {
+namespace {
+
+using test::BuildModel;
+
+// A box from (10, -4, 100) to (30, 4, 106), away from the origin on every axis.
+ModelStore OffsetBox() {
+  return BuildModel({{10, -4, 100}, {30, 4, 106}, {10, 4, 106}, {30, -4, 100}, {20, 0, 103}},
+                    {{1, 2, 3}, {2, 3, 4}});
+}
+
+void ExpectWorking(const ModelStore& store, std::size_t i, float x, float y, float z) {
+  EXPECT_FLOAT_EQ(store.Points[i].x, x) << "point " << i;
+  EXPECT_FLOAT_EQ(store.Points[i].y, y) << "point " << i;
+  EXPECT_FLOAT_EQ(store.Points[i].z, z) << "point " << i;
+  EXPECT_EQ(store.DrawPoints[i].x, store.Points[i].x) << "point " << i;
+  EXPECT_EQ(store.DrawPoints[i].y, store.Points[i].y) << "point " << i;
+  EXPECT_EQ(store.DrawPoints[i].z, store.Points[i].z) << "point " << i;
+}
+
+TEST(ScaleToFit, CentresTheModelAndFitsItsSphereInTheShorterSide) {
+  ModelStore store = OffsetBox();
+  ScaleToFit(store, 300, 500);
+  const float radius = std::sqrt(10.0f * 10 + 4 * 4 + 3 * 3);
+  EXPECT_FLOAT_EQ(store.ModelRadius, radius);
+  const float s = 300 / (2 * radius) * 0.9f;
+  ExpectWorking(store, 1, -10 * s, -4 * s, -3 * s);
+  ExpectWorking(store, 2, 10 * s, 4 * s, 3 * s);
+  ExpectWorking(store, 5, 0, 0, 0);
+  // The build stays as it was.
+  EXPECT_EQ(store.Points[1].srcX, 10.0f);
+  EXPECT_EQ(store.Extents.minZ, 100.0f);
+}
+
+TEST(ScaleToFit, AModelWithoutSizeKeepsItsScaleAtTheCentre) {
+  const struct {
+    const char* what;
+    ModelStore store;
+    int width, height;
+    float x1;
+  } cases[] = {
+      {"one point", BuildModel({{7, -8, 9}}), 600, 400, 0},
+      {"all points together", BuildModel({{2, 2, 2}, {2, 2, 2}}), 600, 400, 0},
+      {"no width", OffsetBox(), 0, 400, -10},
+      {"negative height", OffsetBox(), 600, -5, -10},
+  };
+  for (auto c : cases) {
+    ScaleToFit(c.store, c.width, c.height);
+    EXPECT_EQ(c.store.Points[1].x, c.x1) << c.what;
+    EXPECT_FALSE(std::isnan(c.store.Points[1].y)) << c.what;
+  }
+}
+
+TEST(ScaleToFit, AFlatModelCentresOnItsPlane) {
+  ModelStore store = BuildModel({{5, -1, 0}, {5, 1, 0}, {5, 0, 2}});  // minX = maxX
+  ScaleToFit(store, 100, 100);
+  EXPECT_FLOAT_EQ(store.ModelRadius, std::sqrt(2.0f));
+  const float s = 100 / (2 * std::sqrt(2.0f)) * 0.9f;
+  ExpectWorking(store, 1, 0, -s, -s);
+  ExpectWorking(store, 3, 0, 0, s);
+}
+
+TEST(ScaleToFit, WithoutPointsChangesNothing) {
+  ModelStore none;
+  none.ModelRadius = 3;
+  ScaleToFit(none, 600, 400);
+  EXPECT_EQ(none.ModelRadius, 3.0f);
+  EXPECT_TRUE(none.Points.empty());
+
+  ModelStore empty = BuildModel({});
+  ScaleToFit(empty, 600, 400);
+  EXPECT_EQ(empty.ModelRadius, 0.0f);
+  EXPECT_EQ(empty.Points.size(), 1u);
+}
+
+// Rotation, zoom and pan work on the working coordinates in place; fitting starts again from
+// the build, so it undoes all of them.
+void TurnZoomAndPan(ModelStore& store, int steps) {
+  for (int k = 0; k < steps; ++k) {
+    for (std::size_t i = 1; i < store.Points.size(); ++i) {
+      ModelPoint& p = store.Points[i];
+      const double c = std::cos(0.02), s = std::sin(0.02);
+      const float x = static_cast<float>(c * p.x - s * p.y);
+      const float y = static_cast<float>(s * p.x + c * p.y);
+      const float z = static_cast<float>(c * p.z + s * y);
+      p.x = x * 1.1f + 3;
+      p.y = y - 2;
+      p.z = z;
+      store.DrawPoints[i].x = p.x + 1;
+    }
+  }
+}
+
+TEST(ScaleToFit, UndoesEveryTurnZoomAndPan) {
+  for (int steps : {1, 7, 250}) {
+    ModelStore turned = OffsetBox();
+    ScaleToFit(turned, 640, 480);
+    TurnZoomAndPan(turned, steps);
+    ScaleToFit(turned, 640, 480);
+
+    ModelStore reset = OffsetBox();
+    TurnZoomAndPan(reset, steps);
+    ResetModel(reset);
+    ScaleToFit(reset, 640, 480);
+
+    for (std::size_t i = 1; i < turned.Points.size(); ++i) {
+      EXPECT_EQ(turned.Points[i].x, reset.Points[i].x) << steps << " steps, point " << i;
+      EXPECT_EQ(turned.Points[i].y, reset.Points[i].y) << steps << " steps, point " << i;
+      EXPECT_EQ(turned.Points[i].z, reset.Points[i].z) << steps << " steps, point " << i;
+      EXPECT_EQ(turned.DrawPoints[i].x, reset.DrawPoints[i].x) << steps << " steps, point " << i;
+    }
+    EXPECT_EQ(turned.ModelRadius, reset.ModelRadius);
+  }
+}
+
+TEST(ResetModel, CopiesTheSourceBackBitForBit) {
+  ModelStore store = BuildModel({{0.1f, -7.25f, 1e-30f}, {3e38f, 0, -0.0f}});
+  TurnZoomAndPan(store, 3);
+  store.Points[1].screenX = 17;
+  ResetModel(store);
+  for (std::size_t i = 1; i <= 2; ++i) {
+    const ModelPoint& p = store.Points[i];
+    EXPECT_EQ(std::memcmp(&p.x, &p.srcX, 3 * sizeof(float)), 0) << "point " << i;
+    EXPECT_EQ(std::memcmp(&store.DrawPoints[i].x, &p.srcX, 3 * sizeof(float)), 0)
+        << "point " << i;
+  }
+  EXPECT_EQ(store.Points[1].screenX, 17.0f);  // nothing but the coordinates changes
+}
+
+}  // namespace
+}  // namespace veltra
