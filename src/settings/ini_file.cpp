@@ -71,9 +71,19 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 IniFile IniFile::Load(const std::string& path) {
   IniFile ini;
   TextReader reader(path);
-  if (!reader.IsOpen()) return ini;
-  while (!AtEndOfText(reader)) ini.lines_.push_back(ReadTextLine(reader));
+  if (reader.IsOpen()) ini.ReadLines(reader);
   return ini;
+}
+
+IniFile IniFile::FromText(std::string text) {
+  IniFile ini;
+  TextReader reader = TextReader::FromText(std::move(text));
+  ini.ReadLines(reader);
+  return ini;
+}
+
+void IniFile::ReadLines(TextReader& reader) {
+  while (!AtEndOfText(reader)) lines_.push_back(ReadTextLine(reader));
 }
 
 std::optional<std::string> IniFile::Find(std::string_view section, std::string_view key) const {

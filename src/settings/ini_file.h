@@ -11,10 +11,14 @@
 
 namespace veltra {
 
+class TextReader;
+
 class IniFile {
  public:
   // The file's lines, or none when it cannot be read.
   static IniFile Load(const std::string& path);
+  // The lines of a text held in memory, read the way Load reads a file.
+  static IniFile FromText(std::string text);
   std::string Get(std::string_view section, std::string_view key,
                   std::string_view defaultValue) const;
   // The value Get returns when the key is present, nothing when it is not.
@@ -28,6 +32,7 @@ class IniFile {
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:
+  void ReadLines(TextReader& reader);
   std::vector<std::string> lines_;
 };
 
