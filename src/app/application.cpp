@@ -1,0 +1,29 @@
+#include "app/application.h"
+
+#include <utility>
+
+#include "app/animation_tick.h"
+#include "app/commands.h"
+#include "app/drawing.h"
+#include "app/layout.h"
+#include "app/settings_routine.h"
+#include "app/start_up.h"
+#include "model/model_store.h"
+
+namespace veltra {
+
+Application::Application(Shell& shell, ProgramPaths paths)
+    : shell_(shell), paths_(std::move(paths)) {}
+
+void Application::StartUp() { veltra::StartUp(state_, shell_, paths_); }
+void Application::Resize() { ResizeDialog(state_, shell_); }
+void Application::Destroy() { SaveSettings(state_, shell_, paths_.SettingsFile); }
+void Application::Tick() { AnimationTick(state_, shell_); }
+void Application::Command(int id) { RunCommand(state_, shell_, paths_, id); }
+
+void Application::GraphicDoubleClick() {
+  ResetModel(state_.Model);
+  FitAndDraw(state_, shell_);
+}
+
+}  // namespace veltra

@@ -1,0 +1,42 @@
+#include "app/drawing.h"
+
+#include <algorithm>
+
+#include "model/model_store.h"
+#include "pipeline/pipeline.h"
+
+namespace veltra {
+
+void Draw(ProgramState& state, Shell& shell) {
+  if (!state.GraphicAreaExists) return;
+  RunShortPipeline(state.Model, state.View, shell.GraphicSurface());
+}
+
+void DrawAgain(ProgramState& state, Shell& shell) {
+  if (!state.GraphicAreaExists) return;
+  DrawModel(state.Model, state.View, shell.GraphicSurface());
+}
+
+void FitAndDraw(ProgramState& state, Shell& shell) {
+  if (!state.GraphicAreaExists) return;
+  const ShellSize size = shell.GraphicSize();
+  ScaleToFit(state.Model, size.width, size.height);
+  RunShortPipeline(state.Model, state.View, shell.GraphicSurface());
+}
+
+void AnimateStep(ProgramState& state, Shell& shell) {
+  if (!state.GraphicAreaExists) return;
+  RunPipeline(state.Model, state.View, shell.GraphicSurface(), state.View.Angle);
+}
+
+void ApplyBackColor(ProgramState& state, Shell& shell) {
+  if (!state.GraphicAreaExists) return;
+  shell.GraphicSurface().SetBackColor(state.View.CurrentBackColor);
+}
+
+void MakeTimer(const ViewState& view, Shell& shell) {
+  // A period of 0 or below (an edited settings file) would make the timer spin or never fire.
+  shell.StartTimer(std::max(view.Speed, 1));
+}
+
+}  // namespace veltra

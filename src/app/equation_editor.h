@@ -1,0 +1,31 @@
+#pragma once
+// The window halves of the equation commands: the left panel with its editor, the equation
+// menu and the delete message. The list operations themselves live in equations/.
+#include "app/program_state.h"
+#include "app/shell.h"
+
+namespace veltra {
+
+// EquationMenu anew: one item per entry, its expression trimmed, command 600 + index.
+void CreateDropdownMenu(const EquationList& equations, Shell& shell);
+// Timing bar, information panel and, for an equation model, the editor showing the current
+// entry; nothing while DataDisplay is not 1. The panel's text is DisplayInfo's.
+void BuildLeftPanel(ProgramState& state, Shell& shell);
+void AddProgressbar(Shell& shell);
+// The eight boxes, empty, in tab order.
+void AddEquationEditor(ProgramState& state, Shell& shell);
+// The current entry into the boxes (no effect while the editor is not shown).
+void ShowCurrentEquation(const ProgramState& state, Shell& shell);
+// The boxes into the current entry, only while the editor is shown; the menu keeps its text.
+void ModifyCurrentEquation(ProgramState& state, Shell& shell);
+// A copy of the current entry described "New Equation" becomes current, shown and added to
+// the menu.
+void NewEquation(ProgramState& state, Shell& shell);
+// Removes the current entry and rebuilds the menu; the last entry is refused with a message.
+void DeleteEquation(ProgramState& state, Shell& shell);
+// The next entry (after the last, the first) built, fitted, drawn and described.
+void CycleEquation(ProgramState& state, Shell& shell);
+// CreateEquationModel for the current entry, under the busy cursor.
+void BuildEquationModel(ProgramState& state, Shell& shell);
+
+}  // namespace veltra

@@ -1,0 +1,22 @@
+#pragma once
+// "veltra.ini" applied to the window and written back from it. The keys and their mapping to
+// the view state live in settings/; this is the half that talks to the window.
+#include <string>
+#include <string_view>
+
+#include "app/program_state.h"
+#include "app/shell.h"
+
+namespace veltra {
+
+// "get" reads the file: the window's place and outer size, every option, the custom colours,
+// then the toolbar buttons. "save" writes them back, leaving the four window keys as the file
+// holds them while the window is minimised or maximised. Any other action does nothing.
+void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,
+                     const std::string& path);
+void LoadSettings(ProgramState& state, Shell& shell, const std::string& path);
+void SaveSettings(ProgramState& state, Shell& shell, const std::string& path);
+// The check buttons and the display group pressed as the options say.
+void ApplyToolbarStates(const ViewState& view, Shell& shell);
+
+}  // namespace veltra
