@@ -1,6 +1,7 @@
 #include "settings/ini_file.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "settings/ini_line.h"
 #include "settings/replace_file.h"
