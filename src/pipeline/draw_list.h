@@ -1,0 +1,82 @@
+#pragma once
+// What DrawModel puts on the surface, primitive by primitive, in drawing order. The drawing
+// through the Surface interface and the banded drawing of a RasterSurface both read it from
+// here, so they agree on every coordinate and colour.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "model/model_store.h"
+#include "model/view_state.h"
+#include "pipeline/surface.h"
+
+namespace veltra {
+
+struct PointDisc {
+  float x1, y1, x2, y2;
+  std::int32_t color;
+};
+
+// The disc of element i of DrawPoints.
+inline PointDisc DiscOf(const ViewState& view, const ModelPoint& p) {
+  std::int32_t color = view.Gradient != 0 ? p.gradientColor : view.PointColor;
+  double r = view.PointSize;
+  if (view.Markers != 0 && p.endMarker == -1) {
+    r += 4;
+    color = 255;
+  } else if (view.Markers != 0 && p.endMarker == 1) {
+    r += 12;
+    color = 65280;
+  }
+  const auto cx = static_cast<float>(static_cast<double>(view.GraphicCentreX) + p.screenX);
+  const auto cy = static_cast<float>(static_cast<double>(view.GraphicCentreY) + p.screenY);
+  return {static_cast<float>(cx - r), static_cast<float>(cy - r), static_cast<float>(cx + r),
+          static_cast<float>(cy + r), color};
+}
+
+// The screen position of a triangle's vertex; a vertex outside 1..N sits at the centre.
+inline SurfacePoint CornerOf(const ModelStore& store, const ViewState& view, std::int32_t index) {
+  float sx = 0, sy = 0;
+  if (IsModelPoint(store, index)) {
+    const ModelPoint& p = store.Points[static_cast<std::size_t>(index)];
+    sx = p.screenX;
+    sy = p.screenY;
+  }
+  return {static_cast<float>(static_cast<double>(view.GraphicCentreX) + sx),
+          static_cast<float>(static_cast<double>(view.GraphicCentreY) + sy)};
+}
+
+// Outline and fill of the triangles in the current mode; drawn tells whether a triangle with
+// the given facing appears at all.
+struct TriangleStyle {
+  bool surfaces = false;
+  bool cull = false;
+  bool gradient = false;
+  bool noLine = false;
+  std::int32_t lineColor = 0;
+  std::int32_t triangleColor = 0;
+
+  bool drawn(const ModelTriangle& t) const { return !cull || t.facing > 0; }
+  std::int32_t fill(const ModelTriangle& t) const {
+    return gradient ? t.gradientColor : triangleColor;
+  }
+  std::int32_t outline(const ModelTriangle& t) const { return noLine ? fill(t) : lineColor; }
+};
+
+inline TriangleStyle StyleOf(const ViewState& view) {
+  TriangleStyle s;
+  s.surfaces = view.DisplayType == 3;
+  s.cull = s.surfaces && view.BackFace == 1;
+  s.gradient = view.Gradient != 0;
+  s.noLine = s.surfaces && view.NoLine != 0.0f;
+  s.lineColor = view.LineColor;
+  s.triangleColor = view.TriangleColor;
+  return s;
+}
+
+}  // namespace veltra
+
+namespace veltra {
+// DrawModel one primitive at a time through the Surface interface.
+void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface);
+}  // namespace veltra

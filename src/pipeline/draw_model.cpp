@@ -1,0 +1,45 @@
+#include <algorithm>
+
+#include "pipeline/draw_list.h"
+#include "pipeline/pipeline.h"
+
+namespace veltra {
+namespace {
+
+void DrawPointsThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
+  const std::size_t n = std::min(store.Points.size(), store.DrawPoints.size());
+  for (std::size_t i = 1; i < n; ++i) {
+    const PointDisc d = DiscOf(view, store.DrawPoints[i]);
+    surface.Ellipse(d.x1, d.y1, d.x2, d.y2, d.color, d.color);
+  }
+}
+
+void DrawTrianglesThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
+  const TriangleStyle style = StyleOf(view);
+  for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
+    const ModelTriangle& t = store.Triangles[j];
+    if (!style.drawn(t)) continue;
+    const std::array<SurfacePoint, 3> v = {CornerOf(store, view, t.vertex1),
+                                           CornerOf(store, view, t.vertex2),
+                                           CornerOf(store, view, t.vertex3)};
+    if (style.surfaces)
+      surface.Polygon(v, style.outline(t), style.fill(t));
+    else
+      surface.Polygon(v, style.outline(t), std::nullopt);
+  }
+}
+
+}  // namespace
+
+void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
+  surface.Clear();
+  if (view.DisplayType == 1) DrawPointsThrough(store, view, surface);
+  if (view.DisplayType == 2 || view.DisplayType == 3) DrawTrianglesThrough(store, view, surface);
+  surface.Show();
+}
+
+void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface) {
+  DrawModelThrough(store, view, surface);
+}
+
+}  // namespace veltra

@@ -1,0 +1,244 @@
+#include "pipeline/raster_primitives.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace veltra {
+namespace {
+
+// Division rounding towards minus infinity and towards plus infinity, for d > 0.
+std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  if (n % d != 0 && n < 0) --q;
+  return q;
+}
+std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
+
+void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
+             std::uint32_t pixel) {
+  xl = std::max<std::int64_t>(xl, t.x0);
+  xr = std::min<std::int64_t>(xr, t.x1 - 1);
+  if (xl > xr) return;
+  std::uint32_t* row = t.pixels + y * t.stride;
+  std::fill(row + xl, row + xr + 1, pixel);
+}
+
+void Plot(const PixelTarget& t, std::int64_t x, std::int64_t y, std::uint32_t pixel) {
+  if (x >= t.x0 && x < t.x1 && y >= t.y0 && y < t.y1) t.pixels[y * t.stride + x] = pixel;
+}
+
+}  // namespace
+
+void DrawSegment(const PixelTarget& t, PixelPoint a, PixelPoint b, std::uint32_t pixel) {
+  const std::int64_t adx = std::llabs(b.x - a.x);
+  const std::int64_t ady = std::llabs(b.y - a.y);
+  if (adx >= ady) {
+    if (a.x > b.x) std::swap(a, b);
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = b.y - a.y;
+    if (dx == 0) {
+      Plot(t, a.x, a.y, pixel);
+      return;
+    }
+    const std::int64_t from = std::max<std::int64_t>(a.x, t.x0);
+    const std::int64_t to = std::min<std::int64_t>(b.x, t.x1 - 1);
+    for (std::int64_t x = from; x <= to; ++x) {
+      const std::int64_t y = a.y + FloorDiv(2 * dy * (x - a.x) + dx, 2 * dx);
+      if (y >= t.y0 && y < t.y1) t.pixels[y * t.stride + x] = pixel;
+    }
+  } else {
+    if (a.y > b.y) std::swap(a, b);
+    const std::int64_t dx = b.x - a.x;
+    const std::int64_t dy = b.y - a.y;
+    const std::int64_t from = std::max<std::int64_t>(a.y, t.y0);
+    const std::int64_t to = std::min<std::int64_t>(b.y, t.y1 - 1);
+    for (std::int64_t y = from; y <= to; ++y) {
+      const std::int64_t x = a.x + FloorDiv(2 * dx * (y - a.y) + dy, 2 * dy);
+      if (x >= t.x0 && x < t.x1) t.pixels[y * t.stride + x] = pixel;
+    }
+  }
+}
+
+void FillConvex(const PixelTarget& t, const PixelPoint* v, int count, std::uint32_t pixel) {
+  if (count < 3) return;
+  std::int64_t area2 = 0;
+  std::int64_t top = v[0].y, bottom = v[0].y;
+  for (int i = 0; i < count; ++i) {
+    const PixelPoint& a = v[i];
+    const PixelPoint& b = v[(i + 1) % count];
+    area2 += a.x * b.y - b.x * a.y;
+    top = std::min(top, a.y);
+    bottom = std::max(bottom, a.y);
+  }
+  if (area2 == 0) return;
+  const std::int64_t s = area2 > 0 ? 1 : -1;
+  top = std::max<std::int64_t>(top, t.y0);
+  bottom = std::min<std::int64_t>(bottom, t.y1 - 1);
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    std::int64_t xl = t.x0;
+    std::int64_t xr = t.x1 - 1;
+    bool empty = false;
+    for (int i = 0; i < count && !empty; ++i) {
+      const PixelPoint& a = v[i];
+      const PixelPoint& b = v[(i + 1) % count];
+      // Inside keeps s * cross(b - a, p - a) >= 0, that is d * (x - a.x) <= n on this row.
+      const std::int64_t n = s * (b.x - a.x) * (y - a.y);
+      const std::int64_t d = s * (b.y - a.y);
+      if (d > 0) {
+        xr = std::min(xr, a.x + FloorDiv(n, d));
+      } else if (d < 0) {
+        xl = std::max(xl, a.x + CeilDiv(-n, -d));
+      } else if (n < 0) {
+        empty = true;
+      }
+    }
+    if (!empty) FillRow(t, y, xl, xr, pixel);
+  }
+}
+
+void DrawPolygonPixels(const PixelTarget& t, const PixelPoint* v, int count,
+                       std::uint32_t outline, const std::uint32_t* fill) {
+  if (count < 1) return;
+  if (fill != nullptr) FillConvex(t, v, count, *fill);
+  for (int i = 0; i < count; ++i) DrawSegment(t, v[i], v[(i + 1) % count], outline);
+}
+
+void DrawTriangle(const PixelTarget& t, const std::array<PixelPoint, 3>& v,
+                  std::uint32_t outline, const std::uint32_t* fill) {
+  DrawPolygonPixels(t, v.data(), 3, outline, fill);
+}
+
+namespace {
+
+// The pixels of row y that lie inside the ellipse of the box, as [left, right]; false when
+// the row holds none. Computed from the box alone, so neighbouring rows agree everywhere.
+bool EllipseSpan(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                 std::int64_t y, std::int64_t& left, std::int64_t& right) {
+  if (y < y1 || y > y2) return false;
+  const std::int64_t a = x2 - x1;
+  const std::int64_t b = y2 - y1;
+  if (a == 0 || b == 0) {
+    left = x1;
+    right = x2;
+    return true;
+  }
+  // In doubled coordinates X = 2x - (x1 + x2), Y = 2y - (y1 + y2) the ellipse is
+  // X^2 b^2 + Y^2 a^2 <= a^2 b^2, so |X| <= h with h the whole part of a * sqrt(1 - Y^2/b^2).
+  const std::int64_t yy = 2 * y - (y1 + y2);
+  std::int64_t h = 0;
+  if (a <= 32768 && b <= 32768) {
+    const std::int64_t q = a * a * (b * b - yy * yy) / (b * b);
+    h = static_cast<std::int64_t>(std::sqrt(static_cast<double>(q)));
+    while (h * h > q) --h;
+    while ((h + 1) * (h + 1) <= q) ++h;
+  } else {
+    const double f = static_cast<double>(yy) / static_cast<double>(b);
+    h = static_cast<std::int64_t>(std::floor(static_cast<double>(a) * std::sqrt(std::max(0.0, 1.0 - f * f))));
+  }
+  const std::int64_t cx = x1 + x2;
+  left = CeilDiv(cx - h, 2);
+  right = FloorDiv(cx + h, 2);
+  return left <= right;
+}
+
+}  // namespace
+
+void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, std::int64_t x2,
+                       std::int64_t y2, std::uint32_t outline, std::uint32_t fill) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  if (x2 < t.x0 || x1 >= t.x1 || y2 < t.y0 || y1 >= t.y1) return;
+  const std::int64_t from = std::max<std::int64_t>(y1, t.y0);
+  const std::int64_t to = std::min<std::int64_t>(y2, t.y1 - 1);
+  for (std::int64_t y = from; y <= to; ++y) {
+    std::int64_t l = 0, r = 0;
+    if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
+    std::int64_t il = l + 1, ir = r - 1;
+    std::int64_t ul = 0, ur = 0, dl = 0, dr = 0;
+    if (EllipseSpan(x1, y1, x2, y2, y - 1, ul, ur) && EllipseSpan(x1, y1, x2, y2, y + 1, dl, dr)) {
+      il = std::max({il, ul, dl});
+      ir = std::min({ir, ur, dr});
+    } else {
+      il = r + 1;
+      ir = r;
+    }
+    if (il > ir) {
+      FillRow(t, y, l, r, outline);
+    } else {
+      FillRow(t, y, l, il - 1, outline);
+      FillRow(t, y, il, ir, fill);
+      FillRow(t, y, ir + 1, r, outline);
+    }
+  }
+}
+
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+struct RealPoint {
+  double x, y;
+};
+
+// One Sutherland-Hodgman step: keeps the side where inside(p) holds.
+template <class Inside, class Cross>
+int ClipStep(const RealPoint* in, int n, RealPoint* out, Inside inside, Cross cross) {
+  int m = 0;
+  for (int i = 0; i < n; ++i) {
+    const RealPoint& a = in[i];
+    const RealPoint& b = in[(i + 1) % n];
+    const bool ia = inside(a), ib = inside(b);
+    if (ia) out[m++] = a;
+    if (ia != ib) out[m++] = cross(a, b);
+  }
+  return m;
+}
+
+int ClipToGuard(RealPoint* p, int n) {
+  RealPoint tmp[16];
+  const double g = kGuard;
+  auto atX = [](double x) {
+    return [x](const RealPoint& a, const RealPoint& b) {
+      return RealPoint{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)};
+    };
+  };
+  auto atY = [](double y) {
+    return [y](const RealPoint& a, const RealPoint& b) {
+      return RealPoint{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y};
+    };
+  };
+  n = ClipStep(p, n, tmp, [g](const RealPoint& q) { return q.x >= -g; }, atX(-g));
+  n = ClipStep(tmp, n, p, [g](const RealPoint& q) { return q.x <= g; }, atX(g));
+  n = ClipStep(p, n, tmp, [g](const RealPoint& q) { return q.y >= -g; }, atY(-g));
+  n = ClipStep(tmp, n, p, [g](const RealPoint& q) { return q.y <= g; }, atY(g));
+  return n;
+}
+
+}  // namespace
+
+int ToPixelPolygon(const SurfacePoint* in, int count, PixelPoint* out) {
+  bool inGuard = true;
+  for (int i = 0; i < count; ++i) {
+    if (!std::isfinite(in[i].x) || !std::isfinite(in[i].y)) return 0;
+    if (std::fabs(in[i].x) > static_cast<float>(kGuard) ||
+        std::fabs(in[i].y) > static_cast<float>(kGuard))
+      inGuard = false;
+  }
+  if (inGuard) {
+    for (int i = 0; i < count; ++i)
+      out[i] = {static_cast<std::int64_t>(std::nearbyint(in[i].x)),
+                static_cast<std::int64_t>(std::nearbyint(in[i].y))};
+    return count;
+  }
+  RealPoint p[16];
+  for (int i = 0; i < count; ++i) p[i] = {in[i].x, in[i].y};
+  const int n = ClipToGuard(p, count);
+  for (int i = 0; i < n; ++i)
+    out[i] = {static_cast<std::int64_t>(std::nearbyint(std::clamp(p[i].x, -kGuard, kGuard))),
+              static_cast<std::int64_t>(std::nearbyint(std::clamp(p[i].y, -kGuard, kGuard)))};
+  return n;
+}
+
+}  // namespace veltra

@@ -1,0 +1,67 @@
+#include "pipeline_fixtures.h"
+
+#include <random>
+
+#include "model/model_build.h"
+
+namespace veltra::testing {
+
+void BuildModel(ModelStore& store, const std::vector<Xyz>& points, const std::vector<Tri>& tris) {
+  BeginModel(store, static_cast<std::int64_t>(points.size()),
+             static_cast<std::int64_t>(tris.size()));
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    store.Points[i + 1].x = points[i].x;
+    store.Points[i + 1].y = points[i].y;
+    store.Points[i + 1].z = points[i].z;
+  }
+  for (std::size_t j = 0; j < tris.size(); ++j) {
+    store.Triangles[j + 1].vertex1 = tris[j].v1;
+    store.Triangles[j + 1].vertex2 = tris[j].v2;
+    store.Triangles[j + 1].vertex3 = tris[j].v3;
+  }
+  FinishModel(store);
+}
+
+const std::vector<Tri>& CubeTriangles() {
+  static const std::vector<Tri> tris = {{1, 4, 3}, {1, 3, 2}, {5, 1, 2}, {5, 2, 6},
+                                        {8, 5, 6}, {8, 6, 7}, {4, 8, 7}, {4, 7, 3},
+                                        {3, 7, 6}, {3, 6, 2}, {4, 1, 5}, {4, 5, 8}};
+  return tris;
+}
+
+void BuildCube(ModelStore& store) {
+  BuildModel(store,
+             {{-50, -50, -50}, {-50, 50, -50}, {50, 50, -50}, {50, -50, -50},
+              {-50, -50, 50}, {-50, 50, 50}, {50, 50, 50}, {50, -50, 50}},
+             CubeTriangles());
+}
+
+void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int triangles,
+                      float size) {
+  std::mt19937 rng(seed);
+  std::uniform_real_distribution<float> coord(-size, size);
+  std::uniform_int_distribution<int> pick(1, points);
+  std::uniform_int_distribution<int> odd(0, 19);
+  std::vector<Xyz> p(static_cast<std::size_t>(points));
+  for (Xyz& q : p) q = {coord(rng), coord(rng), coord(rng)};
+  // Some points share a z, so some triangles share a depth exactly.
+  for (std::size_t i = 3; i < p.size(); i += 7) p[i].z = p[i - 3].z;
+  std::vector<Tri> t(static_cast<std::size_t>(triangles));
+  for (std::size_t j = 0; j < t.size(); ++j) {
+    t[j] = {pick(rng), pick(rng), pick(rng)};
+    const int kind = odd(rng);
+    if (kind == 0) t[j].v2 = points + 5;  // names no point: reads as the origin
+    if (kind == 1) t[j].v3 = t[j].v1;     // degenerate
+    if (kind == 2 && j > 0) t[j] = t[j - 1];  // same depth as its neighbour
+  }
+  BuildModel(store, p, t);
+}
+
+ViewState TestView(float cx, float cy) {
+  ViewState view = StartViewState();
+  view.GraphicCentreX = cx;
+  view.GraphicCentreY = cy;
+  return view;
+}
+
+}  // namespace veltra::testing

@@ -1,0 +1,33 @@
+#pragma once
+// Small models for the pipeline tests, built through the model's own build protocol.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/model_store.h"
+#include "model/view_state.h"
+
+namespace veltra::testing {
+
+struct Xyz {
+  float x, y, z;
+};
+struct Tri {
+  std::int32_t v1, v2, v3;
+};
+
+// A model of the given points (1..N in order) and triangles.
+void BuildModel(ModelStore& store, const std::vector<Xyz>& points, const std::vector<Tri>& tris);
+// The built-in cube: 8 points at +-50, triangles 1..12 with inward normals.
+void BuildCube(ModelStore& store);
+const std::vector<Tri>& CubeTriangles();
+
+// A random model: points in a box of +-size, triangles naming random points, a few of them
+// outside 1..N, a few sharing a depth with another, a few degenerate. Same seed, same model.
+void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int triangles,
+                      float size);
+
+// The start view with the graphic centre at (cx, cy).
+ViewState TestView(float cx, float cy);
+
+}  // namespace veltra::testing
