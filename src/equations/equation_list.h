@@ -1,6 +1,8 @@
 #pragma once
 // The equations the program knows, one of which is current (ViewState::CurrentEquationIndex).
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace veltra {

@@ -1,0 +1,84 @@
+#include "equations/equation_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "text/blanks.h"
+#include "text/number_text.h"
+#include "text/number_value.h"
+#include "text/text_reader.h"
+#include "text/text_writer.h"
+
+namespace veltra {
+namespace {
+
+constexpr int kDigits = 7;
+
+struct Triple {
+  float first = 0, second = 0, third = 0;
+};
+
+// A parameter line: trimmed, runs of blanks made one, then three blank-separated numbers.
+// Only the blank separates; a missing field or one that is no number reads as 0.
+Triple ReadParameterLine(std::string_view line) {
+  const std::string fields = CollapseBlanks(TrimBlanks(line));
+  const auto field = [&](int n) { return static_cast<float>(NumberValue(FieldOf(fields, n))); };
+  return {field(1), field(2), field(3)};
+}
+
+EquationEntry ReadRecord(TextReader& reader) {
+  EquationEntry entry;
+  entry.Expression = PadEquationText(ReadTextLine(reader));
+  entry.Description = PadEquationText(ReadTextLine(reader));
+  const Triple x = ReadParameterLine(ReadTextLine(reader));
+  const Triple y = ReadParameterLine(ReadTextLine(reader));
+  ReadTextLine(reader);  // the separator, whatever it holds
+  entry.XMax = x.first;
+  entry.XMin = x.second;
+  entry.XStep = x.third;
+  entry.YMax = y.first;
+  entry.YMin = y.second;
+  entry.YStep = y.third;
+  return entry;
+}
+
+std::string ParameterLine(float max, float min, float step) {
+  std::string line;
+  AppendSignedNumberText(line, max, kDigits);
+  line += ' ';
+  AppendSignedNumberText(line, min, kDigits);
+  line += ' ';
+  AppendSignedNumberText(line, step, kDigits);
+  return line;
+}
+
+}  // namespace
+
+void LoadEquations(EquationList& equations, const std::string& path) {
+  EquationList loaded;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    TextReader reader(path);
+    if (reader.IsOpen()) {
+      while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
+    }
+  }
+  // The rest of the program needs one entry at least: a file that is missing, cannot be
+  // read or holds no record gives the default entry alone.
+  if (loaded.empty()) loaded.push_back(DefaultEquation());
+  equations = std::move(loaded);
+}
+
+bool SaveEquations(const EquationList& equations, const std::string& path) {
+  std::string text;
+  for (const EquationEntry& e : equations) {
+    AppendTextLine(text, PadEquationText(e.Expression));
+    AppendTextLine(text, PadEquationText(e.Description));
+    AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
+    AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
+    AppendTextLine(text, "----");
+  }
+  return WriteWholeFile(path, text);
+}
+
+}  // namespace veltra
