@@ -1,6 +1,7 @@
 #include "text/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -62,13 +63,73 @@ void ExactDigits(double x, int count, LeadingDigits& out) {
   DigitsOfFixed(text, result.ptr, count, out);
 }
 
-void TruncatedDigits(double x, int count, LeadingDigits& out) {
-  if (x < 1e18 && x == std::floor(x)) {  // whole numbers, the evaluator's daily fare
-    char text[24];
-    const auto result = std::to_chars(text, text + sizeof text, static_cast<std::uint64_t>(x));
-    DigitsOfFixed(text, result.ptr, count, out);
-    return;
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::array<Wide, 39> kPowersOfTen = [] {
+  std::array<Wide, 39> powers{};
+  Wide p = 1;
+  for (Wide& power : powers) {
+    power = p;
+    p *= 10;
   }
+  return powers;
+}();
+
+Wide Quotient(Wide a, Wide b) {
+  if ((a >> 64) == 0 && (b >> 64) == 0)  // far cheaper than the full 128-bit division
+    return static_cast<std::uint64_t>(a) / static_cast<std::uint64_t>(b);
+  return a / b;
+}
+
+// floor(x * 10^scale) with x = mantissa * 2^e, exactly, or false when it does not fit the
+// 128-bit arithmetic.
+bool ScaledDown(std::uint64_t mantissa, int e, int scale, Wide& q) {
+  if (scale >= 0) {
+    if (scale > 22) return false;  // mantissa * 10^22 still fits in 128 bits
+    const Wide scaled = Wide{mantissa} * kPowersOfTen[scale];
+    if (e >= 0) {
+      if (e > 60) return false;
+      q = scaled << e;
+    } else {
+      q = -e < 128 ? scaled >> -e : 0;
+    }
+    return true;
+  }
+  if (-scale > 38) return false;
+  const Wide divisor = kPowersOfTen[-scale];
+  if (e >= 0) {
+    if (e > 74) return false;
+    q = Quotient(Wide{mantissa} << e, divisor);
+  } else {
+    if (-e > 52) return false;
+    q = Quotient(mantissa, divisor << -e);
+  }
+  return true;
+}
+
+// The cut-off digits from integer arithmetic, for every number from about 10^-15 to 10^38:
+// the leading count digits are floor(x * 10^scale) for the right scale.
+bool DigitsByIntegers(double x, int count, LeadingDigits& out) {
+  int binaryExponent = 0;
+  const double fraction = std::frexp(x, &binaryExponent);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  // 78913 / 2^18 is just below log10(2): the power of ten of x is this or one more.
+  int power = ((binaryExponent - 1) * 78913) >> 18;
+  Wide q = 0;
+  if (!ScaledDown(mantissa, binaryExponent - 53, count - 1 - power, q)) return false;
+  if (q >= kPowersOfTen[count]) {
+    q /= 10;  // the floor of a floor is the floor
+    ++power;
+  }
+  if (q < kPowersOfTen[count - 1] || q >= kPowersOfTen[count]) return false;
+  std::to_chars(out.d, out.d + count, static_cast<std::uint64_t>(q));
+  out.count = count;
+  out.exponent = power;
+  return true;
+}
+
+void TruncatedDigits(double x, int count, LeadingDigits& out) {
+  if (DigitsByIntegers(x, count, out)) return;
   // Rounded to count + kCheckDigits digits, the first count digits are the cut-off ones
   // unless rounding carried into them, and a carry that far leaves every check digit 0.
   char text[kTextRoom];

@@ -1,0 +1,1 @@
+veltra_add_bench(bench_text veltra_text)
