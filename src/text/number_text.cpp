@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -110,13 +111,15 @@ bool ScaledDown(std::uint64_t mantissa, int e, int scale, Wide& q) {
 // The cut-off digits from integer arithmetic, for every number from about 10^-15 to 10^38:
 // the leading count digits are floor(x * 10^scale) for the right scale.
 bool DigitsByIntegers(double x, int count, LeadingDigits& out) {
-  int binaryExponent = 0;
-  const double fraction = std::frexp(x, &binaryExponent);
-  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const auto bits = std::bit_cast<std::uint64_t>(x);
+  const int biased = static_cast<int>(bits >> 52);  // x is positive: no sign bit
+  if (biased == 0) return false;                    // too small for this way
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int e = biased - 1075;  // x = mantissa * 2^e, 2^52 <= mantissa < 2^53
   // 78913 / 2^18 is just below log10(2): the power of ten of x is this or one more.
-  int power = ((binaryExponent - 1) * 78913) >> 18;
+  int power = ((e + 52) * 78913) >> 18;
   Wide q = 0;
-  if (!ScaledDown(mantissa, binaryExponent - 53, count - 1 - power, q)) return false;
+  if (!ScaledDown(mantissa, e, count - 1 - power, q)) return false;
   if (q >= kPowersOfTen[count]) {
     q /= 10;  // the floor of a floor is the floor
     ++power;
