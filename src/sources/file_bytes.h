@@ -1,0 +1,61 @@
+#pragma once
+// Whole files and byte ranges read into 4 KB aligned buffers: the kernel copies into an
+// aligned buffer several times faster than into one that starts at an odd offset, and the
+// model files are read from the page cache at close to memory speed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace veltra {
+
+class AlignedBytes {
+ public:
+  AlignedBytes() = default;
+  explicit AlignedBytes(std::size_t capacity);
+
+  char* data() { return data_.get(); }
+  const char* data() const { return data_.get(); }
+  std::size_t size() const { return size_; }
+  std::size_t capacity() const { return capacity_; }
+  void set_size(std::size_t size) { size_ = size; }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  struct Release {
+    void operator()(char* p) const;
+  };
+  std::unique_ptr<char, Release> data_;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// Every byte of the file, or nothing when it cannot be opened or is a folder. A file that
+// grows or shrinks while it is read is read up to where it ends.
+std::optional<AlignedBytes> ReadWholeFile(const std::string& path);
+
+// Byte-range access for readers that do not hold the whole file.
+class ByteFile {
+ public:
+  // Opens the file; IsOpen() is false for a missing file, a folder or a refused open.
+  explicit ByteFile(const std::string& path);
+  ByteFile(ByteFile&&) noexcept;
+  ByteFile& operator=(ByteFile&&) noexcept;
+  ~ByteFile();
+
+  bool IsOpen() const { return file_ != nullptr; }
+  // The size the file had when it was opened (0 when unknown).
+  std::uint64_t Size() const { return size_; }
+  // Fills out[0..count) from the bytes at offset; bytes past the end of the file read as
+  // zero. Returns how many bytes came from the file.
+  std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::uint64_t size_ = 0;
+};
+
+}  // namespace veltra

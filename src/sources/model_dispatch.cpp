@@ -1,0 +1,44 @@
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "sources/model_files.h"
+#include "text/ascii_case.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::size_t kLongestPath = 260;
+
+}  // namespace
+
+std::string ModelFileExtension(const std::string& path) {
+  if (path.size() > kLongestPath) return {};
+  const std::size_t slash = path.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t point = path.rfind('.');
+  // A point before the file name belongs to a folder ("../models/part", "v1.2/part").
+  if (point == std::string::npos || point < nameStart) return {};
+  return ToLowerAscii(std::string_view(path).substr(point + 1));
+}
+
+void LoadModelFile(ModelStore& store, const std::string& path) {
+  const std::string extension = ModelFileExtension(path);
+  if (extension == "tov") {
+    ReadTovFile(store, path);
+  } else if (extension == "stla") {
+    ReadStlTextFile(store, path);
+  } else if (extension == "stlb") {
+    ReadStlBinaryFile(store, path);
+  }
+}
+
+bool ModelFileExists(const std::string& path) {
+  if (path.empty() || path.back() == ':' || path.find_first_of("?*") != std::string::npos)
+    return false;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+}  // namespace veltra

@@ -1,0 +1,15 @@
+#pragma once
+// Independent pieces of one large file read on several threads. The work of every piece
+// writes only its own part of the result, so nothing is shared or locked; the call returns
+// when every piece is done.
+#include <cstddef>
+#include <functional>
+
+namespace veltra {
+
+// Runs work(i) for i = 0 .. count-1 on up to `threads` threads (0: one per processor the
+// program may use). An exception thrown by a piece is passed on to the caller after every
+// thread has stopped.
+void RunPieces(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+
+}  // namespace veltra

@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "model/model_build.h"
+#include "sources/endfacet_count.h"
+#include "sources/file_bytes.h"
+#include "sources/model_files.h"
+#include "sources/parallel_pieces.h"
+#include "sources/reader_tuning.h"
+#include "sources/text_lines.h"
+#include "text/ascii_case.h"
+#include "text/blanks.h"
+#include "text/number_value.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::size_t kLinesPerFacet = 7;
+
+bool IsSolidLine(std::string_view firstLine) {
+  const std::string trimmed = TrimBlanks(firstLine);
+  return ToLowerAscii(std::string_view(trimmed).substr(0, 5)) == "solid";
+}
+
+// The next blank-separated field. Skipping the run of blanks before it is what trimming and
+// collapsing the line would do, without copying it.
+std::string_view NextField(std::string_view line, std::size_t& pos) {
+  while (pos < line.size() && line[pos] == ' ') ++pos;
+  const std::size_t start = pos;
+  while (pos < line.size() && line[pos] != ' ') ++pos;
+  return line.substr(start, pos - start);
+}
+
+void ReadVertexLine(std::string_view line, ModelPoint& point) {
+  std::size_t pos = 0;
+  NextField(line, pos);  // the keyword, never looked at
+  point.x = static_cast<float>(NumberValue(NextField(line, pos)));
+  point.y = static_cast<float>(NumberValue(NextField(line, pos)));
+  point.z = static_cast<float>(NumberValue(NextField(line, pos)));
+}
+
+std::size_t PieceCount(std::size_t bytes, std::size_t pieceBytes) {
+  return std::max<std::size_t>(1, (bytes + pieceBytes - 1) / pieceBytes);
+}
+
+std::int64_t CountFacets(std::string_view bytes, std::size_t pieceBytes, std::size_t threads) {
+  const std::size_t pieces = PieceCount(bytes.size(), pieceBytes);
+  std::vector<std::uint64_t> counts(pieces, 0);
+  RunPieces(pieces, threads, [&](std::size_t k) {
+    const std::size_t begin = std::min(bytes.size(), k * pieceBytes);
+    counts[k] = CountEndfacet(bytes, begin, std::min(bytes.size(), begin + pieceBytes));
+  });
+  std::uint64_t total = 0;
+  for (std::uint64_t c : counts) total += c;
+  return static_cast<std::int64_t>(std::min<std::uint64_t>(total, kMaxFacetCount));
+}
+
+void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFacets,
+                     std::size_t threads) {
+  const std::size_t count = static_cast<std::size_t>(facets);
+  RunPieces(PieceCount(count, pieceFacets), threads, [&](std::size_t k) {
+    const std::size_t end = std::min(count, (k + 1) * pieceFacets);
+    for (std::size_t i = k * pieceFacets + 1; i <= end; ++i) {
+      ModelTriangle& t = store.Triangles[i];
+      const auto first = static_cast<std::int32_t>(3 * i - 2);
+      t.vertex1 = first;
+      t.vertex2 = first + 1;
+      t.vertex3 = first + 2;
+    }
+  });
+}
+
+// The facet lines (everything after line 1), split into pieces at line starts. Each piece
+// first counts its lines, so every piece then knows the number of its first line and with it
+// which facet and which of the seven lines each of its lines is.
+void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
+                    std::size_t pieceBytes, std::size_t threads) {
+  const std::size_t pieces = PieceCount(body.size(), pieceBytes);
+  std::vector<std::size_t> starts(pieces + 1, body.size());
+  // Each search starts no earlier than the previous start, so a line longer than a piece is
+  // crossed once, not once per piece.
+  for (std::size_t k = 0, from = 0; k < pieces; ++k) {
+    from = std::max(from, std::min(body.size(), k * pieceBytes));
+    starts[k] = from = LineStartFrom(body, from);
+  }
+  std::vector<std::uint64_t> firstLine(pieces + 1, 0);
+  RunPieces(pieces, threads, [&](std::size_t k) {
+    firstLine[k + 1] = CountLineEnds(body, starts[k], std::max(starts[k], starts[k + 1]));
+  });
+  for (std::size_t k = 0; k < pieces; ++k) firstLine[k + 1] += firstLine[k];
+
+  const std::uint64_t lineCount = static_cast<std::uint64_t>(facets) * kLinesPerFacet;
+  RunPieces(pieces, threads, [&](std::size_t k) {
+    if (starts[k + 1] <= starts[k]) return;
+    LineScanner lines(body.substr(starts[k], starts[k + 1] - starts[k]));
+    for (std::uint64_t n = firstLine[k]; n < lineCount && !lines.AtEnd(); ++n) {
+      const std::uint64_t role = n % kLinesPerFacet;  // 2, 3, 4: the three vertex lines
+      if (role < 2 || role > 4) {
+        lines.Skip();
+        continue;
+      }
+      const std::uint64_t point = (n / kLinesPerFacet) * 3 + (role - 2) + 1;
+      ReadVertexLine(lines.Next(), store.Points[static_cast<std::size_t>(point)]);
+    }
+  });
+}
+
+}  // namespace
+
+void ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  // One read serves all three looks at the file: the first line, the facet count over every
+  // byte, and the lines of the facets.
+  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
+  if (!bytes) return;
+  const std::string_view text = TextPart(bytes->view());
+  LineScanner first(text);
+  if (!IsSolidLine(first.Next())) return;
+
+  const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
+  const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
+  BeginModel(store, 3 * facets, facets);
+  if (facets > 0) {
+    NumberTriangles(store, facets, std::max<std::size_t>(pieceBytes / 64, 1), chunking.threads);
+    ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
+  }
+  FinishModel(store);
+}
+
+void ReadStlTextFile(ModelStore& store, const std::string& path) {
+  ReadStlTextFile(store, path, ReadChunking{});
+}
+
+}  // namespace veltra

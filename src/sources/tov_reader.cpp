@@ -1,0 +1,65 @@
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/model_build.h"
+#include "sources/file_bytes.h"
+#include "sources/model_files.h"
+#include "sources/reader_tuning.h"
+#include "sources/text_lines.h"
+#include "text/blanks.h"
+#include "text/number_value.h"
+#include "text/rounding.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::string_view kHeaderWord = "zq3DModel";
+
+double FieldValue(std::string_view line, int n) { return NumberValue(FieldOf(line, n)); }
+
+// Lines not yet read, the last one counted even without a line end.
+std::int64_t LinesLeft(std::string_view text, std::size_t from) {
+  const std::uint64_t ends = CountLineEnds(text, from, text.size());
+  const bool openLast = !text.empty() && from < text.size() && text.back() != '\r' && text.back() != '\n';
+  return static_cast<std::int64_t>(ends) + (openLast ? 1 : 0);
+}
+
+}  // namespace
+
+void ReadTovFile(ModelStore& store, const std::string& path) {
+  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
+  if (!bytes) return;
+  const std::string_view text = TextPart(bytes->view());
+  LineScanner lines(text);
+  if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return;
+
+  const std::string counts = CollapseBlanks(lines.Next());
+  std::int64_t points = RoundToInt32(FieldValue(counts, 1));
+  std::int64_t triangles = RoundToInt32(FieldValue(counts, 2));
+  // Counts beyond the lines the file has would only add records read from empty lines, so
+  // they stop a little past the file's end instead of asking for memory the file cannot fill.
+  const std::int64_t bound = LinesLeft(text, lines.Offset()) + kCountSlack;
+  points = std::min(points, bound);
+  triangles = std::min(triangles, bound - std::max<std::int64_t>(points, 0));
+
+  BeginModel(store, points, triangles);
+  for (std::int64_t i = 1; i <= points; ++i) {
+    const std::string line = CollapseBlanks(lines.Next());
+    ModelPoint& p = store.Points[static_cast<std::size_t>(i)];
+    p.x = static_cast<float>(FieldValue(line, 2));
+    p.y = static_cast<float>(FieldValue(line, 3));
+    p.z = static_cast<float>(FieldValue(line, 4));
+  }
+  for (std::int64_t j = 1; j <= triangles; ++j) {
+    const std::string line = CollapseBlanks(lines.Next());
+    ModelTriangle& t = store.Triangles[static_cast<std::size_t>(j)];
+    t.vertex1 = RoundToInt32(FieldValue(line, 2));  // stored as read, even outside 1..P
+    t.vertex2 = RoundToInt32(FieldValue(line, 3));
+    t.vertex3 = RoundToInt32(FieldValue(line, 4));
+  }
+  FinishModel(store);
+}
+
+}  // namespace veltra
