@@ -59,11 +59,6 @@ double AmpersandValue(const char* p, const char* end) {
   return BaseValue(p, end, 3);
 }
 
-const char* SkipDigits(const char* p, const char* end) {
-  while (p < end && IsDigit(*p)) ++p;
-  return p;
-}
-
 // What from_chars reports as out of range is either beyond the largest double or below the
 // smallest; the decimal exponent of the first significant digit tells which.
 double OutOfRange(const char* p, const char* end) {
@@ -115,6 +110,55 @@ double DecimalValue(const char* p, const char* end, const char* letter) {
   return error == std::errc{} ? value : 0.0;
 }
 
+// The digits, point and exponent at p, checked against the number's form while the value
+// of a short mantissa is gathered on the way.
+struct DecimalScan {
+  const char* end = nullptr;     // just past the number
+  const char* letter = nullptr;  // the exponent letter, when an exponent belongs to the number
+  bool anyDigit = false;
+  std::uint64_t mantissa = 0;  // the digits without point or leading zeros, while they fit
+  int significant = 0;
+  long long power = 0;  // value = mantissa * 10^power
+};
+
+constexpr int kMantissaDigits = 19;  // always fit in 64 bits
+
+void ScanDigits(const char*& p, const char* end, DecimalScan& scan, bool fraction) {
+  for (; p < end && IsDigit(*p); ++p) {
+    const auto d = static_cast<std::uint64_t>(*p - '0');
+    scan.anyDigit = true;
+    if (fraction) --scan.power;
+    if (scan.mantissa == 0 && d == 0) continue;
+    if (++scan.significant <= kMantissaDigits) scan.mantissa = scan.mantissa * 10 + d;
+  }
+}
+
+DecimalScan ScanDecimal(const char* p, const char* end) {
+  DecimalScan scan;
+  ScanDigits(p, end, scan, false);
+  if (p < end && *p == '.') ScanDigits(++p, end, scan, true);
+  scan.end = p;
+  if (!scan.anyDigit || p == end) return scan;
+  if (*p != 'E' && *p != 'e' && *p != 'D' && *p != 'd') return scan;
+  const char* q = p + 1;
+  bool negative = false;
+  if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+  if (q == end || !IsDigit(*q)) return scan;  // a letter without digits is not part of the number
+  long long exponent = 0;
+  for (; q < end && IsDigit(*q); ++q)
+    if (exponent < 1'000'000'000) exponent = exponent * 10 + (*q - '0');
+  scan.letter = p;
+  scan.end = q;
+  scan.power += negative ? -exponent : exponent;
+  return scan;
+}
+
+// Exact powers of ten: a mantissa of up to 53 bits times or divided by one of them is a
+// single correctly rounded operation.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 double NumberValue(std::string_view text) {
@@ -126,28 +170,18 @@ double NumberValue(std::string_view text) {
 
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  const char* const start = p;
-  p = SkipDigits(p, end);
-  bool anyDigit = p != start;
-  if (p < end && *p == '.') {
-    const char* const fraction = p + 1;
-    p = SkipDigits(fraction, end);
-    anyDigit = anyDigit || p != fraction;
+  const DecimalScan scan = ScanDecimal(p, end);
+  if (!scan.anyDigit) return 0.0;
+  double magnitude = 0.0;
+  if (scan.mantissa == 0) {
+    magnitude = 0.0;
+  } else if (scan.significant <= kMantissaDigits && scan.mantissa <= (std::uint64_t{1} << 53) &&
+             scan.power >= -22 && scan.power <= 22) {
+    const auto m = static_cast<double>(scan.mantissa);
+    magnitude = scan.power >= 0 ? m * kExactPowers[scan.power] : m / kExactPowers[-scan.power];
+  } else {
+    magnitude = DecimalValue(p, scan.end, scan.letter);
   }
-  if (!anyDigit) return 0.0;
-
-  const char* letter = nullptr;
-  if (p < end && (*p == 'E' || *p == 'e' || *p == 'D' || *p == 'd')) {
-    const char* q = p + 1;
-    if (q < end && (*q == '+' || *q == '-')) ++q;
-    const char* const digits = q;
-    q = SkipDigits(q, end);
-    if (q != digits) {  // a letter without digits is not part of the number
-      letter = p;
-      p = q;
-    }
-  }
-  const double magnitude = DecimalValue(start, p, letter);
   return negative ? -magnitude : magnitude;
 }
 

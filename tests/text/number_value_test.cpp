@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,40 @@ TEST(NumberValue, LongDigitStrings) {
   EXPECT_EQ(NumberValue(half), 1.0);
   EXPECT_EQ(NumberValue(Join({half, std::string(600, '0'), "1"})), std::nextafter(1.0, 2.0));
   EXPECT_EQ(NumberValue(Join({half, std::string(600, '0'), "1D0"})), std::nextafter(1.0, 2.0));
+}
+
+// Random decimal texts of every shape against the standard library's correctly rounded
+// conversion of the same text.
+TEST(NumberValue, AgreesWithFromChars) {
+  std::mt19937 random(4711);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  int failures = 0;
+  for (int i = 0; i < 50000; ++i) {
+    std::string text;
+    const bool shortText = pick(0, 2) > 0;  // most texts the program meets are short
+    const int intDigits = pick(0, shortText ? 8 : 25), fractionDigits = pick(0, shortText ? 8 : 25);
+    for (int d = 0; d < intDigits; ++d) text += static_cast<char>('0' + pick(d == 0 && pick(0, 3) ? 1 : 0, 9));
+    if (fractionDigits > 0 || pick(0, 1)) text += '.';
+    for (int d = 0; d < fractionDigits; ++d) text += static_cast<char>('0' + pick(0, 9));
+    if (intDigits + fractionDigits == 0) text += '7';
+    std::string reference = text;
+    if (pick(0, 2) > 0) {
+      const int exponent = shortText ? pick(-30, 30) : pick(-340, 340);
+      const char letter = "EeDd"[pick(0, 3)];
+      text += letter;
+      reference += 'e';
+      const std::string digits = std::to_string(exponent < 0 ? -exponent : exponent);
+      const std::string sign = exponent < 0 ? "-" : (pick(0, 1) ? "+" : "");
+      text += sign + digits;
+      reference += sign + digits;
+    }
+    double want = 0;
+    const auto result = std::from_chars(reference.data(), reference.data() + reference.size(), want);
+    if (result.ec != std::errc{}) continue;  // beyond the range of a double: covered above
+    if (NumberValue(text) != want && ++failures <= 5) ADD_FAILURE() << text << " reads as " << NumberValue(text);
+    if (NumberValue("-" + text) != -want && ++failures <= 5) ADD_FAILURE() << "-" << text;
+  }
+  EXPECT_EQ(failures, 0);
 }
 
 TEST(NumberValue, DoesNotReadPastTheView) {
