@@ -1,5 +1,6 @@
 #include "model/gradient_color.h"
 
+#include <array>
 #include <cmath>
 
 #include "text/rounding.h"
@@ -11,10 +12,53 @@ constexpr float kGamma = 0.365f;
 
 // 255 * fraction^gamma to the nearest whole number, clamped to a channel. The power makes a
 // channel change fastest where its fraction leaves the anchor.
-std::int32_t Channel(double fraction) {
-  const double level = fraction <= 0 ? 0.0 : 255.0 * std::pow(fraction, static_cast<double>(kGamma));
+std::int32_t ExactChannel(double fraction) {
+  const double level =
+      fraction <= 0 ? 0.0 : 255.0 * std::pow(fraction, static_cast<double>(kGamma));
   const std::int32_t c = RoundToInt32(level);
   return c < 0 ? 0 : (c > 255 ? 255 : c);
+}
+
+// ExactChannel costs a power function, too slow for the millions of colours of a large model.
+// The channel only steps where the fraction crosses one of 255 thresholds, so a lookup finds
+// the step; a fraction within a hair of a threshold, where the lookup might disagree with the
+// power by a rounding, is left to ExactChannel. Both give the same channel everywhere.
+class ChannelTable {
+ public:
+  ChannelTable() {
+    for (int c = 1; c <= 255; ++c) {
+      threshold_[c] = std::pow((c - 0.5) / 255.0, 1.0 / static_cast<double>(kGamma));
+    }
+    threshold_[256] = 2;  // past every fraction
+    int c = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b) {
+      const double start = static_cast<double>(b) / kBuckets;
+      while (c < 255 && threshold_[c + 1] <= start) ++c;
+      below_[b] = static_cast<std::uint8_t>(c);
+    }
+  }
+
+  std::int32_t operator()(double fraction) const {
+    if (!(fraction > 0 && fraction < 1)) return ExactChannel(fraction);
+    int c = below_[static_cast<std::size_t>(fraction * kBuckets)];
+    while (fraction >= threshold_[c + 1]) ++c;  // threshold_[256] stops the walk
+    if (Near(fraction, threshold_[c]) || Near(fraction, threshold_[c + 1]))
+      return ExactChannel(fraction);
+    return c;
+  }
+
+ private:
+  static constexpr std::size_t kBuckets = 4096;
+  static bool Near(double f, double threshold) {
+    return std::fabs(f - threshold) <= 1e-9 * threshold;
+  }
+  std::array<double, 257> threshold_{};  // [c]: the least fraction whose channel is c
+  std::array<std::uint8_t, kBuckets> below_{};  // channel at the start of each bucket
+};
+
+std::int32_t Channel(double fraction) {
+  static const ChannelTable table;
+  return table(fraction);
 }
 
 float NormalisedKey(float value, float maximum, float minimum) {

@@ -9,77 +9,107 @@ namespace veltra {
 namespace {
 
 constexpr std::size_t kGrain = 1 << 16;
+constexpr char kPointsHead[] = "Points:";
+constexpr char kTrianglesHead[] = "\r\n\r\nTriangles:";
 
-// The lines of points [begin, end): CRLF, x with "00", y and z with " 00".
-void ListPoints(const ModelStore& store, std::size_t begin, std::size_t end, std::string& out) {
-  out.reserve(out.size() + (end - begin) * 20);
-  char line[4 + 3 * (kListingNumberMax + 1)];
-  for (std::size_t i = begin; i < end; ++i) {
-    const ModelPoint& p = store.Points[i];
-    char* q = line;
+// A point's line: CRLF, x with the mask "00", y and z with " 00".
+struct PointLines {
+  static std::size_t Length(const ModelPoint& p) {
+    return 4 + MaskedWholeLength(p.x) + MaskedWholeLength(p.y) + MaskedWholeLength(p.z);
+  }
+  static char* Write(char* q, const ModelPoint& p) {
     *q++ = '\r';
     *q++ = '\n';
     q = WriteMaskedWhole(q, p.x);
     *q++ = ' ';
     q = WriteMaskedWhole(q, p.y);
     *q++ = ' ';
-    q = WriteMaskedWhole(q, p.z);
-    out.append(line, static_cast<std::size_t>(q - line));
+    return WriteMaskedWhole(q, p.z);
   }
-}
+};
 
-// The lines of triangles [begin, end): CRLF and the three vertex indices.
-void ListTriangles(const ModelStore& store, std::size_t begin, std::size_t end, std::string& out) {
-  out.reserve(out.size() + (end - begin) * 24);
-  char line[4 + 3 * kListingNumberMax];
-  for (std::size_t j = begin; j < end; ++j) {
-    const ModelTriangle& t = store.Triangles[j];
-    char* q = line;
+// A triangle's line: CRLF and the three vertex indices.
+struct TriangleLines {
+  static std::size_t Length(const ModelTriangle& t) {
+    return 2 + IndexNumberLength(t.vertex1) + IndexNumberLength(t.vertex2) +
+           IndexNumberLength(t.vertex3);
+  }
+  static char* Write(char* q, const ModelTriangle& t) {
     *q++ = '\r';
     *q++ = '\n';
     q = WriteIndexNumber(q, t.vertex1);
     q = WriteIndexNumber(q, t.vertex2);
-    q = WriteIndexNumber(q, t.vertex3);
-    out.append(line, static_cast<std::size_t>(q - line));
+    return WriteIndexNumber(q, t.vertex3);
   }
-}
+};
 
-// Lists items 1..count in chunks on several threads; the chunks joined in order are the text
-// one pass would give.
-template <class List>
-std::vector<std::string> ListInChunks(std::int32_t count, List list) {
-  if (count < 1) return {};
-  const std::size_t last = static_cast<std::size_t>(count) + 1;
-  const std::size_t chunks = ChunkCount(last - 1, kGrain);
-  std::vector<std::string> parts(chunks);
-  RunChunks(chunks, [&](std::size_t k) {
-    list(ChunkStart(1, last, chunks, k), ChunkStart(1, last, chunks, k + 1), parts[k]);
-  });
-  return parts;
-}
+// The lines of items 1..count, cut into chunks that threads measure first and then write
+// straight to their place in the listing, so the text is that of one pass in order.
+template <class Lines, class Record>
+class ChunkedLines {
+ public:
+  ChunkedLines(const std::vector<Record>& items, std::int32_t count)
+      : items_(items),
+        last_(count < 1 ? 1 : static_cast<std::size_t>(count) + 1),
+        chunks_(ChunkCount(last_ - 1, kGrain)),
+        sizes_(chunks_) {}
+
+  // Measures every chunk; returns the length of all lines.
+  std::size_t Measure() {
+    RunChunks(chunks_, [&](std::size_t k) {
+      std::size_t size = 0;
+      for (std::size_t i = Begin(k), end = Begin(k + 1); i < end; ++i)
+        size += Lines::Length(items_[i]);
+      sizes_[k] = size;
+    });
+    std::size_t total = 0;
+    for (std::size_t s : sizes_) total += s;
+    return total;
+  }
+
+  // Writes the lines at out, which holds Measure() characters.
+  void Write(char* out) const {
+    std::vector<char*> starts(chunks_);
+    for (std::size_t k = 0; k < chunks_; ++k) {
+      starts[k] = out;
+      out += sizes_[k];
+    }
+    RunChunks(chunks_, [&](std::size_t k) {
+      char* q = starts[k];
+      for (std::size_t i = Begin(k), end = Begin(k + 1); i < end; ++i)
+        q = Lines::Write(q, items_[i]);
+    });
+  }
+
+ private:
+  std::size_t Begin(std::size_t k) const { return ChunkStart(1, last_, chunks_, k); }
+
+  const std::vector<Record>& items_;
+  std::size_t last_;
+  std::size_t chunks_;
+  std::vector<std::size_t> sizes_;
+};
 
 }  // namespace
 
 void BuildModelListing(ModelStore& store) {
-  const std::vector<std::string> points = ListInChunks(
-      store.PointCount(),
-      [&](std::size_t b, std::size_t e, std::string& out) { ListPoints(store, b, e, out); });
-  const std::vector<std::string> triangles = ListInChunks(
-      store.TriangleCount(),
-      [&](std::size_t b, std::size_t e, std::string& out) { ListTriangles(store, b, e, out); });
+  ChunkedLines<PointLines, ModelPoint> points(store.Points, store.PointCount());
+  ChunkedLines<TriangleLines, ModelTriangle> triangles(store.Triangles, store.TriangleCount());
+  const std::size_t pointsHead = sizeof kPointsHead - 1;
+  const std::size_t trianglesHead = sizeof kTrianglesHead - 1;
+  const std::size_t pointsSize = points.Measure();
+  const std::size_t total = pointsHead + pointsSize + trianglesHead + triangles.Measure();
 
-  static constexpr char kPointsHead[] = "Points:";
-  static constexpr char kTrianglesHead[] = "\r\n\r\nTriangles:";
-  std::size_t total = sizeof kPointsHead + sizeof kTrianglesHead;
-  for (const std::string& s : points) total += s.size();
-  for (const std::string& s : triangles) total += s.size();
-
-  std::string listing;
-  listing.reserve(total);
-  listing += kPointsHead;
-  for (const std::string& s : points) listing += s;
-  listing += kTrianglesHead;
-  for (const std::string& s : triangles) listing += s;
+  // The listing before is overwritten in place when its memory suits the new one: fresh
+  // memory for a large listing costs more than writing it.
+  std::string listing = std::move(store.ModelListing);
+  if (listing.capacity() < total || listing.capacity() / 2 > total) std::string().swap(listing);
+  listing.resize(total);
+  char* out = listing.data();
+  out = std::copy_n(kPointsHead, pointsHead, out);
+  points.Write(out);
+  out = std::copy_n(kTrianglesHead, trianglesHead, out + pointsSize);
+  triangles.Write(out);
   store.ModelListing = std::move(listing);
   ++store.ListingVersion;
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace veltra {
 namespace {
@@ -51,6 +52,47 @@ TEST(GradientColor, PacksRedInTheLowByte) {
   EXPECT_EQ(GradientColor(0.5f, 1.0f, 0.0f), 65280);
   EXPECT_EQ(GradientColor(0.75f, 1.0f, 0.0f), 65535);
   EXPECT_EQ(GradientColor(1.0f, 1.0f, 0.0f), 255);
+}
+
+// The colour straight from its definition, one power per channel.
+std::int32_t DefinedColour(float t) {
+  auto channel = [](double f) {
+    const double v = f <= 0 ? 0.0 : 255.0 * std::pow(f, static_cast<double>(0.365f));
+    return static_cast<std::int32_t>(std::nearbyint(v));
+  };
+  const double td = t;
+  if (t < 0.25f) return 256 * channel(4 * td) + 65536 * 255;
+  if (t < 0.5f) return 256 * 255 + 65536 * channel(1 - 4 * (td - 0.25));
+  if (t < 0.75f) return channel(4 * (td - 0.5)) + 256 * 255;
+  return 255 + 256 * channel(1 - 4 * (td - 0.75));
+}
+
+// Large models take the colours from a table of the channel's steps; it must agree with the
+// definition everywhere, above all at the keys where a channel steps.
+TEST(GradientColor, AgreesWithItsDefinitionAtEveryStep) {
+  std::vector<float> keys;
+  for (int c = 1; c <= 255; ++c) {
+    const double f = std::pow((c - 0.5) / 255.0, 1.0 / static_cast<double>(0.365f));
+    for (double t : {f / 4, 0.25 + (1 - f) / 4, 0.5 + f / 4, 0.75 + (1 - f) / 4}) {
+      float k = static_cast<float>(t);
+      for (int i = 0; i < 8; ++i) k = std::nextafter(k, 0.0f);
+      for (int i = 0; i < 17; ++i, k = std::nextafter(k, 1.0f)) keys.push_back(k);
+    }
+  }
+  std::uint32_t seed = 7;
+  for (int i = 0; i < 200000; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    keys.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1u << 24));
+  }
+  for (float k = 1e-30f; k < 1e-3f; k *= 3) keys.push_back(k);
+  int wrong = 0;
+  for (float k : keys) {
+    const std::int32_t got = GradientColor(k, 1.0f, 0.0f);
+    if (got != DefinedColour(k) && ++wrong <= 10)
+      ADD_FAILURE() << "key " << k << ": " << Split(got) << " against "
+                    << Split(DefinedColour(k));
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(GradientColor, KeysOffTheScaleStillGiveAColour) {
