@@ -115,8 +115,9 @@ TextReader::TextReader() : state_(std::make_unique<State>()) {}
 
 TextReader::TextReader(const std::string& path) : TextReader() {
   std::error_code ec;
-  // fopen succeeds on a folder on this platform, but a folder holds no text.
-  if (std::filesystem::is_directory(path, ec)) {
+  // fopen succeeds on a folder here, and a device such as /dev/zero would feed one endless
+  // line; only a regular file holds a text.
+  if (!std::filesystem::is_regular_file(path, ec)) {
     state_->ended = true;
     return;
   }

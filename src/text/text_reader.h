@@ -13,8 +13,8 @@ namespace veltra {
 
 class TextReader {
  public:
-  // Opens the file for reading; IsOpen() tells whether that worked. A folder or a missing or
-  // unreadable file does not open, and reads as a text that has ended.
+  // Opens the file for reading; IsOpen() tells whether that worked. Only a readable regular
+  // file opens: a folder, a device or a missing file reads as a text that has ended.
   explicit TextReader(const std::string& path);
   // Reads from text held in memory (tests, and callers that already hold the bytes).
   static TextReader FromText(std::string text);

@@ -8,7 +8,8 @@ namespace veltra {
 void AppendTextLine(std::string& out, std::string_view line);
 
 // Writes the whole text to the file at path, replacing it. Returns false when the file could
-// not be created or written completely.
+// not be created or written completely; the file that was there is then left as it was. The
+// text goes first to path + ".new" in the same folder, which then takes the file's place.
 bool WriteWholeFile(const std::string& path, std::string_view text);
 
 }  // namespace veltra

@@ -117,7 +117,7 @@ TEST(TextReader, ReadingIntoALineReplacesItsText) {
 
 TEST(TextReader, WhatDoesNotOpenReadsAsEnded) {
   testing::TempFolder folder;
-  const std::string paths[] = {folder.Path().string(), folder.File("missing.txt"), ""};
+  const std::string paths[] = {folder.Path().string(), folder.File("missing.txt"), "", "/dev/zero"};
   for (const std::string& path : paths) {
     TextReader reader(path);
     EXPECT_FALSE(reader.IsOpen()) << path;
