@@ -102,14 +102,15 @@ bool ScaledDown(std::uint64_t mantissa, int e, int scale, Wide& q) {
     if (e > 74) return false;
     q = Quotient(Wide{mantissa} << e, divisor);
   } else {
-    if (-e > 52) return false;
+    if (-e > 52 || (divisor >> (127 + e)) != 0) return false;
     q = Quotient(mantissa, divisor << -e);
   }
   return true;
 }
 
-// The cut-off digits from integer arithmetic, for every number from about 10^-15 to 10^38:
-// the leading count digits are floor(x * 10^scale) for the right scale.
+// The cut-off digits from integer arithmetic, for the numbers most often met (with 7 digits,
+// from about 10^-15 up to 10^38): the leading count digits are floor(x * 10^scale) for the
+// right scale. False outside that range.
 bool DigitsByIntegers(double x, int count, LeadingDigits& out) {
   const auto bits = std::bit_cast<std::uint64_t>(x);
   const int biased = static_cast<int>(bits >> 52);  // x is positive: no sign bit
