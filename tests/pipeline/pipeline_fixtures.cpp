@@ -1,5 +1,6 @@
 #include "pipeline_fixtures.h"
 
+#include <algorithm>
 #include <random>
 
 #include "model/model_build.h"
@@ -37,22 +38,34 @@ void BuildCube(ModelStore& store) {
 }
 
 void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int triangles,
-                      float size) {
+                      float size, float spread) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> coord(-size, size);
+  std::uniform_real_distribution<float> near(-spread, spread);
   std::uniform_int_distribution<int> pick(1, points);
   std::uniform_int_distribution<int> odd(0, 19);
   std::vector<Xyz> p(static_cast<std::size_t>(points));
-  for (Xyz& q : p) q = {coord(rng), coord(rng), coord(rng)};
+  // Points come in threes close to each other, so most triangles are small as in a mesh.
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (i % 3 == 0) {
+      p[i] = {coord(rng), coord(rng), coord(rng)};
+    } else {
+      const Xyz& c = p[i - i % 3];
+      p[i] = {c.x + near(rng), c.y + near(rng), c.z + near(rng)};
+    }
+  }
   // Some points share a z, so some triangles share a depth exactly.
   for (std::size_t i = 3; i < p.size(); i += 7) p[i].z = p[i - 3].z;
   std::vector<Tri> t(static_cast<std::size_t>(triangles));
   for (std::size_t j = 0; j < t.size(); ++j) {
-    t[j] = {pick(rng), pick(rng), pick(rng)};
+    const int base = 3 * static_cast<int>(j % static_cast<std::size_t>(std::max(1, points / 3))) + 1;
+    t[j] = {base, base + 1, base + 2};
     const int kind = odd(rng);
     if (kind == 0) t[j].v2 = points + 5;  // names no point: reads as the origin
     if (kind == 1) t[j].v3 = t[j].v1;     // degenerate
     if (kind == 2 && j > 0) t[j] = t[j - 1];  // same depth as its neighbour
+    if (kind == 3 && j % 16 == 0) t[j] = {pick(rng), pick(rng), pick(rng)};  // anywhere, large
+    if (kind == 4) std::swap(t[j].v2, t[j].v3);  // the other winding
   }
   BuildModel(store, p, t);
 }
