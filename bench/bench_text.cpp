@@ -73,10 +73,10 @@ void BM_NumberValue(benchmark::State& state) {
 }
 BENCHMARK(BM_NumberValue);
 
-// A text STL file of about 50 MB with LF line ends, as exporters write it.
-const std::string& LargeTextFile() {
-  static const std::string path = [] {
-    std::string file = (std::filesystem::temp_directory_path() / "veltra-bench-text.stla").string();
+// A text STL file of about 50 MB with LF line ends, as exporters write it; removed at exit.
+struct LargeFile {
+  std::string path = (std::filesystem::temp_directory_path() / "veltra-bench-text.stla").string();
+  LargeFile() {
     std::string text;
     text.reserve(52'000'000);
     text += "solid bench\n";
@@ -92,10 +92,17 @@ const std::string& LargeTextFile() {
       text += "    endloop\n  endfacet\n";
     }
     text += "endsolid bench\n";
-    WriteWholeFile(file, text);
-    return file;
-  }();
-  return path;
+    WriteWholeFile(path, text);
+  }
+  ~LargeFile() {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+  }
+};
+
+const std::string& LargeTextFile() {
+  static const LargeFile file;
+  return file.path;
 }
 
 void BM_ReadLines50MB(benchmark::State& state) {
