@@ -1,0 +1,222 @@
+// Frames on an 800 x 600 raster surface: surfaces mode with sort and cull on and all three
+// rotations, for the built-in models, a 61 x 61 grid surface and STL-like meshes of 100,000 and
+// 1,000,000 facets (three points of their own per facet); lines and points modes at 1,000,000;
+// each stage alone; and the same triangles drawn by QPainter::drawPolygon into a QImage.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "model/model_build.h"
+#include "model/view_state.h"
+#include "pipeline/culling.h"
+#include "pipeline/depth_sort.h"
+#include "pipeline/pipeline.h"
+#include "pipeline/projection.h"
+#include "pipeline/raster_surface.h"
+#include "sources/builtin_models.h"
+
+#ifdef VELTRA_BENCH_QPAINTER
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#endif
+
+namespace veltra {
+namespace {
+
+constexpr int kWidth = 800;
+constexpr int kHeight = 600;
+
+// z = f(x, y) over a 61 x 61 grid, two triangles per cell sharing the grid points.
+void BuildGrid(ModelStore& store) {
+  const int n = 61;
+  BeginModel(store, n * n, 2 * (n - 1) * (n - 1));
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      ModelPoint& p = store.Points[static_cast<std::size_t>(i * n + j + 1)];
+      p.x = static_cast<float>(j - 30);
+      p.y = static_cast<float>(i - 30);
+      p.z = static_cast<float>(10 * std::sin(p.x / 6.0) * std::cos(p.y / 7.0));
+    }
+  std::size_t t = 1;
+  for (int i = 0; i + 1 < n; ++i)
+    for (int j = 0; j + 1 < n; ++j) {
+      const std::int32_t a = i * n + j + 1, b = a + 1, c = a + n, d = c + 1;
+      store.Triangles[t++] = {a, b, d, 0, 0, 0, 0};
+      store.Triangles[t++] = {a, d, c, 0, 0, 0, 0};
+    }
+  FinishModel(store);
+}
+
+// A closed, bumpy ball of `facets` triangles, each with three points of its own, wound
+// outwards, as an STL file would give it.
+void BuildMesh(ModelStore& store, int facets) {
+  const int rings = static_cast<int>(std::sqrt(facets / 4.0));
+  const int segments = facets / (2 * rings);
+  const int count = 2 * rings * segments;
+  BeginModel(store, 3 * static_cast<std::int64_t>(count), count);
+  auto at = [&](int r, int s) {
+    const double theta = M_PI * r / rings, phi = 2 * M_PI * s / segments;
+    const double radius = 100 * (1 + 0.05 * std::sin(7 * theta) * std::cos(5 * phi));
+    return std::array<float, 3>{static_cast<float>(radius * std::sin(theta) * std::cos(phi)),
+                                static_cast<float>(radius * std::sin(theta) * std::sin(phi)),
+                                static_cast<float>(radius * std::cos(theta))};
+  };
+  std::size_t p = 1, t = 1;
+  auto facet = [&](std::array<float, 3> a, std::array<float, 3> b, std::array<float, 3> c) {
+    const auto first = static_cast<std::int32_t>(p);
+    for (const auto& v : {a, c, b}) {
+      store.Points[p].x = v[0];
+      store.Points[p].y = v[1];
+      store.Points[p].z = v[2];
+      ++p;
+    }
+    store.Triangles[t++] = {first, first + 1, first + 2, 0, 0, 0, 0};
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      facet(at(r, s), at(r + 1, s), at(r + 1, s + 1));
+      facet(at(r, s), at(r + 1, s + 1), at(r, s + 1));
+    }
+  FinishModel(store);
+}
+
+enum class Model { kCube, kSphere, kGrid, kMesh100k, kMesh1m };
+
+// Models are built once and copied for each benchmark, so the build stays out of the timing.
+const ModelStore& Built(Model m) {
+  static std::map<Model, std::unique_ptr<ModelStore>> cache;
+  auto& slot = cache[m];
+  if (!slot) {
+    slot = std::make_unique<ModelStore>();
+    switch (m) {
+      case Model::kCube: CreateCube(*slot); break;
+      case Model::kSphere: CreateSphere(*slot); break;
+      case Model::kGrid: BuildGrid(*slot); break;
+      case Model::kMesh100k: BuildMesh(*slot, 100000); break;
+      case Model::kMesh1m: BuildMesh(*slot, 1000000); break;
+    }
+    ScaleToFit(*slot, kWidth, kHeight);
+  }
+  return *slot;
+}
+
+ViewState FrameView(std::int32_t display) {
+  ViewState view = StartViewState();
+  view.DisplayType = display;
+  view.DepthSort = 1;
+  view.BackFace = 1;
+  view.RotateX = view.RotateY = view.RotateZ = 1;
+  view.GraphicCentreX = kWidth / 2.0f;
+  view.GraphicCentreY = kHeight / 2.0f;
+  return view;
+}
+
+void Frame(benchmark::State& state, Model m, std::int32_t display) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(display);
+  RasterSurface surface(kWidth, kHeight);
+  RunPipeline(store, view, surface, view.Angle);  // the order of the last frame, as when turning
+  for (auto _ : state) {
+    RunPipeline(store, view, surface, view.Angle);
+    benchmark::DoNotOptimize(surface.data());
+  }
+  state.counters["triangles"] = static_cast<double>(store.TriangleCount());
+}
+
+void DrawOnly(benchmark::State& state, Model m) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  RunPipeline(store, view, surface, view.Angle);
+  for (auto _ : state) {
+    DrawModel(store, view, surface);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+
+enum class Step { kRotate, kSort, kCull, kProject };
+
+void OneStep(benchmark::State& state, Model m, Step step) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  RunPipeline(store, view, surface, view.Angle);
+  const float angle = view.Angle;
+  for (auto _ : state) {
+    switch (step) {
+      case Step::kRotate:
+        RotateAroundX(store, angle);
+        RotateAroundY(store, angle);
+        RotateAroundZ(store, angle);
+        break;
+      case Step::kSort:
+        state.PauseTiming();
+        RotateAroundX(store, angle);  // a turned model, so the sort has work each time
+        state.ResumeTiming();
+        SortTrianglesByDepth(store);
+        break;
+      case Step::kCull: CullBackfaces(store, view); break;
+      case Step::kProject: ProjectToScreen(store, view); break;
+    }
+    benchmark::DoNotOptimize(store.Points.data());
+  }
+}
+
+#ifdef VELTRA_BENCH_QPAINTER
+// What a Qt programmer would write: QPainter::drawPolygon per triangle into a QImage, no
+// antialiasing, solid fill, one-pixel pen, the triangles and colours of the same frame.
+void QPainterBaseline(benchmark::State& state, Model m) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  RunPipeline(store, view, surface, view.Angle);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  auto qcolor = [](std::int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
+  for (auto _ : state) {
+    image.fill(qcolor(view.CurrentBackColor));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(qcolor(view.LineColor), 1));
+    painter.setBrush(qcolor(view.TriangleColor));
+    for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
+      const ModelTriangle& t = store.Triangles[j];
+      if (!(t.facing > 0)) continue;
+      QPointF v[3];
+      const std::int32_t idx[3] = {t.vertex1, t.vertex2, t.vertex3};
+      for (int k = 0; k < 3; ++k) {
+        const ModelPoint& p = store.Points[static_cast<std::size_t>(idx[k])];
+        v[k] = QPointF(view.GraphicCentreX + p.screenX, view.GraphicCentreY + p.screenY);
+      }
+      painter.drawPolygon(v, 3, Qt::WindingFill);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK_CAPTURE(QPainterBaseline, sphere, Model::kSphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QPainterBaseline, mesh100k, Model::kMesh100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(QPainterBaseline, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
+#endif
+
+BENCHMARK_CAPTURE(Frame, cube, Model::kCube, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, sphere, Model::kSphere, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, grid61, Model::kGrid, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, mesh100k, Model::kMesh100k, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, mesh1m, Model::kMesh1m, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, mesh1m_lines, Model::kMesh1m, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, mesh1m_points, Model::kMesh1m, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawOnly, sphere, Model::kSphere)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawOnly, mesh100k, Model::kMesh100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(DrawOnly, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneStep, rotate_mesh1m, Model::kMesh1m, Step::kRotate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneStep, sort_mesh1m, Model::kMesh1m, Step::kSort)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneStep, cull_mesh1m, Model::kMesh1m, Step::kCull)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OneStep, project_mesh1m, Model::kMesh1m, Step::kProject)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace veltra
+
+BENCHMARK_MAIN();
