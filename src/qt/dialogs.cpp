@@ -1,0 +1,90 @@
+#include "qt/dialogs.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPointer>
+#include <memory>
+
+namespace veltra {
+
+namespace {
+
+QColor ToQColor(std::int32_t value) {
+  const auto v = static_cast<std::uint32_t>(value);
+  return QColor(static_cast<int>(v & 0xffu), static_cast<int>((v >> 8) & 0xffu),
+                static_cast<int>((v >> 16) & 0xffu));
+}
+
+std::int32_t ToColorValue(const QColor& color) {
+  const QColor rgb = color.toRgb();
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(rgb.red()) |
+                                   (static_cast<std::uint32_t>(rgb.green()) << 8) |
+                                   (static_cast<std::uint32_t>(rgb.blue()) << 16));
+}
+
+QPoint DialogCorner(QWidget* owner) {
+  return owner->frameGeometry().topLeft() + QPoint(100, 100);
+}
+
+}  // namespace
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& title) {
+  QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
+  box.setTextFormat(Qt::PlainText);
+  if (owner) {
+    box.exec();
+    return;
+  }
+  // A box of its own, not modal: the main window keeps working while this call waits.
+  box.setWindowModality(Qt::NonModal);
+  QEventLoop wait;
+  QObject::connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);
+  box.show();
+  wait.exec();
+}
+
+std::optional<std::int32_t> ShowColorDialog(QWidget* owner, std::int32_t initial,
+                                            std::array<std::int32_t, 16>& custom) {
+  // The dialog reads the custom colours when it is built, so they go in first.
+  for (int i = 0; i < 16; ++i)
+    QColorDialog::setCustomColor(i, ToQColor(custom[static_cast<std::size_t>(i)]));
+  QColorDialog dialog(ToQColor(initial), owner);
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.move(DialogCorner(owner));
+  const bool confirmed = dialog.exec() == QDialog::Accepted;
+  for (int i = 0; i < 16; ++i)
+    custom[static_cast<std::size_t>(i)] = ToColorValue(QColorDialog::customColor(i));
+  if (!confirmed) return std::nullopt;
+  return ToColorValue(dialog.selectedColor());
+}
+
+QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
+  QFileDialog dialog(owner);
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilter(QStringLiteral("3D Files (*.tov *.stla *.stlb)"));
+  dialog.setDefaultSuffix(QStringLiteral("txt"));
+  // Extensions match in any case, so "Part.STLA" is listed too.
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  const QString start = initialPath.left(259);
+  if (start.isEmpty()) {
+    dialog.setDirectory(QDir::currentPath());
+  } else if (QFileInfo(start).isDir()) {
+    dialog.setDirectory(start);
+  } else {
+    const QFileInfo file(start);
+    dialog.setDirectory(file.absolutePath());
+    dialog.selectFile(file.fileName());
+  }
+  dialog.move(DialogCorner(owner));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+}  // namespace veltra

@@ -1,0 +1,235 @@
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <utility>
+
+#include "app/command_table.h"
+#include "qt/compact_toolbar_style.h"
+#include "qt/graphic_area.h"
+#include "qt/qt_shell.h"
+
+// The compiled-in icons live in this library; a static library's resources need this call.
+static void InitVeltraResources() { Q_INIT_RESOURCE(veltra); }
+
+namespace veltra {
+
+namespace {
+
+QIcon ButtonIcon(const char* name) {
+  return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
+}
+
+QIcon WindowIcon() {
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/mos027_16.png"), QSize(16, 16));
+  icon.addFile(QStringLiteral(":/icons/mos027_32.png"), QSize(32, 32));
+  return icon;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent) {
+  InitVeltraResources();
+  setWindowTitle(QStringLiteral("Veltra - 3D Graphics Laboratory v1.0"));
+  setWindowIcon(WindowIcon());
+  // No toolbar menu on a right click: the toolbars are fixed parts of the window.
+  setContextMenuPolicy(Qt::NoContextMenu);
+
+  BuildMenuBar();
+  BuildOptionMenus();
+  addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), MainToolbarButtons()));
+  addToolBarBreak();
+  addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), OptionToolbarButtons()));
+  BuildStatusBar();
+
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("clientArea"));
+  client_->installEventFilter(this);
+  setCentralWidget(client_);
+  graphic_ = new GraphicArea(client_);
+  graphic_->hide();
+  ConnectGraphicArea();
+
+  QtShell::Parts parts;
+  parts.window = this;
+  parts.client = client_;
+  parts.graphic = graphic_;
+  parts.buttons = actions_;
+  parts.equationMenu = equationMenu_;
+  for (std::size_t i = 0; i < parts.status.size(); ++i)
+    parts.status[i] = statusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(i + 1));
+  shell_ = std::make_unique<QtShell>(std::move(parts), [this](int id) { RunCommand(id); });
+  connect(&shell_->AnimationTimer(), &QTimer::timeout, this, &MainWindow::Tick);
+  app_ = std::make_unique<Application>(*shell_, std::move(paths));
+  resize(480, 350);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildMenuBar() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  QAction* exit = file->addAction(QStringLiteral("E&xit"));
+  connect(exit, &QAction::triggered, this, [this] { RunCommand(kExitCommandId); });
+  actions_[kExitCommandId] = exit;
+}
+
+void MainWindow::BuildOptionMenus() {
+  for (const OptionMenuSpec& spec : OptionMenus()) {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu%1").arg(spec.buttonId));
+    for (const MenuItemSpec& item : spec.items) {
+      QAction* action = menu->addAction(QString::fromLatin1(item.text));
+      const int id = item.id;
+      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    }
+    toolbarMenus_[spec.buttonId] = menu;
+  }
+  equationMenu_ = new QMenu(this);
+  equationMenu_->setObjectName(QStringLiteral("menu%1").arg(kEquationButtonId));
+  toolbarMenus_[kEquationButtonId] = equationMenu_;
+}
+
+QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSpec> buttons) {
+  auto* bar = new QToolBar(name, this);
+  bar->setObjectName(name);
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setIconSize(QSize(16, 16));
+  bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  // Labels a little smaller than the window's text, so both rows fit the default width.
+  QFont labels = bar->font();
+  labels.setPointSizeF(labels.pointSizeF() * 0.8);
+  bar->setFont(labels);
+  auto* style = new CompactToolbarStyle;
+  style->setParent(bar);
+  bar->setStyle(style);
+  QActionGroup* displayGroup = nullptr;
+  for (const ButtonSpec& spec : buttons) {
+    if (spec.kind == ButtonKind::Separator) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* action = bar->addAction(ButtonIcon(spec.icon), QString::fromLatin1(spec.label));
+    if (const char* tip = CommandTooltip(spec.id)) action->setToolTip(QString::fromLatin1(tip));
+    if (spec.kind == ButtonKind::Check || spec.kind == ButtonKind::Group)
+      action->setCheckable(true);
+    if (spec.kind == ButtonKind::Group) {
+      // Pressing one display mode releases the others; pressing the pressed one keeps it.
+      if (!displayGroup) displayGroup = new QActionGroup(bar);
+      displayGroup->addAction(action);
+    }
+    const int id = spec.id;
+    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    if (spec.kind == ButtonKind::DropDown) {
+      // The body sends the command; the arrow opens the menu below the button.
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+      button->setMenu(toolbarMenus_.at(id));
+    }
+    bar->widgetForAction(action)->setStyle(style);
+    actions_[id] = action;
+    toolbarOf_[id] = bar;
+  }
+  return bar;
+}
+
+void MainWindow::BuildStatusBar() {
+  QStatusBar* bar = statusBar();
+  for (int part = 1; part <= 3; ++part) {
+    auto* label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("statusPart%1").arg(part));
+    if (part < 3) label->setFixedWidth(150);
+    bar->addWidget(label, part < 3 ? 0 : 1);
+  }
+}
+
+void MainWindow::ConnectGraphicArea() {
+  connect(graphic_, &GraphicArea::pressed, this, [this](int x, int y) { app_->MousePress(x, y); });
+  connect(graphic_, &GraphicArea::moved, this, [this](int x, int y) { app_->MouseMove(x, y); });
+  connect(graphic_, &GraphicArea::released, this, [this] { app_->MouseRelease(); });
+  connect(graphic_, &GraphicArea::doubleClicked, this, [this] { app_->GraphicDoubleClick(); });
+  connect(graphic_, &GraphicArea::wheeled, this, [this](int delta) { app_->Wheel(delta); });
+}
+
+QAction* MainWindow::CommandAction(int id) const {
+  const auto found = actions_.find(id);
+  return found == actions_.end() ? nullptr : found->second;
+}
+
+QToolButton* MainWindow::CommandButton(int id) const {
+  const auto bar = toolbarOf_.find(id);
+  if (bar == toolbarOf_.end()) return nullptr;
+  return qobject_cast<QToolButton*>(bar->second->widgetForAction(actions_.at(id)));
+}
+
+void MainWindow::Start() {
+  app_->StartUp();
+  started_ = true;
+  RunLayout();
+  show();
+}
+
+void MainWindow::RunCommand(int id) {
+  if (started_ && !destroyed_) app_->Command(id);
+}
+
+void MainWindow::RunLayout() {
+  app_->Resize();
+  lastLayoutSize_ = client_->size();
+}
+
+void MainWindow::Tick() {
+  // Qt drops timer events that come due while a frame is drawn, so ticks never pile up; the
+  // flag keeps a frame that waits inside a nested event loop from starting another one.
+  if (ticking_ || destroyed_) return;
+  ticking_ = true;
+  app_->Tick();
+  ticking_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Every size change of the client area lays the window out again; the resize that Qt
+  // delivers on first showing repeats the size the start-up has already laid out.
+  if (watched == client_ && event->type() == QEvent::Resize && started_ && !destroyed_ &&
+      client_->size() != lastLayoutSize_)
+    RunLayout();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool MainWindow::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+      event->type() == QEvent::Show)
+    shell_->FitRequestedOuterSize();
+  return handled;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !started_ || destroyed_) return;
+  // Minimizing and restoring keep the client size, yet the window is laid out again on the
+  // way back, as after every size notification.
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  if ((change->oldState() & Qt::WindowMinimized) != (windowState() & Qt::WindowMinimized))
+    RunLayout();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!destroyed_) {
+    destroyed_ = true;
+    shell_->AnimationTimer().stop();
+    if (started_) app_->Destroy();
+  }
+  event->accept();
+}
+
+}  // namespace veltra

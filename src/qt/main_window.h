@@ -1,0 +1,70 @@
+#pragma once
+// The main window: menu bar, both toolbars, status bar and the client area, with every Qt
+// event handed to the Application as one call.
+#include <QMainWindow>
+#include <QSize>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "app/application.h"
+#include "qt/window_controls.h"
+
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+namespace veltra {
+
+class GraphicArea;
+class QtShell;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(ProgramPaths paths, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The start-up work, the first layout pass, then the window appears.
+  void Start();
+
+  Application& App() { return *app_; }
+  QtShell& Shell() { return *shell_; }
+  // The toolbar or menu bar action of a command identifier, or nullptr.
+  QAction* CommandAction(int id) const;
+  // The toolbar button of a command identifier, or nullptr.
+  QToolButton* CommandButton(int id) const;
+  QWidget* ClientArea() const { return client_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenuBar();
+  QToolBar* BuildToolbar(const QString& name, std::span<const ButtonSpec> buttons);
+  void BuildOptionMenus();
+  void BuildStatusBar();
+  void ConnectGraphicArea();
+  void RunCommand(int id);
+  void RunLayout();
+  void Tick();
+
+  QWidget* client_ = nullptr;
+  GraphicArea* graphic_ = nullptr;
+  QMenu* equationMenu_ = nullptr;
+  std::map<int, QAction*> actions_;
+  std::map<int, QToolBar*> toolbarOf_;
+  std::map<int, QMenu*> toolbarMenus_;
+  std::unique_ptr<QtShell> shell_;
+  std::unique_ptr<Application> app_;
+  QSize lastLayoutSize_;
+  bool started_ = false;
+  bool destroyed_ = false;
+  bool ticking_ = false;
+};
+
+}  // namespace veltra
