@@ -19,12 +19,13 @@ inline constexpr char kPairs[] =
     "8081828384858687888990919293949596979899";
 
 inline int DigitCount(std::uint64_t v) {
-  int n = 1;
-  while (v >= 100) {
-    v /= 100;
-    n += 2;
+  if (v < 10000000000u) {  // without branches: signs and lengths of model data vary at random
+    return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
+           (v >= 1000000) + (v >= 10000000) + (v >= 100000000) + (v >= 1000000000);
   }
-  return v >= 10 ? n + 1 : n;
+  int n = 10;
+  for (v /= 10000000000u; v != 0; v /= 10) ++n;
+  return n;
 }
 
 // Digits of v, most significant first. Returns the end.
@@ -79,7 +80,25 @@ inline std::size_t MaskedWholeLength(float value) {
     return static_cast<std::size_t>(listing_detail::WriteHugeWhole(scratch, whole) - scratch);
   }
   const int digits = listing_detail::DigitCount(static_cast<std::uint64_t>(magnitude));
-  return static_cast<std::size_t>((whole < 0 ? 1 : 0) + (digits < 2 ? 2 : digits));
+  return static_cast<std::size_t>((whole < 0) + digits + (digits < 2));
+}
+
+// WriteMaskedWhole, faster, for text that goes on after the value: it may leave junk in the
+// kListingNumberMax characters from `out` beyond the end it returns, for the text after to
+// overwrite.
+inline char* WriteMaskedWholeOver(char* out, float value) {
+  const double whole = std::nearbyint(static_cast<double>(value));
+  const double magnitude = std::fabs(whole);
+  if (!(magnitude < 10000)) return WriteMaskedWhole(out, value);
+  *out = '-';
+  out += whole < 0;
+  const unsigned m = static_cast<unsigned>(magnitude);
+  char four[8] = {};
+  std::memcpy(four, listing_detail::kPairs + 2 * (m / 100), 2);
+  std::memcpy(four + 2, listing_detail::kPairs + 2 * (m % 100), 2);
+  const int digits = 2 + (m >= 100) + (m >= 1000);
+  std::memcpy(out, four + 4 - digits, 4);
+  return out + digits;
 }
 
 // A vertex index as a plain number: a space before a non-negative value, the minus sign
@@ -95,6 +114,22 @@ inline std::size_t IndexNumberLength(std::int32_t value) {
   const std::int64_t wide = value;
   return 1 + static_cast<std::size_t>(
                  listing_detail::DigitCount(static_cast<std::uint64_t>(wide < 0 ? -wide : wide)));
+}
+
+// WriteIndexNumber, faster, with the same licence as WriteMaskedWholeOver.
+inline char* WriteIndexNumberOver(char* out, std::int32_t value) {
+  if (value < 0 || value >= 100000000) return WriteIndexNumber(out, value);
+  *out++ = ' ';
+  const unsigned v = static_cast<unsigned>(value);
+  const unsigned high = v / 10000, low = v % 10000;
+  char eight[16] = {};
+  std::memcpy(eight, listing_detail::kPairs + 2 * (high / 100), 2);
+  std::memcpy(eight + 2, listing_detail::kPairs + 2 * (high % 100), 2);
+  std::memcpy(eight + 4, listing_detail::kPairs + 2 * (low / 100), 2);
+  std::memcpy(eight + 6, listing_detail::kPairs + 2 * (low % 100), 2);
+  const int digits = listing_detail::DigitCount(v);
+  std::memcpy(out, eight + 8 - digits, 8);
+  return out + digits;
 }
 
 }  // namespace veltra

@@ -2,10 +2,16 @@
 
 #include <limits>
 
+#include "model/gradient_color.h"
+#include "model/parallel_chunks.h"
+#include "model/point_extents.h"
+
 namespace veltra {
 namespace {
 
 // The counts read back as 32-bit integers, so no array may reach past that range.
+constexpr std::size_t kGrain = 1 << 15;
+
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
 
 // A fresh array 0..count, every field zero; none for a count outside 0..kMaxItems. Memory of
@@ -31,25 +37,36 @@ void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangl
 
 void FinishModel(ModelStore& store) {
   const std::int32_t n = store.PointCount();
-  const std::size_t drawn = store.DrawPoints.size();
-  for (std::size_t i = 1; i <= static_cast<std::size_t>(n < 0 ? 0 : n); ++i) {
-    ModelPoint& p = store.Points[i];
-    p.srcX = p.x;
-    p.srcY = p.y;
-    p.srcZ = p.z;
-    if (i < drawn) {
-      ModelPoint& d = store.DrawPoints[i];
-      d.x = p.x;
-      d.y = p.y;
-      d.z = p.z;
-    }
-  }
-  // First -1, then +1: a model of one point carries the last-point marker alone.
   if (n >= 1) {
+    // The working coordinates are about to become the sources, so their extents are those
+    // SetPointColors would find; with them known, copying and colouring take one pass over
+    // the large arrays instead of three.
+    store.Extents = PointExtents(store, PointCoordinates::Working);
+    const float maxZ = store.Extents.maxZ;
+    const float minZ = store.Extents.minZ;
+    const std::size_t drawn = store.DrawPoints.size();
+    ForEachChunk(1, static_cast<std::size_t>(n) + 1, kGrain, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i) {
+        ModelPoint& p = store.Points[i];
+        p.srcX = p.x;
+        p.srcY = p.y;
+        p.srcZ = p.z;
+        p.gradientColor = GradientColor(p.srcZ, maxZ, minZ);
+        if (i < drawn) {
+          ModelPoint& d = store.DrawPoints[i];
+          d.x = p.x;
+          d.y = p.y;
+          d.z = p.z;
+          d.gradientColor = p.gradientColor;
+        }
+      }
+    });
+    // First -1, then +1: a model of one point carries the last-point marker alone.
     store.Points[1].endMarker = -1;
     store.Points[static_cast<std::size_t>(n)].endMarker = 1;
+  } else {
+    SetPointColors(store);
   }
-  SetPointColors(store);
   SetTriangleColors(store);
   BuildModelListing(store);
 }

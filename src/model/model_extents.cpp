@@ -1,8 +1,10 @@
-#include <cmath>
+#include <array>
 #include <vector>
 
 #include "model/model_store.h"
 #include "model/parallel_chunks.h"
+#include "model/point_extents.h"
+#include "model/value_range.h"
 
 namespace veltra {
 namespace {
@@ -16,42 +18,37 @@ float CenterZ(const ModelStore& store, const ModelTriangle& t) {
   return static_cast<float>(sum / 3);
 }
 
-// The range of the centres of one chunk that are numbers.
-struct Range {
-  bool any = false;
-  float max = 0, min = 0;
-  void Add(float v) {
-    if (std::isnan(v)) return;
-    if (!any) {
-      any = true;
-      max = min = v;
-      return;
-    }
-    if (max < v) max = v;
-    if (min > v) min = v;
-  }
-};
+std::array<float, 3> Coordinates(const ModelPoint& p, PointCoordinates which) {
+  if (which == PointCoordinates::Working) return {p.x, p.y, p.z};
+  return {p.srcX, p.srcY, p.srcZ};
+}
 
 }  // namespace
 
-void ComputePointExtents(ModelStore& store) {
+ModelExtents PointExtents(const ModelStore& store, PointCoordinates which) {
   const std::int32_t n = store.PointCount();
-  if (n < 1) {
-    store.Extents = {};
-    return;
-  }
-  const ModelPoint& p1 = store.Points[1];
-  ModelExtents e{p1.srcX, p1.srcX, p1.srcY, p1.srcY, p1.srcZ, p1.srcZ};
-  for (std::size_t i = 2; i <= static_cast<std::size_t>(n); ++i) {
-    const ModelPoint& p = store.Points[i];
-    if (e.maxX < p.srcX) e.maxX = p.srcX;
-    if (e.minX > p.srcX) e.minX = p.srcX;
-    if (e.maxY < p.srcY) e.maxY = p.srcY;
-    if (e.minY > p.srcY) e.minY = p.srcY;
-    if (e.maxZ < p.srcZ) e.maxZ = p.srcZ;
-    if (e.minZ > p.srcZ) e.minZ = p.srcZ;
-  }
-  store.Extents = e;
+  if (n < 1) return {};
+  const std::size_t last = static_cast<std::size_t>(n) + 1;
+  const std::size_t chunks = ChunkCount(last - 1, kGrain);
+  std::vector<std::array<ValueRange, 3>> ranges(chunks);
+  RunChunks(chunks, [&](std::size_t k) {
+    std::array<ValueRange, 3> r;
+    for (std::size_t i = ChunkStart(1, last, chunks, k), end = ChunkStart(1, last, chunks, k + 1);
+         i < end; ++i) {
+      const std::array<float, 3> c = Coordinates(store.Points[i], which);
+      for (std::size_t axis = 0; axis < 3; ++axis) r[axis].Add(c[axis]);
+    }
+    ranges[k] = r;
+  });
+  const std::array<float, 3> first = Coordinates(store.Points[1], which);
+  std::array<float, 3> max = first, min = first;
+  for (const auto& r : ranges)
+    for (std::size_t axis = 0; axis < 3; ++axis) Widen(max[axis], min[axis], r[axis]);
+  return {max[0], min[0], max[1], min[1], max[2], min[2]};
+}
+
+void ComputePointExtents(ModelStore& store) {
+  store.Extents = PointExtents(store, PointCoordinates::Source);
 }
 
 void ComputeTriangleExtents(ModelStore& store) {
@@ -63,26 +60,19 @@ void ComputeTriangleExtents(ModelStore& store) {
   }
   const std::size_t last = static_cast<std::size_t>(m) + 1;
   const std::size_t chunks = ChunkCount(last - 1, kGrain);
-  std::vector<Range> ranges(chunks);
+  std::vector<ValueRange> ranges(chunks);
   RunChunks(chunks, [&](std::size_t k) {
-    const std::size_t end = ChunkStart(1, last, chunks, k + 1);
-    Range r;
-    for (std::size_t j = ChunkStart(1, last, chunks, k); j < end; ++j) {
+    ValueRange r;
+    for (std::size_t j = ChunkStart(1, last, chunks, k), end = ChunkStart(1, last, chunks, k + 1);
+         j < end; ++j) {
       ModelTriangle& t = store.Triangles[j];
       t.centerZ = CenterZ(store, t);
       r.Add(t.centerZ);
     }
     ranges[k] = r;
   });
-  // Both bounds start at triangle 1's centre and only a comparison that succeeds moves them:
-  // a NaN there holds both bounds, a NaN later on is passed over.
-  const float first = store.Triangles[1].centerZ;
-  float zMax = first, zMin = first;
-  for (const Range& r : ranges) {
-    if (!r.any) continue;
-    if (zMax < r.max) zMax = r.max;
-    if (zMin > r.min) zMin = r.min;
-  }
+  float zMax = store.Triangles[1].centerZ, zMin = zMax;
+  for (const ValueRange& r : ranges) Widen(zMax, zMin, r);
   store.TriangleZMax = zMax;
   store.TriangleZMin = zMin;
 }

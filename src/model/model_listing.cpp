@@ -9,22 +9,33 @@ namespace veltra {
 namespace {
 
 constexpr std::size_t kGrain = 1 << 16;
+// A line and the junk its fast writers may leave after it fit in this many characters.
+constexpr std::ptrdiff_t kNearEnd = 2 + 3 * (kListingNumberMax + 1) + kListingNumberMax;
 constexpr char kPointsHead[] = "Points:";
 constexpr char kTrianglesHead[] = "\r\n\r\nTriangles:";
 
-// A point's line: CRLF, x with the mask "00", y and z with " 00".
+// A point's line: CRLF, x with the mask "00", y and z with " 00". Away from the end of its
+// chunk a line may write past its own end, since the text after overwrites it; near the end
+// (`nearEnd`) it must not.
 struct PointLines {
   static std::size_t Length(const ModelPoint& p) {
     return 4 + MaskedWholeLength(p.x) + MaskedWholeLength(p.y) + MaskedWholeLength(p.z);
   }
-  static char* Write(char* q, const ModelPoint& p) {
+  static char* Write(char* q, const ModelPoint& p, bool nearEnd) {
     *q++ = '\r';
     *q++ = '\n';
-    q = WriteMaskedWhole(q, p.x);
+    if (nearEnd) {
+      q = WriteMaskedWhole(q, p.x);
+      *q++ = ' ';
+      q = WriteMaskedWhole(q, p.y);
+      *q++ = ' ';
+      return WriteMaskedWhole(q, p.z);
+    }
+    q = WriteMaskedWholeOver(q, p.x);
     *q++ = ' ';
-    q = WriteMaskedWhole(q, p.y);
+    q = WriteMaskedWholeOver(q, p.y);
     *q++ = ' ';
-    return WriteMaskedWhole(q, p.z);
+    return WriteMaskedWholeOver(q, p.z);
   }
 };
 
@@ -34,12 +45,17 @@ struct TriangleLines {
     return 2 + IndexNumberLength(t.vertex1) + IndexNumberLength(t.vertex2) +
            IndexNumberLength(t.vertex3);
   }
-  static char* Write(char* q, const ModelTriangle& t) {
+  static char* Write(char* q, const ModelTriangle& t, bool nearEnd) {
     *q++ = '\r';
     *q++ = '\n';
-    q = WriteIndexNumber(q, t.vertex1);
-    q = WriteIndexNumber(q, t.vertex2);
-    return WriteIndexNumber(q, t.vertex3);
+    if (nearEnd) {
+      q = WriteIndexNumber(q, t.vertex1);
+      q = WriteIndexNumber(q, t.vertex2);
+      return WriteIndexNumber(q, t.vertex3);
+    }
+    q = WriteIndexNumberOver(q, t.vertex1);
+    q = WriteIndexNumberOver(q, t.vertex2);
+    return WriteIndexNumberOver(q, t.vertex3);
   }
 };
 
@@ -76,8 +92,9 @@ class ChunkedLines {
     }
     RunChunks(chunks_, [&](std::size_t k) {
       char* q = starts[k];
+      const char* const chunkEnd = q + sizes_[k];
       for (std::size_t i = Begin(k), end = Begin(k + 1); i < end; ++i)
-        q = Lines::Write(q, items_[i]);
+        q = Lines::Write(q, items_[i], chunkEnd - q < kNearEnd);
     });
   }
 

@@ -57,6 +57,28 @@ TEST(ListingNumbers, IndicesCarryASpaceOrTheirSign) {
   for (const auto& c : cases) EXPECT_EQ(Index(c.value), c.text) << c.value;
 }
 
+// The fast writers may leave junk after the number but must write the same number.
+TEST(ListingNumbers, FastWritersGiveTheSameText) {
+  const float values[] = {0,     -0.4f,  0.5f,  -2.5f,   7,     -9,    10,     99.5f,
+                          -100,  999,    1000,  -9999,   9999.5f, 10000, -123456, 1e20f,
+                          -std::numeric_limits<float>::infinity()};
+  for (float v : values) {
+    char buf[2 * kListingNumberMax];
+    const std::string fast(buf, WriteMaskedWholeOver(buf, v));
+    EXPECT_EQ(fast, Masked(v)) << v;
+    EXPECT_EQ(MaskedWholeLength(v), Masked(v).size()) << v;
+  }
+  const std::int32_t indices[] = {0, 1, 9, 10, 402, 99999999, 100000000, -1,
+                                  std::numeric_limits<std::int32_t>::max(),
+                                  std::numeric_limits<std::int32_t>::min()};
+  for (std::int32_t v : indices) {
+    char buf[2 * kListingNumberMax];
+    const std::string fast(buf, WriteIndexNumberOver(buf, v));
+    EXPECT_EQ(fast, Index(v)) << v;
+    EXPECT_EQ(IndexNumberLength(v), Index(v).size()) << v;
+  }
+}
+
 TEST(ModelListing, ListsPointsThenTrianglesWithCrLfBetweenLines) {
   ModelStore store = BuildModel({{-50, 7.6f, 100}, {0.4f, -0.6f, 12}, {3, 3, -3}},
                                 {{1, 2, 3}, {3, 2, 1}});
