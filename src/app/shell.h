@@ -48,6 +48,7 @@ class Shell {
   virtual void ResizeInfoPanel(int width, int height) = 0;
   // The panel shows the fixed lines, then the model listing (lines joined by CR LF). The
   // listing is shared, not copied: the same pointer comes back until the model changes.
+  // fixedLines ends with CR LF, so the panel's whole text is fixedLines followed by *listing.
   virtual void SetInfoText(const std::string& fixedLines,
                            std::shared_ptr<const std::string> listing) = 0;
   virtual void CreateEditBox(int id, ShellRect area) = 0;  // created in tab order
