@@ -1,0 +1,344 @@
+// The real main window on Qt's offscreen platform, driven through its own actions.
+#include "qt/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QWheelEvent>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "qt/graphic_area.h"
+#include "qt/info_panel.h"
+#include "qt/qt_shell.h"
+#include "qt_test_application.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::int32_t kDarkRed = 128;     // the default triangle colour
+constexpr std::int32_t kYellow = 65535;    // the default line colour
+constexpr std::int32_t kPointRed = 255;    // the default point colour
+
+// Runs `inspect` on the dialog of type T as soon as the next call opens it. It gives up after
+// a few seconds, so a dialog that never opens fails the test instead of hanging it.
+template <typename T>
+void WhenDialogOpens(std::function<void(T*)> inspect) {
+  auto poll = std::make_shared<std::function<void(int)>>();
+  *poll = [inspect, poll](int triesLeft) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
+        inspect(dialog);
+        *poll = nullptr;
+        return;
+      }
+    }
+    if (triesLeft > 0) QTimer::singleShot(10, [poll, triesLeft] { if (*poll) (*poll)(triesLeft - 1); });
+    else *poll = nullptr;
+  };
+  QTimer::singleShot(0, [poll] { (*poll)(300); });
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    ASSERT_TRUE(folder_.isValid());
+  }
+  void TearDown() override {
+    if (window_ && window_->isVisible()) window_->close();
+  }
+
+  std::string SettingsPath() const { return folder_.filePath("veltra.ini").toStdString(); }
+
+  // Starts the window, with the given settings file when there is one.
+  void Start(const std::string& settings = {}) {
+    if (!settings.empty()) {
+      QFile file(QString::fromStdString(SettingsPath()));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(settings.c_str());
+    }
+    window_ = std::make_unique<MainWindow>(
+        ProgramPaths{SettingsPath(), folder_.filePath("equations.txt").toStdString()});
+    window_->Start();
+  }
+
+  void Press(int id) {
+    QAction* action = window_->CommandAction(id);
+    ASSERT_NE(action, nullptr) << id;
+    action->trigger();
+  }
+
+  // An item of the menu that the arrow of a drop-down button opens.
+  void PressMenuItem(int buttonId, const QString& text) {
+    QToolButton* button = window_->CommandButton(buttonId);
+    ASSERT_NE(button, nullptr) << buttonId;
+    for (QAction* item : button->menu()->actions())
+      if (item->text() == text) return item->trigger();
+    FAIL() << "no item " << text.toStdString() << " under " << buttonId;
+  }
+
+  GraphicArea& Graphic() const { return *window_->findChild<GraphicArea*>(); }
+  InfoPanel* Panel() const { return window_->findChild<InfoPanel*>(); }
+
+  int CountPixels(std::int32_t colour) const {
+    const RasterSurface& surface = Graphic().Surface();
+    int count = 0;
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x) count += surface.pixel(x, y) == colour;
+    return count;
+  }
+
+  std::string InfoLine(std::size_t line) const {
+    return std::string(Panel()->Lines().Line(line));
+  }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+// Automatic rotation off, so a picture stays as a command left it.
+const std::string kStill = "[All]\r\nPowerOn=0\r\n";
+
+TEST_F(MainWindowTest, OpensWithTheCubeLaidOutBelowTheToolbars) {
+  Start();
+  EXPECT_EQ(window_->windowTitle(), QStringLiteral("Veltra - 3D Graphics Laboratory v1.0"));
+  EXPECT_EQ(window_->frameGeometry(), QRect(100, 100, 850, 700));
+  const QSize client = window_->ClientArea()->size();
+  EXPECT_EQ(Graphic().geometry(), QRect(195, 0, client.width() - 205, client.height() - 10));
+  EXPECT_EQ(Graphic().Surface().width(), client.width() - 205);
+  EXPECT_GT(CountPixels(kDarkRed), 1000);
+  EXPECT_GT(CountPixels(kYellow), 100);
+  EXPECT_GT(CountPixels(0), 1000);
+
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_EQ(Panel()->geometry(), QRect(10, 20, 175, client.height() - 30));
+  EXPECT_EQ(InfoLine(0), "Model: Cube");
+  const auto* bar = window_->findChild<QProgressBar*>(QStringLiteral("timingBar"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->geometry(), QRect(10, 0, 170, 15));
+
+  // The stored switches press their buttons.
+  for (int on : {201, 202, 203, 204, 207, 208, 209, 230})
+    EXPECT_TRUE(window_->CommandAction(on)->isChecked()) << on;
+  for (int off : {205, 206, 222, 215, 216, 227})
+    EXPECT_FALSE(window_->CommandAction(off)->isChecked()) << off;
+}
+
+TEST_F(MainWindowTest, DisplayModeButtonsSwitchTheModeExclusively) {
+  Start(kStill);
+  struct Case {
+    int id;
+    std::int32_t displayType;
+    const char* infoLine;
+    bool darkRedFaces;
+  };
+  for (const Case& c : {Case{205, 1, "Display Mode: Point", false},
+                        Case{207, 3, "Display Mode: Surfaces", true},
+                        Case{206, 2, "Display Mode: Line", false},
+                        Case{206, 2, "Display Mode: Line", false}}) {
+    Press(c.id);
+    EXPECT_EQ(window_->App().State().View.DisplayType, c.displayType) << c.id;
+    for (int id : {205, 206, 207})
+      EXPECT_EQ(window_->CommandAction(id)->isChecked(), id == c.id) << c.id << " " << id;
+    EXPECT_EQ(InfoLine(5), c.infoLine);
+    EXPECT_EQ(CountPixels(kDarkRed) > 0, c.darkRedFaces) << c.id;
+  }
+  Press(205);
+  EXPECT_GT(CountPixels(kPointRed), 0);
+}
+
+TEST_F(MainWindowTest, DataHidesAndRestoresTheLeftPanel) {
+  Start(kStill);
+  const QSize client = window_->ClientArea()->size();
+  Press(230);
+  EXPECT_EQ(window_->App().State().View.DataDisplay, 0);
+  EXPECT_FALSE(window_->CommandAction(230)->isChecked());
+  EXPECT_EQ(Panel(), nullptr);
+  EXPECT_EQ(window_->findChild<QProgressBar*>(), nullptr);
+  EXPECT_EQ(Graphic().geometry(), QRect(10, 0, client.width() - 20, client.height() - 10));
+  EXPECT_GT(CountPixels(kDarkRed), 0);
+
+  Press(230);
+  ASSERT_NE(Panel(), nullptr);
+  EXPECT_TRUE(Panel()->isVisible());
+  EXPECT_EQ(InfoLine(0), "Model: Cube");
+  EXPECT_EQ(Graphic().geometry().x(), 195);
+}
+
+TEST_F(MainWindowTest, DropDownBodySendsItsCommandAndItsMenuItemsTheirs) {
+  Start(kStill);
+  QToolButton* speed = window_->CommandButton(211);
+  ASSERT_NE(speed, nullptr);
+  EXPECT_EQ(speed->popupMode(), QToolButton::MenuButtonPopup);
+  EXPECT_EQ(speed->toolTip(), QStringLiteral("Cycle Through/Select Timer Period"));
+  QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(5, speed->height() / 2));
+  EXPECT_EQ(window_->App().State().View.Speed, 60);
+
+  QMenu* menu = speed->menu();
+  ASSERT_NE(menu, nullptr);
+  PressMenuItem(211, QStringLiteral("500"));
+  EXPECT_EQ(window_->App().State().View.Speed, 500);
+  EXPECT_TRUE(window_->Shell().AnimationTimer().isActive());
+  EXPECT_EQ(window_->Shell().AnimationTimer().interval(), 500);
+
+  // The arrow opens the menu with its corner at the button's bottom-left corner.
+  QPoint opened;
+  WhenDialogOpens<QMenu>([&](QMenu* shown) {
+    opened = shown->pos();
+    shown->close();
+  });
+  QTest::mouseClick(speed, Qt::LeftButton, {}, QPoint(speed->width() - 4, speed->height() / 2));
+  EXPECT_EQ(opened, speed->mapToGlobal(QPoint(0, speed->height())));
+  EXPECT_EQ(window_->App().State().View.Speed, 500);
+
+  // The equation menu lists the equations; its item switches to the equation surface.
+  QMenu* equations = window_->CommandButton(221)->menu();
+  ASSERT_EQ(equations->actions().size(), 1);
+  equations->actions().first()->trigger();
+  EXPECT_EQ(window_->App().State().View.ModelType, 3);
+  EXPECT_EQ(InfoLine(0), "Model: <equation>");
+  EXPECT_EQ(InfoLine(1), equations->actions().first()->text().toStdString());
+}
+
+TEST_F(MainWindowTest, ExitAndTheCloseButtonBothWriteTheSettings) {
+  for (bool byExit : {true, false}) {
+    QFile::remove(QString::fromStdString(SettingsPath()));
+    Start();
+    Press(205);
+    if (byExit) Press(802);
+    else window_->close();
+    EXPECT_FALSE(window_->isVisible());
+
+    QFile file(QString::fromStdString(SettingsPath()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << byExit;
+    const QString text = QString::fromLatin1(file.readAll());
+    int keys = 0;
+    for (const QString& line : text.split(QStringLiteral("\r\n")))
+      keys += line.contains(QLatin1Char('=')) ? 1 : 0;
+    EXPECT_EQ(keys, 43) << byExit;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[All]\r\nLeft= 100\r\n"))) << byExit;
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nDisplayType= 1\r\n"))) << byExit;
+    EXPECT_TRUE(text.contains(QStringLiteral("[Colors]\r\nCustomColor0= 0\r\n"))) << byExit;
+    window_.reset();
+  }
+}
+
+TEST_F(MainWindowTest, WheelZoomsDragRotatesAndDoubleClickResets) {
+  Start(kStill);
+  GraphicArea& area = Graphic();
+  const int fitted = CountPixels(kDarkRed);
+  QWheelEvent wheel(QPointF(50, 50), area.mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&area, &wheel);
+  const int zoomed = CountPixels(kDarkRed);
+  EXPECT_GT(zoomed, fitted * 5 / 4);
+
+  QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(60, 60));
+  EXPECT_EQ(CountPixels(kDarkRed), fitted);
+
+  const std::uint64_t shown = area.Surface().showCount();
+  QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(100, 100));
+  QTest::mouseMove(&area, QPoint(100, 60));
+  QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(100, 60));
+  EXPECT_GT(area.Surface().showCount(), shown);
+  EXPECT_EQ(window_->App().State().Dragging, 0);
+}
+
+TEST_F(MainWindowTest, TimerTicksTurnTheModelAndShowTheReadOut) {
+  Start();
+  const std::uint64_t shown = Graphic().Surface().showCount();
+  QTest::qWait(300);
+  EXPECT_GT(Graphic().Surface().showCount(), shown + 2);
+  const auto* readOut = window_->statusBar()->findChild<QLabel*>(QStringLiteral("statusPart3"));
+  ASSERT_NE(readOut, nullptr);
+  EXPECT_TRUE(readOut->text().endsWith(QLatin1Char('%'))) << readOut->text().toStdString();
+}
+
+TEST_F(MainWindowTest, HelpBoxLeavesTheWindowUsableAndReturnsWhenClosed) {
+  Start(kStill);
+  bool checked = false;
+  WhenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+    EXPECT_EQ(box->parentWidget(), nullptr);
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Veltra - 3D Graphics Laboratory"));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Graphic Laboratory\n     Built-in")));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    Press(206);  // the main window keeps taking commands
+    EXPECT_EQ(window_->App().State().View.DisplayType, 2);
+    checked = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+  Press(234);
+  EXPECT_TRUE(checked);
+}
+
+TEST_F(MainWindowTest, DeletingTheOnlyEquationShowsAnOwnedMessage) {
+  Start(kStill);
+  bool shown = false;
+  WhenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+    EXPECT_EQ(box->parentWidget(), window_.get());
+    EXPECT_EQ(box->text(), QStringLiteral("Cannot delete last equation!"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Delete Equation"));
+    shown = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+  Press(239);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window_->App().State().Equations.size(), 1u);
+}
+
+TEST_F(MainWindowTest, ColourDialogKeepsCustomColoursWhetherConfirmedOrNot) {
+  Start(kStill + "[Colors]\r\nCustomColor3=4210752\r\n");
+  for (bool confirm : {false, true}) {
+    WhenDialogOpens<QColorDialog>([&](QColorDialog* dialog) {
+      EXPECT_EQ(dialog->pos(), window_->frameGeometry().topLeft() + QPoint(100, 100));
+      EXPECT_EQ(QColorDialog::customColor(3), QColor(0x40, 0x40, 0x40));
+      QColorDialog::setCustomColor(5, QColor(1, 2, 3));
+      dialog->setCurrentColor(QColor(0, 0, 255));
+      if (confirm) dialog->accept();
+      else dialog->reject();
+    });
+    PressMenuItem(214, QStringLiteral("Background ..."));
+    const ViewState& view = window_->App().State().View;
+    EXPECT_EQ(view.CustomColors[5], 0x030201) << confirm;
+    EXPECT_EQ(view.CustomColors[3], 4210752) << confirm;
+    EXPECT_EQ(view.BackColor, confirm ? 0xFF0000 : 0) << confirm;
+  }
+  EXPECT_GT(CountPixels(0xFF0000), 1000);  // the chosen blue background is drawn
+}
+
+TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
+  const QString model = folder_.filePath("part.tov");
+  Start(kStill + "CurrentFileName=" + model.toStdString() + "\r\n");
+  bool shown = false;
+  WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("3D Files (*.tov *.stla *.stlb)")});
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());
+    EXPECT_EQ(dialog->pos(), window_->frameGeometry().topLeft() + QPoint(100, 100));
+    shown = true;
+    dialog->reject();
+  });
+  Press(220);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(window_->App().State().View.ModelType, 1);
+  EXPECT_EQ(InfoLine(0), "Model: Cube");
+}
+
+}  // namespace
+}  // namespace veltra
