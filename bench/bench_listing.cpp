@@ -16,7 +16,7 @@ constexpr std::int64_t kPoints = 3 * kTriangles;
 // A closed surface as an STL export lists it: facet after facet along a torus of a few
 // hundred units, each facet with its own three points, so neighbouring lines hold nearby
 // numbers of both signs.
-void Fill(ModelStore& store) {
+void Shape(ModelStore& store) {
   constexpr int kAround = 1000;  // kAround x kAcross quads, two facets each
   constexpr int kAcross = static_cast<int>(kTriangles / 2 / kAround);
   auto at = [](int u, int v, ModelPoint& p) {
@@ -39,6 +39,31 @@ void Fill(ModelStore& store) {
         for (const auto& c : facet) at(c[0], c[1], store.Points[i++]);
       }
     }
+  }
+}
+
+// The torus once, so that a build below costs what a reader's build costs: copying numbers in.
+const ModelStore& Torus() {
+  static const ModelStore torus = [] {
+    ModelStore s;
+    BeginModel(s, kPoints, kTriangles);
+    Shape(s);
+    return s;
+  }();
+  return torus;
+}
+
+void Fill(ModelStore& store) {
+  const ModelStore& torus = Torus();
+  for (std::size_t i = 1; i <= static_cast<std::size_t>(kPoints); ++i) {
+    store.Points[i].x = torus.Points[i].x;
+    store.Points[i].y = torus.Points[i].y;
+    store.Points[i].z = torus.Points[i].z;
+  }
+  for (std::size_t j = 1; j <= static_cast<std::size_t>(kTriangles); ++j) {
+    store.Triangles[j].vertex1 = torus.Triangles[j].vertex1;
+    store.Triangles[j].vertex2 = torus.Triangles[j].vertex2;
+    store.Triangles[j].vertex3 = torus.Triangles[j].vertex3;
   }
 }
 
@@ -93,6 +118,7 @@ BENCHMARK(BM_FinishModel)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole protocol as a reader runs it, into a store that holds the previous model.
 void BM_BeginFillFinish(benchmark::State& state) {
+  Torus();
   ModelStore store;
   for (auto _ : state) {
     BeginModel(store, kPoints, kTriangles);
@@ -105,6 +131,7 @@ BENCHMARK(BM_BeginFillFinish)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same into an empty store, the first model of a run: every page is fresh.
 void BM_BeginFillFinishFresh(benchmark::State& state) {
+  Torus();
   for (auto _ : state) {
     ModelStore store;
     BeginModel(store, kPoints, kTriangles);

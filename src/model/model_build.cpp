@@ -9,9 +9,10 @@
 namespace veltra {
 namespace {
 
-// The counts read back as 32-bit integers, so no array may reach past that range.
+// Points per thread at the least: each costs a colour.
 constexpr std::size_t kGrain = 1 << 15;
 
+// The counts read back as 32-bit integers, so no array may reach past that range.
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
 
 // A fresh array 0..count, every field zero; none for a count outside 0..kMaxItems. Memory of
