@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace veltra {
 namespace {
@@ -28,6 +29,30 @@ void Plot(const PixelTarget& t, std::int64_t x, std::int64_t y, std::uint32_t pi
   if (x >= t.x0 && x < t.x1 && y >= t.y0 && y < t.y1) t.pixels[y * t.stride + x] = pixel;
 }
 
+
+// floor(n / d) for n = n0 + k * step at k = 0, 1, 2 ..., d > 0, without a division per step.
+class FloorStepper {
+ public:
+  FloorStepper() = default;
+  FloorStepper(std::int64_t n0, std::int64_t step, std::int64_t d) : d_(d) {
+    q_ = FloorDiv(n0, d);
+    r_ = n0 - q_ * d;
+    stepQ_ = FloorDiv(step, d);
+    stepR_ = step - stepQ_ * d;
+  }
+  std::int64_t value() const { return q_; }
+  void next() {
+    // Without a branch: the carry comes at irregular rows and would be mispredicted.
+    r_ += stepR_;
+    const std::int64_t carry = r_ >= d_ ? 1 : 0;
+    q_ += stepQ_ + carry;
+    r_ -= carry * d_;
+  }
+
+ private:
+  std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
+};
+
 }  // namespace
 
 void DrawSegment(const PixelTarget& t, PixelPoint a, PixelPoint b, std::uint32_t pixel) {
@@ -43,9 +68,12 @@ void DrawSegment(const PixelTarget& t, PixelPoint a, PixelPoint b, std::uint32_t
     }
     const std::int64_t from = std::max<std::int64_t>(a.x, t.x0);
     const std::int64_t to = std::min<std::int64_t>(b.x, t.x1 - 1);
-    for (std::int64_t x = from; x <= to; ++x) {
-      const std::int64_t y = a.y + FloorDiv(2 * dy * (x - a.x) + dx, 2 * dx);
-      if (y >= t.y0 && y < t.y1) t.pixels[y * t.stride + x] = pixel;
+    if (from > to) return;
+    // y = a.y + floor((2 dy (x - a.x) + dx) / (2 dx)): the exact line, halves rounded up.
+    FloorStepper y(2 * dy * (from - a.x) + dx, 2 * dy, 2 * dx);
+    for (std::int64_t x = from; x <= to; ++x, y.next()) {
+      const std::int64_t row = a.y + y.value();
+      if (row >= t.y0 && row < t.y1) t.pixels[row * t.stride + x] = pixel;
     }
   } else {
     if (a.y > b.y) std::swap(a, b);
@@ -53,15 +81,17 @@ void DrawSegment(const PixelTarget& t, PixelPoint a, PixelPoint b, std::uint32_t
     const std::int64_t dy = b.y - a.y;
     const std::int64_t from = std::max<std::int64_t>(a.y, t.y0);
     const std::int64_t to = std::min<std::int64_t>(b.y, t.y1 - 1);
-    for (std::int64_t y = from; y <= to; ++y) {
-      const std::int64_t x = a.x + FloorDiv(2 * dx * (y - a.y) + dy, 2 * dy);
-      if (x >= t.x0 && x < t.x1) t.pixels[y * t.stride + x] = pixel;
+    if (from > to) return;
+    FloorStepper x(2 * dx * (from - a.y) + dy, 2 * dx, 2 * dy);
+    for (std::int64_t y = from; y <= to; ++y, x.next()) {
+      const std::int64_t col = a.x + x.value();
+      if (col >= t.x0 && col < t.x1) t.pixels[y * t.stride + col] = pixel;
     }
   }
 }
 
 void FillConvex(const PixelTarget& t, const PixelPoint* v, int count, std::uint32_t pixel) {
-  if (count < 3) return;
+  if (count < 3 || count > 8) return;
   std::int64_t area2 = 0;
   std::int64_t top = v[0].y, bottom = v[0].y;
   for (int i = 0; i < count; ++i) {
@@ -75,24 +105,46 @@ void FillConvex(const PixelTarget& t, const PixelPoint* v, int count, std::uint3
   const std::int64_t s = area2 > 0 ? 1 : -1;
   top = std::max<std::int64_t>(top, t.y0);
   bottom = std::min<std::int64_t>(bottom, t.y1 - 1);
+  if (top > bottom) return;
+  // Inside keeps s * cross(b - a, p - a) >= 0 for every edge: on row y that is
+  // d * (x - a.x) <= n with n = s (b.x - a.x)(y - a.y), d = s (b.y - a.y), so the edge bounds x
+  // by a.x + floor(n / d) from the right (d > 0) or by a.x - floor(n / -d) from the left.
+  std::array<FloorStepper, 8> rights, lefts;
+  std::array<std::int64_t, 8> rightX{}, leftX{};
+  struct Flat {
+    std::int64_t sdx, ay;
+  };
+  std::array<Flat, 8> flats;
+  int nr = 0, nl = 0, nf = 0;
+  for (int i = 0; i < count; ++i) {
+    const PixelPoint& a = v[i];
+    const PixelPoint& b = v[(i + 1) % count];
+    const std::int64_t sdx = s * (b.x - a.x);
+    const std::int64_t d = s * (b.y - a.y);
+    if (d == 0) {
+      flats[static_cast<std::size_t>(nf++)] = {sdx, a.y};
+    } else if (d > 0) {
+      rightX[static_cast<std::size_t>(nr)] = a.x;
+      rights[static_cast<std::size_t>(nr++)] = FloorStepper(sdx * (top - a.y), sdx, d);
+    } else {
+      leftX[static_cast<std::size_t>(nl)] = a.x;
+      lefts[static_cast<std::size_t>(nl++)] = FloorStepper(sdx * (top - a.y), sdx, -d);
+    }
+  }
   for (std::int64_t y = top; y <= bottom; ++y) {
     std::int64_t xl = t.x0;
     std::int64_t xr = t.x1 - 1;
-    bool empty = false;
-    for (int i = 0; i < count && !empty; ++i) {
-      const PixelPoint& a = v[i];
-      const PixelPoint& b = v[(i + 1) % count];
-      // Inside keeps s * cross(b - a, p - a) >= 0, that is d * (x - a.x) <= n on this row.
-      const std::int64_t n = s * (b.x - a.x) * (y - a.y);
-      const std::int64_t d = s * (b.y - a.y);
-      if (d > 0) {
-        xr = std::min(xr, a.x + FloorDiv(n, d));
-      } else if (d < 0) {
-        xl = std::max(xl, a.x + CeilDiv(-n, -d));
-      } else if (n < 0) {
-        empty = true;
-      }
+    for (int i = 0; i < nr; ++i) {
+      xr = std::min(xr, rightX[static_cast<std::size_t>(i)] + rights[static_cast<std::size_t>(i)].value());
+      rights[static_cast<std::size_t>(i)].next();
     }
+    for (int i = 0; i < nl; ++i) {
+      xl = std::max(xl, leftX[static_cast<std::size_t>(i)] - lefts[static_cast<std::size_t>(i)].value());
+      lefts[static_cast<std::size_t>(i)].next();
+    }
+    bool empty = false;
+    for (int i = 0; i < nf; ++i)
+      empty |= flats[static_cast<std::size_t>(i)].sdx * (y - flats[static_cast<std::size_t>(i)].ay) < 0;
     if (!empty) FillRow(t, y, xl, xr, pixel);
   }
 }
