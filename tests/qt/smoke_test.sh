@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# Starts the real program under a virtual X server without a window manager, from a copy in a
+# fresh folder (so no developer's veltra.ini is touched), finds its window by its title, checks
+# that the graphic area shows the cube's dark red faces with yellow edges on black, closes the
+# window through File > Exit and checks that veltra.ini was written beside the program with
+# all 43 keys. With VELTRA_SCREENSHOT set, the window's picture is also saved there.
+set -euo pipefail
+
+program=${1:?usage: smoke_test.sh <veltra executable>}
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "smoke test needs $tool (scripts/install-deps.sh)"; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/veltra.log "$work"/xvfb.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
+  exit 1
+}
+
+cp "$program" "$work/veltra"
+
+# The server picks a free display and reports its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+
+(cd "$work" && exec ./veltra) >"$work/veltra.log" 2>&1 &
+app_pid=$!
+
+window=""
+for _ in $(seq 150); do
+  window=$(xdotool search --name '^Veltra - 3D Graphics Laboratory v1\.0$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
+  sleep 0.1
+done
+[ -n "$window" ] || fail "no window titled 'Veltra - 3D Graphics Laboratory v1.0'"
+
+# Colours right of the left panel (x from 195): the graphic area and the toolbars above it,
+# whose icons use none of these exact colours.
+count() { awk -v colour="$1" '$0 ~ colour" " { sub(":", "", $1); print $1; found = 1 } END { if (!found) print 0 }' "$work/colours"; }
+seen=""
+for _ in $(seq 20); do
+  sleep 0.5
+  import -window "$window" "$work/window.png" 2>/dev/null || continue
+  convert "$work/window.png" -crop +195+0 +repage -format %c histogram:info:- >"$work/colours" 2>/dev/null || continue
+  red=$(count '#800000'); yellow=$(count '#FFFF00'); black=$(count '#000000')
+  seen="dark red $red, yellow $yellow, black $black"
+  if [ "$red" -ge 5000 ] && [ "$yellow" -ge 200 ] && [ "$black" -ge 20000 ]; then break; fi
+  seen="$seen (not yet the cube)"
+done
+case "$seen" in
+  ""|*"not yet"*) fail "graphic area does not show the cube: ${seen:-no screenshot}" ;;
+esac
+echo "graphic area: $seen"
+if [ -n "${VELTRA_SCREENSHOT:-}" ]; then cp "$work/window.png" "$VELTRA_SCREENSHOT"; fi
+
+# File > Exit by its mnemonics; without a window manager the focus is set directly.
+for _ in 1 2 3; do
+  xdotool windowfocus "$window" 2>/dev/null || true
+  sleep 0.3
+  xdotool key --clearmodifiers alt+f 2>/dev/null || true
+  sleep 0.5
+  xdotool key --clearmodifiers x 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$app_pid" 2>/dev/null || break
+done
+if kill -0 "$app_pid" 2>/dev/null; then fail "the window did not close by File > Exit"; fi
+wait "$app_pid" || fail "the program ended with status $?"
+app_pid=""
+
+ini="$work/veltra.ini"
+[ -f "$ini" ] || fail "no veltra.ini beside the program"
+keys=$(grep -c '=' "$ini" || true)
+[ "$keys" -eq 43 ] || fail "veltra.ini holds $keys keys, not 43"
+grep -q '^\[All\]' "$ini" && grep -q '^\[Colors\]' "$ini" || fail "veltra.ini lacks a section"
+grep -q '^CustomColor15=' "$ini" || fail "veltra.ini lacks CustomColor15"
+echo "veltra.ini: $keys keys"
