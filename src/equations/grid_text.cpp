@@ -6,32 +6,54 @@
 #include <cstdint>
 
 #include "text/number_text.h"
+#include "text/number_value.h"
 #include "text/rounding.h"
 
 namespace veltra {
 namespace {
 
 constexpr int kDigits = 7;
-constexpr int kSmallPlaces = 7;
+constexpr int kMostPlaces = 7;
 
-// magnitude < 0.1, written to seven places: at most six significant digits, which a 4-byte
-// real carries back unchanged, so the group's result is written back in the plain form too.
-void AppendSmall(std::string& out, double magnitude) {
-  // the product of a 4-byte real and 10^7 is exact in a double
-  const auto units = static_cast<std::uint32_t>(RoundHalfEven(magnitude * 1e7));
-  if (units == 0) {
-    out += '0';
-    return;
-  }
-  char digits[kSmallPlaces] = {'0', '0', '0', '0', '0', '0', '0'};
-  char text[16];
-  char* end = std::to_chars(text, text + sizeof text, units).ptr;
-  const auto length = static_cast<std::size_t>(end - text);
-  std::copy(text, end, digits + (kSmallPlaces - length));
-  std::size_t kept = kSmallPlaces;
-  while (digits[kept - 1] == '0') --kept;
+// units / 10^places in the plain form: a point, zeros, the digits without trailing zeros.
+void AppendPlaces(std::string& out, std::uint32_t units, int places) {
+  char digits[kMostPlaces];
+  for (int i = places - 1; i >= 0; --i, units /= 10) digits[i] = static_cast<char>('0' + units % 10);
+  auto kept = static_cast<std::size_t>(places);
+  while (kept > 0 && digits[kept - 1] == '0') --kept;
   out += '.';
   out.append(digits, kept);
+}
+
+// True when the text, read as a 4-byte real, is written back in the plain form.
+bool ComesBackPlain(std::string_view text) {
+  const auto value = static_cast<float>(NumberValue(text));
+  return NumberText(value, kDigits).find('E') == std::string::npos;
+}
+
+// magnitude < 0.1, to seven decimal places. Not every seven-place decimal comes back plain
+// from the group it stands in (.0009862 is read as a 4-byte real that writes 9.861999E-4),
+// so the nearest that does is taken, stepping outward from the value by 10^-7; 0 always
+// does, so the search ends.
+void AppendSmall(std::string& out, double magnitude) {
+  const std::size_t start = out.size();
+  // magnitude (a 4-byte real) times 10^7 is exact in a double
+  const double scaled = magnitude * 1e7;
+  const auto nearest = static_cast<std::int64_t>(RoundHalfEven(scaled));
+  const std::int64_t toward = scaled >= static_cast<double>(nearest) ? 1 : -1;
+  for (std::int64_t distance = 0; distance <= nearest; ++distance) {
+    for (const std::int64_t units : {nearest + toward * distance, nearest - toward * distance}) {
+      if (units <= 0) {
+        out += '0';
+        return;
+      }
+      AppendPlaces(out, static_cast<std::uint32_t>(units), kMostPlaces);
+      if (ComesBackPlain(std::string_view(out).substr(start))) return;
+      out.resize(start);
+      if (distance == 0) break;
+    }
+  }
+  out += '0';
 }
 
 // The exponent form d.dddE+n (n of 7 or more) as its digits followed by zeros.
