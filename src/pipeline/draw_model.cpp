@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "pipeline/banded_drawing.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/pipeline.h"
+#include "pipeline/raster_surface.h"
 
 namespace veltra {
 namespace {
@@ -39,7 +41,14 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 }
 
 void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface) {
-  DrawModelThrough(store, view, surface);
+  auto* raster = dynamic_cast<RasterSurface*>(&surface);
+  if (raster == nullptr) {
+    DrawModelThrough(store, view, surface);
+    return;
+  }
+  raster->Clear();
+  DrawBanded(store, view, *raster);
+  raster->Show();
 }
 
 }  // namespace veltra

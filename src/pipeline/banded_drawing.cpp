@@ -1,0 +1,169 @@
+#include "pipeline/banded_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "pipeline/draw_list.h"
+#include "pipeline/worker_pool.h"
+
+namespace veltra {
+namespace {
+
+// A triangle with its corners in whole pixels and its colours as pixels. A triangle that
+// the guard clipped into more corners keeps its number instead (wide = true) and is worked
+// out again by the band.
+struct PixelTriangle {
+  std::int32_t x[3], y[3];
+  std::uint32_t outline, fill;
+};
+constexpr std::int32_t kWide = std::numeric_limits<std::int32_t>::min();
+
+struct PixelDisc {
+  std::int32_t x1, y1, x2, y2;
+  std::uint32_t color;
+};
+
+// Per-thread scratch that only grows.
+struct BandScratch {
+  std::vector<std::vector<PixelTriangle>> triangles;
+  std::vector<std::vector<PixelDisc>> discs;
+};
+BandScratch& Scratch() {
+  thread_local BandScratch scratch;
+  return scratch;
+}
+
+constexpr std::size_t kGrain = 16384;
+
+std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
+  if (items < 256 || surface.height() < 32) return 1;
+  return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
+}
+
+void PrepareTriangles(const ModelStore& store, const ViewState& view, std::size_t begin,
+                      std::size_t end, std::vector<PixelTriangle>& out) {
+  const TriangleStyle style = StyleOf(view);
+  out.clear();
+  for (std::size_t j = begin; j < end; ++j) {
+    const ModelTriangle& t = store.Triangles[j];
+    if (!style.drawn(t)) continue;
+    const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1), CornerOf(store, view, t.vertex2),
+                               CornerOf(store, view, t.vertex3)};
+    PixelPoint p[8];
+    const int n = ToPixelPolygon(v, 3, p);
+    if (n == 0) continue;
+    PixelTriangle r;
+    r.outline = ToPixel(style.outline(t));
+    r.fill = ToPixel(style.fill(t));
+    if (n == 3) {
+      for (int k = 0; k < 3; ++k) {
+        r.x[k] = static_cast<std::int32_t>(p[k].x);
+        r.y[k] = static_cast<std::int32_t>(p[k].y);
+      }
+    } else {
+      r.x[0] = kWide;
+      r.y[0] = static_cast<std::int32_t>(j);
+    }
+    out.push_back(r);
+  }
+}
+
+void DrawTriangleBand(const ModelStore& store, const ViewState& view, const PixelTarget& band,
+                      const std::vector<std::vector<PixelTriangle>>& lists, std::size_t chunks) {
+  const bool surfaces = view.DisplayType == 3;
+  for (std::size_t c = 0; c < chunks; ++c)
+    for (const PixelTriangle& r : lists[c]) {
+      if (r.x[0] == kWide) {
+        const ModelTriangle& t = store.Triangles[static_cast<std::size_t>(r.y[0])];
+        const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1),
+                                   CornerOf(store, view, t.vertex2),
+                                   CornerOf(store, view, t.vertex3)};
+        PixelPoint p[8];
+        const int n = ToPixelPolygon(v, 3, p);
+        DrawPolygonPixels(band, p, n, r.outline, surfaces ? &r.fill : nullptr);
+        continue;
+      }
+      const std::int32_t top = std::min({r.y[0], r.y[1], r.y[2]});
+      const std::int32_t bottom = std::max({r.y[0], r.y[1], r.y[2]});
+      if (bottom < band.y0 || top >= band.y1) continue;
+      const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
+      DrawPolygonPixels(band, p, 3, r.outline, surfaces ? &r.fill : nullptr);
+    }
+}
+
+void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
+                  std::size_t end, std::vector<PixelDisc>& out) {
+  out.clear();
+  for (std::size_t i = begin; i < end; ++i) {
+    const PointDisc d = DiscOf(view, store.DrawPoints[i]);
+    const float box[4] = {d.x1, d.y1, d.x2, d.y2};
+    std::int32_t r[4];
+    bool finite = true;
+    for (int k = 0; k < 4; ++k) {
+      finite = finite && std::isfinite(box[k]);
+      if (finite)
+        r[k] = static_cast<std::int32_t>(
+            std::nearbyint(std::clamp(static_cast<double>(box[k]), -kGuard, kGuard)));
+    }
+    if (finite) out.push_back({r[0], r[1], r[2], r[3], ToPixel(d.color)});
+  }
+}
+
+void DrawDiscBand(const PixelTarget& band, const std::vector<std::vector<PixelDisc>>& lists,
+                  std::size_t chunks) {
+  for (std::size_t c = 0; c < chunks; ++c)
+    for (const PixelDisc& d : lists[c])
+      DrawEllipsePixels(band, d.x1, d.y1, d.x2, d.y2, d.color, d.color);
+}
+
+// Cuts [first, last) into pieces for the preparation and runs prepare over them.
+template <class Record, class Prepare>
+std::size_t PrepareAll(std::vector<std::vector<Record>>& lists, std::size_t first,
+                       std::size_t last, Prepare prepare) {
+  const std::size_t count = last > first ? last - first : 0;
+  std::size_t pieces = std::min(FrameWorkers(), std::max<std::size_t>(1, count / kGrain));
+  if (pieces < 1) pieces = 1;
+  if (lists.size() < pieces) lists.resize(pieces);
+  RunTasks(pieces, [&](std::size_t k) {
+    prepare(first + count * k / pieces, first + count * (k + 1) / pieces, lists[k]);
+  });
+  return pieces;
+}
+
+template <class DrawBand>
+void DrawBands(RasterSurface& surface, std::size_t bands, DrawBand draw) {
+  const int h = surface.height();
+  RunTasks(bands, [&](std::size_t b) {
+    const int y0 = static_cast<int>(static_cast<std::size_t>(h) * b / bands);
+    const int y1 = static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands);
+    draw(surface.Band(y0, y1));
+  });
+}
+
+}  // namespace
+
+void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface) {
+  BandScratch& scratch = Scratch();
+  if (view.DisplayType == 1) {
+    const std::size_t n = std::min(store.Points.size(), store.DrawPoints.size());
+    const std::size_t chunks = PrepareAll(
+        scratch.discs, 1, std::max<std::size_t>(n, 1),
+        [&](std::size_t b, std::size_t e, std::vector<PixelDisc>& out) { PrepareDiscs(store, view, b, e, out); });
+    DrawBands(surface, BandCount(surface, n),
+              [&](const PixelTarget& band) { DrawDiscBand(band, scratch.discs, chunks); });
+  } else if (view.DisplayType == 2 || view.DisplayType == 3) {
+    const std::size_t m = store.Triangles.size();
+    const std::size_t chunks = PrepareAll(
+        scratch.triangles, 1, std::max<std::size_t>(m, 1),
+        [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
+          PrepareTriangles(store, view, b, e, out);
+        });
+    DrawBands(surface, BandCount(surface, m), [&](const PixelTarget& band) {
+      DrawTriangleBand(store, view, band, scratch.triangles, chunks);
+    });
+  }
+}
+
+}  // namespace veltra

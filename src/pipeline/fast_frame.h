@@ -1,0 +1,19 @@
+#pragma once
+// The frame as RunPipeline and RunShortPipeline run it: the same stages with the same
+// roundings, fused and split over threads. Rotation and projection share one pass over the
+// points; depth and facing share one pass over the triangles before the sort (the coordinates
+// do not change in between, so every value is the one the separate stages would give); the
+// depth quicksort runs on packed (key, index) words and moves each record once; the picture
+// is drawn in bands. The scratch normal in element 0 of Points ends as that of the last
+// triangle in the final order, as the culling pass leaves it.
+#include "model/model_store.h"
+#include "model/view_state.h"
+#include "pipeline/surface.h"
+
+namespace veltra {
+
+// Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
+// the stages one after the other would.
+void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle);
+
+}  // namespace veltra

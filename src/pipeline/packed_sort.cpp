@@ -1,0 +1,79 @@
+#include "pipeline/packed_sort.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "pipeline/worker_pool.h"
+
+namespace veltra {
+namespace {
+
+constexpr std::uint64_t kKeyMask = 0xffffffff00000000u;
+
+struct Range {
+  std::int64_t lo, hi;
+};
+
+// One partition of the quicksort over a[lo..hi], lo < hi; the two parts left to sort.
+std::pair<Range, Range> Partition(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
+  const std::uint64_t pivot = a[lo + (hi - lo) / 2];
+  const std::uint64_t below = pivot & kKeyMask;          // x sorts before the pivot: x < below
+  const std::uint64_t above = pivot | ~kKeyMask;         // the pivot sorts before y: y > above
+  std::int64_t i = lo, j = hi;
+  while (i <= j) {
+    while (a[i] < below && i < hi) ++i;
+    while (a[j] > above && j > lo) --j;
+    if (i < j) std::swap(a[i], a[j]);
+    if (i <= j) {
+      ++i;
+      --j;
+    }
+  }
+  return {{lo, j}, {i, hi}};
+}
+
+void Quicksort(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
+  while (lo < hi) {
+    const auto [left, right] = Partition(a, lo, hi);
+    if (left.hi - left.lo < right.hi - right.lo) {
+      Quicksort(a, left.lo, left.hi);
+      lo = right.lo;
+    } else {
+      Quicksort(a, right.lo, right.hi);
+      hi = left.hi;
+    }
+  }
+}
+
+}  // namespace
+
+void SortPackedKeys(std::uint64_t* a, std::int64_t count) {
+  if (count < 2) return;
+  const auto workers = static_cast<std::int64_t>(FrameWorkers());
+  if (workers < 2 || count < 65536) {
+    Quicksort(a, 0, count - 1);
+    return;
+  }
+  // Partition level by level (the ranges of one level side by side) until there are enough
+  // ranges to keep every thread busy, then sort the ranges, largest first.
+  const std::int64_t grain = std::max<std::int64_t>(count / (4 * workers), 8192);
+  std::vector<Range> open = {{0, count - 1}}, ready;
+  while (!open.empty() && static_cast<std::int64_t>(open.size() + ready.size()) < 4 * workers) {
+    std::vector<std::pair<Range, Range>> parts(open.size());
+    RunTasks(open.size(), [&](std::size_t k) { parts[k] = Partition(a, open[k].lo, open[k].hi); });
+    std::vector<Range> next;
+    for (const auto& [left, right] : parts)
+      for (const Range& r : {left, right}) {
+        if (r.lo >= r.hi) continue;
+        (r.hi - r.lo >= grain ? next : ready).push_back(r);
+      }
+    open = std::move(next);
+  }
+  ready.insert(ready.end(), open.begin(), open.end());
+  std::sort(ready.begin(), ready.end(),
+            [](const Range& x, const Range& y) { return x.hi - x.lo > y.hi - y.lo; });
+  RunTasks(ready.size(), [&](std::size_t k) { Quicksort(a, ready[k].lo, ready[k].hi); });
+}
+
+}  // namespace veltra

@@ -1,0 +1,34 @@
+#pragma once
+// A few threads kept waiting for the parts of a frame that split well: the geometry passes over
+// chunks of points or triangles, the independent ranges of the depth sort, and the horizontal
+// bands of the picture. Every task writes only its own items or rows, so the result is the
+// same as doing the tasks one after another; only the time changes.
+#include <cstddef>
+#include <functional>
+
+namespace veltra {
+
+// Threads the frame may use: the process's CPU affinity, at least 1.
+std::size_t FrameWorkers();
+
+// Calls task(k) for k in 0..count-1, spread over the waiting threads and the caller, and
+// returns when all have returned. Tasks must not throw.
+void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// task(begin, end) over consecutive pieces of [first, last) of at least grain items each.
+template <class Task>
+void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&& task) {
+  if (last <= first) return;
+  const std::size_t count = last - first;
+  std::size_t pieces = count / (grain ? grain : 1);
+  if (pieces > FrameWorkers()) pieces = FrameWorkers();
+  if (pieces < 2) {
+    task(first, last);
+    return;
+  }
+  RunTasks(pieces, [&](std::size_t k) {
+    task(first + count * k / pieces, first + count * (k + 1) / pieces);
+  });
+}
+
+}  // namespace veltra
