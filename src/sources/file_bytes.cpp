@@ -1,5 +1,7 @@
 #include "sources/file_bytes.h"
 
+#include "sources/parallel_pieces.h"
+
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
@@ -7,11 +9,32 @@
 #include <new>
 #include <system_error>
 #include <utility>
+#include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace veltra {
 namespace {
 
-constexpr std::align_val_t kAlignment{4096};
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+// Cache-line alignment is what the kernel's copy needs to run at full speed; large buffers
+// start on a large page so that all of them can be served by large pages.
+std::size_t AlignmentFor(std::size_t capacity) { return capacity >= 2 * kHugePage ? kHugePage : 64; }
+
+// Fresh memory is handed out one small page at a time, each first touch a fault in which the
+// kernel clears the page; for the hundreds of megabytes of a large model file that costs more
+// than the copy itself. Large pages take a few hundred faults instead of tens of thousands.
+void PreferLargePages(char* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (size >= 2 * kHugePage) madvise(data, size, MADV_HUGEPAGE);
+#else
+  (void)data;
+  (void)size;
+#endif
+}
 
 // fopen succeeds on a folder on this platform; every reader treats a folder as a file that
 // cannot be opened.
@@ -40,13 +63,42 @@ std::size_t ReadInto(std::FILE* f, char* out, std::size_t count) {
   return got;
 }
 
-// The whole rest of the file, in a buffer one byte larger than the stated size so that a
-// file that has not grown is read in one call and its end is seen without a second buffer.
-AlignedBytes ReadAll(std::FILE* f, std::uint64_t statedSize) {
+// Bytes [offset, offset + count) of the file through a handle of its own; how many arrived.
+std::size_t ReadPiece(const std::string& path, std::uint64_t offset, char* out, std::size_t count) {
+  ByteFile file(path);
+  if (!file.IsOpen()) return 0;
+  return file.ReadAt(offset, out, count);
+}
+
+// The stated size of a large file read in pieces on several threads, each into its own part
+// of the buffer (the kernel's copy and the first touch of fresh memory then run in parallel
+// too). A piece that comes short means the file shrank: it ends there.
+std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std::size_t stated,
+                           const WholeFileReading& how) {
+  const std::size_t piece = std::max<std::size_t>(how.pieceBytes, 1);
+  if (stated <= piece) return ReadInto(f, out, stated);
+  const std::size_t pieces = (stated + piece - 1) / piece;
+  std::vector<std::size_t> got(pieces, 0);
+  RunPieces(pieces, how.threads, [&](std::size_t k) {
+    const std::size_t begin = k * piece, count = std::min(piece, stated - begin);
+    got[k] = ReadPiece(path, begin, out + begin, count);
+  });
+  for (std::size_t k = 0; k < pieces; ++k)
+    if (got[k] < std::min(piece, stated - k * piece)) return k * piece + got[k];
+  return stated;
+}
+
+// The whole file, in a buffer one byte larger than the stated size so that a file that has
+// not grown is read without a second buffer; one that has grown is read on to its end.
+AlignedBytes ReadAll(const std::string& path, std::FILE* f, std::uint64_t statedSize,
+                     const WholeFileReading& how) {
   constexpr std::uint64_t kLargest = std::uint64_t{1} << 56;  // beyond any memory there is
   if (statedSize >= kLargest) throw std::bad_alloc();
-  AlignedBytes bytes(std::max<std::size_t>(static_cast<std::size_t>(statedSize) + 1, 4096));
-  std::size_t size = ReadInto(f, bytes.data(), bytes.capacity());
+  const auto stated = static_cast<std::size_t>(statedSize);
+  AlignedBytes bytes(std::max<std::size_t>(stated + 1, 4096));
+  std::size_t size = ReadStatedPart(path, f, bytes.data(), stated, how);
+  if (size == stated && std::fseek(f, static_cast<long>(size), SEEK_SET) == 0)
+    size += ReadInto(f, bytes.data() + size, bytes.capacity() - size);
   while (size == bytes.capacity()) {  // longer than stated, or of unknown size
     if (bytes.capacity() >= kLargest / 2) throw std::bad_alloc();
     AlignedBytes larger(bytes.capacity() * 2);
@@ -61,17 +113,23 @@ AlignedBytes ReadAll(std::FILE* f, std::uint64_t statedSize) {
 }  // namespace
 
 AlignedBytes::AlignedBytes(std::size_t capacity)
-    : data_(static_cast<char*>(::operator new(std::max<std::size_t>(capacity, 1), kAlignment))),
-      capacity_(capacity) {}
+    : data_(static_cast<char*>(::operator new(std::max<std::size_t>(capacity, 1),
+                                              std::align_val_t{AlignmentFor(capacity)})),
+            Release{AlignmentFor(capacity)}),
+      capacity_(capacity) {
+  PreferLargePages(data_.get(), capacity);
+}
 
-void AlignedBytes::Release::operator()(char* p) const { ::operator delete(p, kAlignment); }
+void AlignedBytes::Release::operator()(char* p) const {
+  ::operator delete(p, std::align_val_t{alignment});
+}
 
-std::optional<AlignedBytes> ReadWholeFile(const std::string& path) {
+std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFileReading& how) {
   std::FILE* f = OpenForReading(path);
   if (f == nullptr) return std::nullopt;
   std::optional<AlignedBytes> bytes;
   try {
-    bytes = ReadAll(f, SizeOf(path));
+    bytes = ReadAll(path, f, SizeOf(path), how);
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the program can have is one it cannot read.
   }

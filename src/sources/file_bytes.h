@@ -26,6 +26,7 @@ class AlignedBytes {
 
  private:
   struct Release {
+    std::size_t alignment = 64;
     void operator()(char* p) const;
   };
   std::unique_ptr<char, Release> data_;
@@ -33,9 +34,15 @@ class AlignedBytes {
   std::size_t capacity_ = 0;
 };
 
-// Every byte of the file, or nothing when it cannot be opened or is a folder. A file that
-// grows or shrinks while it is read is read up to where it ends.
-std::optional<AlignedBytes> ReadWholeFile(const std::string& path);
+struct WholeFileReading {
+  std::size_t pieceBytes = std::size_t{8} << 20;  // a larger file is read in pieces this long
+  std::size_t threads = 0;                        // 0: one per processor the program may use
+};
+
+// Every byte of the file, or nothing when it cannot be opened, is a folder or does not fit
+// in memory. A file that grows or shrinks while it is read is read up to where it ends.
+std::optional<AlignedBytes> ReadWholeFile(const std::string& path,
+                                          const WholeFileReading& how = WholeFileReading{});
 
 // Byte-range access for readers that do not hold the whole file.
 class ByteFile {

@@ -10,9 +10,9 @@
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
 #include "sources/text_lines.h"
+#include "sources/vertex_fields.h"
 #include "text/ascii_case.h"
 #include "text/blanks.h"
-#include "text/number_value.h"
 
 namespace veltra {
 namespace {
@@ -22,23 +22,6 @@ constexpr std::size_t kLinesPerFacet = 7;
 bool IsSolidLine(std::string_view firstLine) {
   const std::string trimmed = TrimBlanks(firstLine);
   return ToLowerAscii(std::string_view(trimmed).substr(0, 5)) == "solid";
-}
-
-// The next blank-separated field. Skipping the run of blanks before it is what trimming and
-// collapsing the line would do, without copying it.
-std::string_view NextField(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && line[pos] != ' ') ++pos;
-  return line.substr(start, pos - start);
-}
-
-void ReadVertexLine(std::string_view line, ModelPoint& point) {
-  std::size_t pos = 0;
-  NextField(line, pos);  // the keyword, never looked at
-  point.x = static_cast<float>(NumberValue(NextField(line, pos)));
-  point.y = static_cast<float>(NumberValue(NextField(line, pos)));
-  point.z = static_cast<float>(NumberValue(NextField(line, pos)));
 }
 
 std::size_t PieceCount(std::size_t bytes, std::size_t pieceBytes) {
@@ -93,16 +76,21 @@ void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facet
 
   const std::uint64_t lineCount = static_cast<std::uint64_t>(facets) * kLinesPerFacet;
   RunPieces(pieces, threads, [&](std::size_t k) {
-    if (starts[k + 1] <= starts[k]) return;
+    if (starts[k + 1] <= starts[k] || firstLine[k] >= lineCount) return;
     LineScanner lines(body.substr(starts[k], starts[k + 1] - starts[k]));
-    for (std::uint64_t n = firstLine[k]; n < lineCount && !lines.AtEnd(); ++n) {
-      const std::uint64_t role = n % kLinesPerFacet;  // 2, 3, 4: the three vertex lines
-      if (role < 2 || role > 4) {
+    std::uint64_t n = firstLine[k];
+    std::size_t role = static_cast<std::size_t>(n % kLinesPerFacet);  // 2, 3, 4: vertex lines
+    std::size_t point = static_cast<std::size_t>(n / kLinesPerFacet) * 3 + 1;
+    for (; n < lineCount && !lines.AtEnd(); ++n) {
+      if (role >= 2 && role <= 4) {
+        ReadVertexFields(lines.Next(), store.Points[point + role - 2]);
+      } else {
         lines.Skip();
-        continue;
       }
-      const std::uint64_t point = (n / kLinesPerFacet) * 3 + (role - 2) + 1;
-      ReadVertexLine(lines.Next(), store.Points[static_cast<std::size_t>(point)]);
+      if (++role == kLinesPerFacet) {
+        role = 0;
+        point += 3;
+      }
     }
   });
 }

@@ -8,6 +8,20 @@
 #endif
 
 namespace veltra {
+namespace {
+
+#if defined(__SSE2__)
+// The number of set bits of a 16-bit vector mask. std::popcount becomes a library call when
+// the compiler may not assume the processor's own instruction.
+unsigned BitsSet(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0f0fu;
+  return (mask + (mask >> 8)) & 0x1fu;
+}
+#endif
+
+}  // namespace
 
 std::string_view TextPart(std::string_view bytes) {
   const void* stop = std::memchr(bytes.data(), 26, bytes.size());
@@ -78,7 +92,7 @@ std::uint64_t CountLineEnds(std::string_view text, std::size_t begin, std::size_
     const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
     const __m128i ends = _mm_or_si128(
         _mm_cmpeq_epi8(v, cr), _mm_andnot_si128(_mm_cmpeq_epi8(before, cr), _mm_cmpeq_epi8(v, lf)));
-    count += static_cast<std::uint64_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(ends))));
+    count += BitsSet(static_cast<unsigned>(_mm_movemask_epi8(ends)));
   }
   if (i > begin) previous = p[i - 1];
 #endif

@@ -1,0 +1,227 @@
+// Loading large model files from the page cache into a ready model, build protocol included
+// (sources, drawing copies, end markers, colours, listing): a 1,000,000-facet binary STL file
+// (50 MB) and the same facets as text STL written the way exporters do ("%e" numbers, about
+// 250 MB). Both files are generated once into a temporary folder and read once before timing.
+//
+//   bench_model_files                          all processors
+//   taskset -c 0,1 bench_model_files           two processors
+#include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/model_build.h"
+#include "sources/model_files.h"
+
+namespace veltra {
+namespace {
+
+constexpr int kAround = 1000;
+constexpr int kAcross = 500;
+constexpr std::int64_t kFacets = std::int64_t{2} * kAround * kAcross;
+
+struct Vec {
+  float x, y, z;
+};
+
+// A torus of a few hundred units, facet after facet as an export lists it.
+Vec TorusPoint(int u, int v) {
+  const double a = 6.283185307179586 * u / kAround, b = 6.283185307179586 * v / kAcross;
+  const double ring = 250 + 80 * std::cos(b);
+  return {static_cast<float>(ring * std::cos(a)), static_cast<float>(ring * std::sin(a)),
+          static_cast<float>(80 * std::sin(b))};
+}
+
+template <class Emit>
+void ForEachFacet(Emit&& emit) {
+  for (int u = 0; u < kAround; ++u)
+    for (int v = 0; v < kAcross; ++v) {
+      emit(TorusPoint(u, v), TorusPoint(u + 1, v), TorusPoint(u + 1, v + 1));
+      emit(TorusPoint(u, v), TorusPoint(u + 1, v + 1), TorusPoint(u, v + 1));
+    }
+}
+
+void Put(std::string& out, float v) {
+  char buffer[32];
+  // What printf's "%e" writes: six digits after the point, an exponent of two digits or more.
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v),
+                               std::chars_format::scientific, 6);
+  out.append(buffer, r.ptr);
+}
+
+void PutTriple(std::string& out, const char* prefix, Vec p) {
+  out += prefix;
+  Put(out, p.x);
+  out += ' ';
+  Put(out, p.y);
+  out += ' ';
+  Put(out, p.z);
+  out += '\n';
+}
+
+void Append32(std::string& out, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+}
+
+void AppendVec(std::string& out, Vec p) {
+  for (float c : {p.x, p.y, p.z}) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &c, 4);
+    Append32(out, bits);
+  }
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
+  std::fclose(f);
+}
+
+struct BenchFiles {
+  std::filesystem::path folder;
+  std::string binary, text;
+  std::uint64_t binaryBytes = 0, textBytes = 0;
+
+  BenchFiles() {
+    folder = std::filesystem::temp_directory_path() /
+             ("veltra-bench-model-files-" + std::to_string(std::filesystem::file_time_type::clock::now()
+                                                              .time_since_epoch()
+                                                              .count()));
+    std::filesystem::create_directories(folder);
+    binary = (folder / "torus.stlb").string();
+    text = (folder / "torus.stla").string();
+
+    std::string b(80, ' ');
+    b.replace(0, 12, "bench torus ");
+    Append32(b, static_cast<std::uint32_t>(kFacets));
+    b.reserve(84 + 50 * kFacets);
+    ForEachFacet([&](Vec p1, Vec p2, Vec p3) {
+      AppendVec(b, {0, 0, 1});
+      AppendVec(b, p1);
+      AppendVec(b, p2);
+      AppendVec(b, p3);
+      b += std::string(2, '\0');
+    });
+    WriteFile(binary, b);
+    binaryBytes = b.size();
+
+    std::string t = "solid torus\n";
+    t.reserve(260 * kFacets);
+    ForEachFacet([&](Vec p1, Vec p2, Vec p3) {
+      PutTriple(t, "  facet normal ", {0, 0, 1});
+      t += "    outer loop\n";
+      PutTriple(t, "      vertex ", p1);
+      PutTriple(t, "      vertex ", p2);
+      PutTriple(t, "      vertex ", p3);
+      t += "    endloop\n  endfacet\n";
+    });
+    t += "endsolid torus\n";
+    WriteFile(text, t);
+    textBytes = t.size();
+  }
+  ~BenchFiles() {
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+  }
+};
+
+const BenchFiles& Files() {
+  static const BenchFiles files;
+  return files;
+}
+
+void CheckModel(benchmark::State& state, const ModelStore& store) {
+  if (store.TriangleCount() != kFacets || store.PointCount() != 3 * kFacets ||
+      store.ModelListing.empty())
+    state.SkipWithError("the model read is not the one written");
+}
+
+void Report(benchmark::State& state, std::uint64_t bytes) {
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
+  state.counters["facets/s"] = benchmark::Counter(static_cast<double>(kFacets * state.iterations()),
+                                                  benchmark::Counter::kIsRate);
+}
+
+// A model store that held the cube before, as when the user opens a file: the arrays of the
+// large model are new memory every time.
+template <class Read>
+void LoadFresh(benchmark::State& state, const std::string& path, std::uint64_t bytes, Read read) {
+  {
+    ModelStore warm;
+    read(warm, path);  // the file into the page cache
+    CheckModel(state, warm);
+  }
+  for (auto _ : state) {
+    auto* store = new ModelStore;
+    read(*store, path);
+    state.PauseTiming();
+    CheckModel(state, *store);
+    delete store;
+    state.ResumeTiming();
+  }
+  Report(state, bytes);
+}
+
+// The same file loaded again into the store that holds it: the arrays' memory is reused.
+template <class Read>
+void LoadAgain(benchmark::State& state, const std::string& path, std::uint64_t bytes, Read read) {
+  ModelStore store;
+  read(store, path);
+  for (auto _ : state) {
+    read(store, path);
+    benchmark::DoNotOptimize(store.Points.data());
+  }
+  CheckModel(state, store);
+  Report(state, bytes);
+}
+
+void BM_LoadBinaryStl(benchmark::State& state) {
+  LoadFresh(state, Files().binary, Files().binaryBytes, ReadStlBinaryFile);
+}
+void BM_LoadTextStl(benchmark::State& state) {
+  LoadFresh(state, Files().text, Files().textBytes, ReadStlTextFile);
+}
+void BM_ReloadBinaryStl(benchmark::State& state) {
+  LoadAgain(state, Files().binary, Files().binaryBytes, ReadStlBinaryFile);
+}
+void BM_ReloadTextStl(benchmark::State& state) {
+  LoadAgain(state, Files().text, Files().textBytes, ReadStlTextFile);
+}
+
+// The parts of the protocol the readers do not control, on the same 3,000,000 points.
+void BM_BeginModelFresh(benchmark::State& state) {
+  for (auto _ : state) {
+    auto* store = new ModelStore;
+    BeginModel(*store, 3 * kFacets, kFacets);
+    benchmark::DoNotOptimize(store->Points.data());
+    state.PauseTiming();
+    delete store;
+    state.ResumeTiming();
+  }
+}
+void BM_FinishModel(benchmark::State& state) {
+  ModelStore store;
+  ReadStlBinaryFile(store, Files().binary);
+  for (auto _ : state) {
+    FinishModel(store);
+    benchmark::DoNotOptimize(store.ModelListing.data());
+  }
+}
+
+BENCHMARK(BM_LoadBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_LoadTextStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_ReloadBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ReloadTextStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
+BENCHMARK(BM_BeginModelFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_FinishModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+}  // namespace veltra
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1 @@
+veltra_add_bench(bench_model_files veltra_sources)
