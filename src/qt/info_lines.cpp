@@ -21,6 +21,11 @@ void InfoLines::Build(Index& index, const std::string& text) {
   index.ends.clear();
   const char* const begin = text.data();
   const std::size_t size = text.size();
+  // Counting first (a vectorised pass) spares the vectors their regrowth on long listings.
+  const auto breaks = static_cast<std::size_t>(
+      std::max(std::count(begin, begin + size, '\n'), std::count(begin, begin + size, '\r')));
+  index.starts.reserve(breaks + 1);
+  index.ends.reserve(breaks + 1);
   std::size_t start = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const char c = begin[i];
