@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <span>
 
 #include "model/model_build.h"
 #include "model/view_state.h"
@@ -18,6 +20,14 @@ namespace {
 
 constexpr int kSurfaceWidth = 64;
 constexpr int kSurfaceHeight = 48;
+// Culling, sorting, gradient, markers and projection (bits 4 to 0): every pair of these
+// switches meets in all four combinations of its values in these six rows.
+constexpr unsigned kOptionRows[] = {0b00000, 0b00111, 0b11011, 0b11100, 0b01101, 0b10110};
+// A large model (a binary file's count may run a thousand facets past its end) gets one frame
+// pair per display mode, every switch off in points mode and on in the others, so that its
+// frames cost milliseconds rather than a second; small models reach the other paths.
+constexpr unsigned kLargeModelRows[3] = {0b00000, 0b11111, 0b11111};
+constexpr std::size_t kLargeModelPoints = 256;
 
 std::size_t LastIndex(const std::vector<ModelPoint>& points) {
   return points.empty() ? 0 : points.size() - 1;
@@ -112,6 +122,19 @@ void CheckFrame(const ModelStore& store, const ViewState& view, const TriangleSu
   if (view.DisplayType == 3 && view.BackFace == 1) CheckFacing(store);
 }
 
+// The files this process wrote, removed when it exits.
+struct TempFiles {
+  std::set<std::string> paths;
+  ~TempFiles() {
+    std::error_code ignored;
+    for (const std::string& p : paths) std::filesystem::remove(p, ignored);
+  }
+};
+TempFiles& ProcessTempFiles() {
+  static TempFiles files;
+  return files;
+}
+
 }  // namespace
 
 void Fail(const char* what, const char* file, int line) {
@@ -128,9 +151,11 @@ std::string ProcessTempPath(std::string_view suffix) {
       std::filesystem::is_directory(shm, error) && ::access(shm.c_str(), W_OK) == 0
           ? shm
           : std::filesystem::temp_directory_path();
-  return (folder /
+  std::string path = (folder /
           ("veltra-fuzz-" + std::to_string(::getpid()) + std::string(suffix)))
       .string();
+  ProcessTempFiles().paths.insert(path);
+  return path;
 }
 
 std::string WriteProcessTempFile(const std::uint8_t* data, std::size_t size,
@@ -176,16 +201,18 @@ void RunFrames(ModelStore& store) {
   const TriangleSums sums = SumTriangles(store);
   const float angle = 0.3f;
   for (int display = 1; display <= 3; ++display) {
-    for (int options = 0; options < 32; ++options) {
+    const bool large = pointsSize > kLargeModelPoints + 1;
+    for (const unsigned options : large ? std::span<const unsigned>(&kLargeModelRows[display - 1], 1)
+                                        : std::span<const unsigned>(kOptionRows)) {
       view.DisplayType = display;
-      view.BackFace = options & 1;
-      view.DepthSort = (options >> 1) & 1;
+      view.BackFace = (options >> 4) & 1;
+      view.DepthSort = (options >> 3) & 1;
       view.Gradient = (options >> 2) & 1;
-      view.Markers = (options >> 3) & 1;
-      view.Projection = (options >> 4) & 1;
-      view.RotateX = options & 1;
-      view.RotateY = (options >> 1) & 1;
-      view.RotateZ = (options >> 2) & 1;
+      view.Markers = (options >> 1) & 1;
+      view.Projection = options & 1;
+      view.RotateX = view.BackFace;
+      view.RotateY = view.DepthSort;
+      view.RotateZ = view.Projection;
       const std::uint64_t shown = surface.showCount();
       RunShortPipeline(store, view, surface);
       CheckFrame(store, view, sums, pointsSize, trianglesSize);
