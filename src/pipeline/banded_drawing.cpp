@@ -46,7 +46,14 @@ void PrepareTriangles(const ModelStore& store, const ViewState& view, std::size_
                       std::size_t end, std::vector<PixelTriangle>& out) {
   const TriangleStyle style = StyleOf(view);
   out.clear();
+  const std::size_t pointCount = store.Points.size();
   for (std::size_t j = begin; j < end; ++j) {
+    if (j + 12 < end) {
+      // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
+      const ModelTriangle& ahead = store.Triangles[j + 12];
+      for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3})
+        if (v >= 1 && static_cast<std::size_t>(v) < pointCount) __builtin_prefetch(store.Points.data() + v, 0, 0);
+    }
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
     const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1), CornerOf(store, view, t.vertex2),

@@ -18,6 +18,18 @@ namespace veltra {
 namespace {
 
 constexpr std::size_t kGrain = 32768;
+// After a sort the triangles name their points in no useful order, so the vertex reads miss
+// the cache; asking for the points this many triangles ahead keeps several misses in flight.
+constexpr std::size_t kAhead = 12;
+
+inline void Prefetch(const void* p) { __builtin_prefetch(p, 0, 0); }
+
+inline void PrefetchVertices(const ModelStore& store, const ModelTriangle& t) {
+  const std::size_t n = store.Points.size();
+  const ModelPoint* points = store.Points.data();
+  for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3})
+    if (v >= 1 && static_cast<std::size_t>(v) < n) Prefetch(points + v);
+}
 
 struct FrameScratch {
   std::vector<std::uint64_t> keys;
@@ -63,6 +75,7 @@ bool DepthAndFacing(ModelStore& store, const ViewState& view, bool sort, bool cu
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
     bool allOrdered = true;
     for (std::size_t j = begin; j < end; ++j) {
+      if (j + kAhead < end) PrefetchVertices(store, store.Triangles[j + kAhead]);
       ModelTriangle& t = store.Triangles[j];
       if (sort) {
         t.depth = TriangleDepth(store, t);
@@ -86,8 +99,11 @@ void SortTriangles(ModelStore& store, bool ordered, FrameScratch& scratch) {
     SortPackedKeys(scratch.keys.data(), count);
     const std::uint64_t* keys = scratch.keys.data();
     ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t k = begin; k < end; ++k)
+      for (std::size_t k = begin; k < end; ++k) {
+        if (k + kAhead < end)
+          Prefetch(store.Triangles.data() + PackedIndex(keys[k + kAhead - 1]));
         out[k] = store.Triangles[static_cast<std::size_t>(PackedIndex(keys[k - 1]))];
+      }
     });
   } else {
     std::vector<DepthKey>& plain = scratch.plainKeys;
