@@ -14,7 +14,7 @@ constexpr int kLargestExactPower = 22;
 constexpr std::uint64_t kLargestExactMantissa = std::uint64_t{1} << 53;
 constexpr int kMostDigits = 19;  // a mantissa of up to 19 digits fits in 64 bits
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // Appends the digits at p to the mantissa; zeros before the first significant digit are not
 // kept. `scale` drops by one per digit after the point. False when there are too many digits.
@@ -31,11 +31,9 @@ bool TakeDigits(const char*& p, const char* end, bool afterPoint, std::uint64_t&
   return true;
 }
 
-}  // namespace
-
-bool PlainDecimalValue(std::string_view field, double& value) {
-  const char* p = field.data();
-  const char* const end = p + field.size();
+// Reads a plain decimal number from p on, leaving p where it stopped; false when what stands
+// there is no plain number that converts exactly in a few operations.
+bool ReadPlainDecimal(const char*& p, const char* end, double& value) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
   std::uint64_t mantissa = 0;
@@ -56,7 +54,6 @@ bool PlainDecimalValue(std::string_view field, double& value) {
     if (exponentDigits == 0) return false;
     scale += negativeExponent ? -exponent : exponent;
   }
-  if (p != end) return false;  // the field goes on: "1x", "1.2.3", "1d5" and the like
   double magnitude = 0;
   if (mantissa != 0) {
     if (mantissa > kLargestExactMantissa || scale < -kLargestExactPower || scale > kLargestExactPower)
@@ -70,31 +67,54 @@ bool PlainDecimalValue(std::string_view field, double& value) {
   return true;
 }
 
+}  // namespace
+
+bool PlainDecimalValue(std::string_view field, double& value) {
+  const char* p = field.data();
+  const char* const end = p + field.size();
+  // The whole field must be the number: "1x", "1.2.3", "1d5" and the like are not plain.
+  return ReadPlainDecimal(p, end, value) && p == end;
+}
+
 namespace {
 
-// The next blank-separated field. Skipping the run of blanks before it is what trimming and
-// collapsing the line would do, without copying it.
-std::string_view NextField(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && line[pos] == ' ') ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && line[pos] != ' ') ++pos;
-  return line.substr(start, pos - start);
-}
+// Field after field of the line, the way trimming, collapsing the blanks and FieldOf see it:
+// each field begins after a run of blanks and runs to the next blank.
+class FieldCursor {
+ public:
+  explicit FieldCursor(std::string_view line) : p_(line.data()), end_(line.data() + line.size()) {}
 
-float FieldValue(std::string_view field) {
-  double value;
-  if (!PlainDecimalValue(field, value)) value = NumberValue(field);
-  return static_cast<float>(value);
-}
+  void SkipField() {
+    SkipBlanks();
+    while (p_ < end_ && *p_ != ' ') ++p_;
+  }
+
+  float NextValue() {
+    SkipBlanks();
+    const char* const start = p_;
+    double value;
+    if (ReadPlainDecimal(p_, end_, value) && (p_ == end_ || *p_ == ' ')) return static_cast<float>(value);
+    p_ = start;
+    while (p_ < end_ && *p_ != ' ') ++p_;
+    return static_cast<float>(NumberValue(std::string_view(start, static_cast<std::size_t>(p_ - start))));
+  }
+
+ private:
+  void SkipBlanks() {
+    while (p_ < end_ && *p_ == ' ') ++p_;
+  }
+  const char* p_;
+  const char* end_;
+};
 
 }  // namespace
 
 void ReadVertexFields(std::string_view line, ModelPoint& point) {
-  std::size_t pos = 0;
-  NextField(line, pos);  // the keyword, never looked at
-  point.x = FieldValue(NextField(line, pos));
-  point.y = FieldValue(NextField(line, pos));
-  point.z = FieldValue(NextField(line, pos));
+  FieldCursor fields(line);
+  fields.SkipField();  // the keyword, never looked at
+  point.x = fields.NextValue();
+  point.y = fields.NextValue();
+  point.z = fields.NextValue();
 }
 
 }  // namespace veltra
