@@ -7,7 +7,6 @@
 
 #include "equations/evaluator.h"
 #include "equations/grid_expression.h"
-#include "equations/grid_text.h"
 #include "model/model_build.h"
 #include "model/parallel_chunks.h"
 #include "text/rounding.h"
@@ -25,21 +24,22 @@ double AxisCount(float max, float min, float step) {
   return std::isfinite(count) && count >= 1 ? count : NAN;
 }
 
-// The values of one axis, accumulated in 4-byte reals as the grid is walked, and their
-// texts, all in one buffer.
+// The values of one axis, accumulated in 4-byte reals as the grid is walked, and what stands
+// for each in the expression, all in one buffer.
 struct AxisValues {
   std::vector<float> values;
   std::string texts;
   std::vector<std::size_t> starts;  // text i is texts[starts[i], starts[i + 1])
 
-  AxisValues(float first, float step, std::int32_t count) {
+  AxisValues(const GridExpression& expression, float first, float step, std::int32_t count) {
     values.reserve(static_cast<std::size_t>(count));
     starts.reserve(static_cast<std::size_t>(count) + 1);
+    ExpressionEvaluator evaluator;
     float v = first;
     for (std::int32_t i = 0; i < count; ++i) {
       values.push_back(v);
       starts.push_back(texts.size());
-      AppendGridValueText(texts, v);
+      texts += expression.ValueText(evaluator, v);
       v = v + step;
     }
     starts.push_back(texts.size());
@@ -117,9 +117,9 @@ void CreateEquationModel(ModelStore& store, const EquationList& equations, std::
   const auto rows = static_cast<std::size_t>(grid->rows);
   BeginModel(store, static_cast<std::int64_t>(columns * rows),
              static_cast<std::int64_t>(2 * (columns - 1) * (rows - 1)));
-  const AxisValues xs(entry.XMin, entry.XStep, grid->columns);
-  const AxisValues ys(entry.YMin, entry.YStep, grid->rows);
   const GridExpression expression(entry.Expression);
+  const AxisValues xs(expression, entry.XMin, entry.XStep, grid->columns);
+  const AxisValues ys(expression, entry.YMin, entry.YStep, grid->rows);
   const SurfaceBuild build{store, expression, xs, ys, rows};
 
   // Every point depends on its own x and y alone, so columns may be done on any thread.

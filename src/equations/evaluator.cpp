@@ -102,10 +102,10 @@ float ExpressionEvaluator::Reduce(std::string_view text) {
   openGroups_.clear();
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t mark = text.find_first_of("()", start);
-    const std::size_t stop = mark == std::string_view::npos ? text.size() : mark;
-    text_.append(text, start, stop - start);
-    if (mark == std::string_view::npos) break;
+    std::size_t mark = start;
+    while (mark < text.size() && text[mark] != '(' && text[mark] != ')') ++mark;
+    text_.append(text, start, mark - start);
+    if (mark == text.size()) break;
     if (text[mark] == '(') {
       openGroups_.push_back(text_.size());
     } else if (!openGroups_.empty()) {

@@ -1,23 +1,21 @@
 #include "equations/grid_expression.h"
 
 #include "equations/grid_text.h"
+#include "text/number_text.h"
 
 namespace veltra {
 namespace {
 
 constexpr char kMarkX = '\x01';
 constexpr char kMarkY = '\x02';
+constexpr std::string_view kMarks("\x01\x02", 2);
 
-void AppendNormalizedValue(std::string& out, std::string_view valueText) {
-  out += '(';
-  for (const char c : valueText) out += c == '-' ? '_' : c;
-  out += ')';
-}
+bool IsMark(char c) { return c == kMarkX || c == kMarkY; }
 
 }  // namespace
 
 GridExpression::GridExpression(std::string_view expression) : expression_(expression) {
-  if (expression.find_first_of(std::string_view("\x01\x02", 2)) != std::string_view::npos) return;
+  if (expression.find_first_of(kMarks) != std::string_view::npos) return;
   std::string marked(expression);
   for (char& c : marked) {
     if (c == 'x') c = kMarkX;
@@ -26,14 +24,23 @@ GridExpression::GridExpression(std::string_view expression) : expression_(expres
   std::string normalized;
   ExpressionEvaluator().Normalize(marked, normalized);
   std::size_t start = 0;
-  for (std::size_t at = normalized.find_first_of("\x01\x02", 0, 2); at != std::string::npos;
-       at = normalized.find_first_of("\x01\x02", start, 2)) {
+  for (std::size_t at = 0; at < normalized.size(); ++at) {
+    if (!IsMark(normalized[at])) continue;
     pieces_.push_back(normalized.substr(start, at - start));
     variables_.push_back(normalized[at] == kMarkX ? 'x' : 'y');
     start = at + 1;
   }
   pieces_.push_back(normalized.substr(start));
   prepared_ = true;
+}
+
+std::string GridExpression::ValueText(ExpressionEvaluator& evaluator, float v) const {
+  const std::string text = GridValueText(v);
+  if (!prepared_) return text;
+  // inside the whole text, the value's characters are normalized by "-" becoming "_" alone
+  std::string normalized;
+  for (const char c : text) normalized += c == '-' ? '_' : c;
+  return NumberText(evaluator.Reduce(normalized), 7);
 }
 
 float GridExpression::Evaluate(ExpressionEvaluator& evaluator, std::string& text, std::string_view xText,
@@ -53,7 +60,7 @@ float GridExpression::Evaluate(ExpressionEvaluator& evaluator, std::string& text
   }
   for (std::size_t i = 0; i < variables_.size(); ++i) {
     text += pieces_[i];
-    AppendNormalizedValue(text, variables_[i] == 'x' ? xText : yText);
+    text += variables_[i] == 'x' ? xText : yText;
   }
   text += pieces_.back();
   return evaluator.Reduce(text);

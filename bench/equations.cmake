@@ -1,0 +1,1 @@
+veltra_add_bench(bench_equations veltra_equations)
