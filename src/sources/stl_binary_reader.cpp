@@ -40,13 +40,18 @@ void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
 }
 
 // Facets [begin, end) (from 0) read through a file handle of their own, so pieces on
-// different threads never share a file position.
+// different threads never share a file position. The records pass through a small buffer
+// that stays in the processor's cache instead of a fresh one the size of the piece.
 void ReadFacets(const std::string& path, std::size_t begin, std::size_t end, ModelStore& store) {
+  constexpr std::size_t kBlockRecords = 1024;
   ByteFile file(path);
-  AlignedBytes buffer((end - begin) * kRecordBytes);
-  file.ReadAt(kFirstRecord + begin * kRecordBytes, buffer.data(), buffer.capacity());
-  for (std::size_t i = begin; i < end; ++i)
-    ReadRecord(buffer.data() + (i - begin) * kRecordBytes, i + 1, store);
+  AlignedBytes buffer(kBlockRecords * kRecordBytes);
+  for (std::size_t first = begin; first < end; first += kBlockRecords) {
+    const std::size_t count = std::min(kBlockRecords, end - first);
+    file.ReadAt(kFirstRecord + first * kRecordBytes, buffer.data(), count * kRecordBytes);
+    for (std::size_t i = 0; i < count; ++i)
+      ReadRecord(buffer.data() + i * kRecordBytes, first + i + 1, store);
+  }
 }
 
 }  // namespace
