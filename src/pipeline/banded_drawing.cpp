@@ -38,7 +38,8 @@ BandScratch& Scratch() {
 constexpr std::size_t kGrain = 16384;
 
 std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
-  if (items < 256 || surface.height() < 32) return 1;
+  // Below this a frame is drawn faster than the helper threads wake up.
+  if (items < 20000 || surface.height() < 32) return 1;
   return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
 }
 
