@@ -123,9 +123,8 @@ void CreateEquationModel(ModelStore& store, const EquationList& equations, std::
   const SurfaceBuild build{store, expression, xs, ys, rows};
 
   // Every point depends on its own x and y alone, so columns may be done on any thread.
-  const std::size_t most = threads == 0 ? WorkerCount() : threads;
-  const std::size_t chunks =
-      std::clamp<std::size_t>(std::min(most, columns * rows / kPointsPerThread), 1, columns);
+  const std::size_t wanted = threads != 0 ? threads : std::min(WorkerCount(), columns * rows / kPointsPerThread);
+  const std::size_t chunks = std::clamp<std::size_t>(wanted, 1, columns);
   RunChunks(chunks, [&](std::size_t k) {
     build.Columns(ChunkStart(0, columns, chunks, k), ChunkStart(0, columns, chunks, k + 1));
   });

@@ -24,8 +24,8 @@ std::optional<EquationGrid> EquationGridSize(const EquationEntry& entry);
 // Builds the surface of entry `index` (an index outside the list reads as 0) over its grid,
 // following the build protocol. A grid that EquationGridSize refuses, or an empty list,
 // builds an empty model: no points and no triangles. The points are evaluated on up to
-// `threads` threads (0: as many as the program may run on); the model is the same for any
-// number.
+// `threads` threads, or with 0 on as many as the program may run on and the grid is worth;
+// the model is the same for any number.
 void CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index,
                          std::size_t threads);
 void CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index);
