@@ -38,6 +38,14 @@ BENCHMARK(BM_Grid1001)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Grid1001OneThread(benchmark::State& state) { BuildSurface(state, DefaultExpressionOver(0.06f), 1); }
 BENCHMARK(BM_Grid1001OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same grid with nothing to evaluate: what the build protocol (colours, listing) costs.
+void BM_Grid1001Constant(benchmark::State& state) {
+  EquationEntry entry = DefaultExpressionOver(0.06f);
+  entry.Expression = PadEquationText("0");
+  BuildSurface(state, entry, 0);
+}
+BENCHMARK(BM_Grid1001Constant)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // One point of the default expression, as the generator hands it to the evaluator.
 void BM_EvaluatePoint(benchmark::State& state) {
   ExpressionEvaluator evaluator;
