@@ -7,6 +7,7 @@
 //   taskset -c 0,1 bench_model_files           two processors
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -214,12 +215,21 @@ void BM_FinishModel(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LoadBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_LoadTextStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
-BENCHMARK(BM_ReloadBinaryStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_ReloadTextStl)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(4.0);
-BENCHMARK(BM_BeginModelFresh)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_FinishModel)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// The machine these run on is shared, so each benchmark is repeated and its best repetition
+// reported beside the mean: the best one is the closest to the cost of the work itself.
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+void Configure(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5);
+  b->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_LoadBinaryStl)->Apply(Configure);
+BENCHMARK(BM_LoadTextStl)->Apply(Configure);
+BENCHMARK(BM_ReloadBinaryStl)->Apply(Configure);
+BENCHMARK(BM_ReloadTextStl)->Apply(Configure);
+BENCHMARK(BM_BeginModelFresh)->Apply(Configure);
+BENCHMARK(BM_FinishModel)->Apply(Configure);
 
 }  // namespace
 }  // namespace veltra
