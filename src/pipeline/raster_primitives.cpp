@@ -16,13 +16,56 @@ std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
 }
 std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
 
+// Pixels first..last of a row. Short runs, the usual case, are plain stores: the block
+// store that std::fill becomes costs more to start than a few pixels take.
+void FillRun(std::uint32_t* row, std::int64_t first, std::int64_t last, std::uint32_t pixel) {
+  if (last - first < 16) {
+    for (std::int64_t x = first; x <= last; ++x) {
+      row[x] = pixel;
+      asm("" ::: "memory");  // keeps the loop a loop of stores
+    }
+    return;
+  }
+  std::fill(row + first, row + last + 1, pixel);
+}
+
 void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
              std::uint32_t pixel) {
   xl = std::max<std::int64_t>(xl, t.x0);
   xr = std::min<std::int64_t>(xr, t.x1 - 1);
   if (xl > xr) return;
-  std::uint32_t* row = t.pixels + y * t.stride;
-  std::fill(row + xl, row + xr + 1, pixel);
+  FillRun(t.pixels + y * t.stride, xl, xr, pixel);
+}
+
+// A triangle of small extent: each pixel of its box is tested against the three edges. The
+// test is the inequality the row bounds of FillConvex solve, s * cross(b - a, p - a) >= 0 for
+// every edge, so both fill the same pixels; this one needs no division, and with sides below
+// kSmall every value fits 32 bits.
+constexpr std::int64_t kSmall = 64;
+
+void FillSmallTriangle(const PixelTarget& t, const PixelPoint* v, std::int64_t s,
+                       std::int64_t left, std::int64_t top, std::int64_t right,
+                       std::int64_t bottom, std::uint32_t pixel) {
+  std::int32_t e[3], ex[3], ey[3];
+  for (int k = 0; k < 3; ++k) {
+    const PixelPoint& a = v[k];
+    const PixelPoint& b = v[(k + 1) % 3];
+    ex[k] = static_cast<std::int32_t>(-s * (b.y - a.y));
+    ey[k] = static_cast<std::int32_t>(s * (b.x - a.x));
+    e[k] = static_cast<std::int32_t>(s * ((b.x - a.x) * (top - a.y) - (b.y - a.y) * (left - a.x)));
+  }
+  const auto width = static_cast<std::int32_t>(right - left);
+  std::uint32_t* row = t.pixels + top * t.stride + left;
+  for (std::int64_t y = top; y <= bottom; ++y, row += t.stride) {
+    std::int32_t e0 = e[0], e1 = e[1], e2 = e[2];
+    for (std::int32_t x = 0; x <= width; ++x) {
+      row[x] = (e0 | e1 | e2) >= 0 ? pixel : row[x];
+      e0 += ex[0];
+      e1 += ex[1];
+      e2 += ex[2];
+    }
+    for (int k = 0; k < 3; ++k) e[k] += ey[k];
+  }
 }
 
 void Plot(const PixelTarget& t, std::int64_t x, std::int64_t y, std::uint32_t pixel) {
@@ -35,10 +78,25 @@ class FloorStepper {
  public:
   FloorStepper() = default;
   FloorStepper(std::int64_t n0, std::int64_t step, std::int64_t d) : d_(d) {
-    q_ = FloorDiv(n0, d);
-    r_ = n0 - q_ * d;
-    stepQ_ = FloorDiv(step, d);
-    stepR_ = step - stepQ_ * d;
+    // A segment walked from its own end starts at 0 <= n0 < d and steps by at most d a row:
+    // the quotients are then known without dividing, and most segments are such.
+    if (n0 >= 0 && n0 < d) {
+      q_ = 0;
+      r_ = n0;
+    } else {
+      q_ = FloorDiv(n0, d);
+      r_ = n0 - q_ * d;
+    }
+    if (step >= 0 && step < d) {
+      stepQ_ = 0;
+      stepR_ = step;
+    } else if (step < 0 && step >= -d) {
+      stepQ_ = -1;
+      stepR_ = step + d;
+    } else {
+      stepQ_ = FloorDiv(step, d);
+      stepR_ = step - stepQ_ * d;
+    }
   }
   std::int64_t value() const { return q_; }
   void next() {
@@ -103,9 +161,19 @@ void FillConvex(const PixelTarget& t, const PixelPoint* v, int count, std::uint3
   }
   if (area2 == 0) return;
   const std::int64_t s = area2 > 0 ? 1 : -1;
+  const std::int64_t fullTop = top, fullBottom = bottom;
   top = std::max<std::int64_t>(top, t.y0);
   bottom = std::min<std::int64_t>(bottom, t.y1 - 1);
   if (top > bottom) return;
+  if (count == 3 && fullBottom - fullTop < kSmall) {
+    const auto [lo, hi] = std::minmax({v[0].x, v[1].x, v[2].x});
+    if (hi - lo < kSmall) {
+      const std::int64_t left = std::max<std::int64_t>(lo, t.x0);
+      const std::int64_t right = std::min<std::int64_t>(hi, t.x1 - 1);
+      if (left <= right) FillSmallTriangle(t, v, s, left, top, right, bottom, pixel);
+      return;
+    }
+  }
   // Inside keeps s * cross(b - a, p - a) >= 0 for every edge: on row y that is
   // d * (x - a.x) <= n with n = s (b.x - a.x)(y - a.y), d = s (b.y - a.y), so the edge bounds x
   // by a.x + floor(n / d) from the right (d > 0) or by a.x - floor(n / -d) from the left.

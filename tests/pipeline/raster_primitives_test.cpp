@@ -1,0 +1,88 @@
+#include "pipeline/raster_primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace veltra {
+namespace {
+
+// The pixel rules written out pixel by pixel, with a division wherever the rule has one; the
+// primitives step their way to the same pixels.
+bool InsideTriangle(const PixelPoint* v, std::int64_t x, std::int64_t y) {
+  std::int64_t area2 = 0;
+  for (int k = 0; k < 3; ++k) area2 += v[k].x * v[(k + 1) % 3].y - v[(k + 1) % 3].x * v[k].y;
+  if (area2 == 0) return false;
+  for (int k = 0; k < 3; ++k) {
+    const PixelPoint& a = v[k];
+    const PixelPoint& b = v[(k + 1) % 3];
+    const std::int64_t cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    if ((area2 > 0 ? cross : -cross) < 0) return false;
+  }
+  return true;
+}
+
+std::int64_t Floor(std::int64_t n, std::int64_t d) {
+  return n / d - (n % d != 0 && (n < 0) != (d < 0) ? 1 : 0);
+}
+
+bool OnSegment(PixelPoint a, PixelPoint b, std::int64_t x, std::int64_t y) {
+  if (std::llabs(b.x - a.x) >= std::llabs(b.y - a.y)) {
+    if (a.x > b.x) std::swap(a, b);
+    if (x < a.x || x > b.x) return false;
+    if (a.x == b.x) return y == a.y;
+    return y == a.y + Floor(2 * (b.y - a.y) * (x - a.x) + (b.x - a.x), 2 * (b.x - a.x));
+  }
+  if (a.y > b.y) std::swap(a, b);
+  if (y < a.y || y > b.y) return false;
+  return x == a.x + Floor(2 * (b.x - a.x) * (y - a.y) + (b.y - a.y), 2 * (b.y - a.y));
+}
+
+struct Canvas {
+  static constexpr int kW = 90, kH = 70;
+  std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(kW * kH, 0);
+  PixelTarget Clip(int x0, int y0, int x1, int y1) { return {pixels.data(), kW, x0, y0, x1, y1}; }
+};
+
+// Triangles from a pixel across to well beyond the canvas, clipped by rectangles that cut
+// through them, so both the small-triangle test and the row bounds are exercised.
+TEST(RasterPrimitives, FillsAndSegmentsSetExactlyThePixelsOfTheirRules) {
+  std::mt19937 rng(7);
+  struct Case {
+    int spread;  // how far the corners lie from the first one
+    int clipMargin;
+  };
+  for (const Case c : {Case{3, 0}, Case{12, 0}, Case{40, 5}, Case{70, 20}, Case{200, 0}}) {
+    std::uniform_int_distribution<int> corner(-10, Canvas::kW + 10);
+    std::uniform_int_distribution<int> near(-c.spread, c.spread);
+    std::uniform_int_distribution<int> cut(0, c.clipMargin);
+    for (int round = 0; round < 300; ++round) {
+      SCOPED_TRACE(::testing::Message() << "spread " << c.spread << " round " << round);
+      PixelPoint v[3];
+      v[0] = {corner(rng), corner(rng)};
+      for (int k = 1; k < 3; ++k) v[k] = {v[0].x + near(rng), v[0].y + near(rng)};
+      if (round % 17 == 0) v[2] = v[1];  // no area
+      Canvas fill, line;
+      const int x0 = cut(rng), y0 = cut(rng);
+      const int x1 = Canvas::kW - cut(rng), y1 = Canvas::kH - cut(rng);
+      FillConvex(fill.Clip(x0, y0, x1, y1), v, 3, 1);
+      DrawSegment(line.Clip(x0, y0, x1, y1), v[0], v[1], 1);
+      int wrong = 0;
+      for (int y = 0; y < Canvas::kH; ++y)
+        for (int x = 0; x < Canvas::kW; ++x) {
+          const bool clipped = x < x0 || x >= x1 || y < y0 || y >= y1;
+          const bool inFill = !clipped && InsideTriangle(v, x, y);
+          const bool inLine = !clipped && OnSegment(v[0], v[1], x, y);
+          if ((fill.pixels[y * Canvas::kW + x] == 1) != inFill && ++wrong < 4)
+            ADD_FAILURE() << "fill at (" << x << ", " << y << ")";
+          if ((line.pixels[y * Canvas::kW + x] == 1) != inLine && ++wrong < 4)
+            ADD_FAILURE() << "segment at (" << x << ", " << y << ")";
+        }
+      ASSERT_EQ(wrong, 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace veltra
