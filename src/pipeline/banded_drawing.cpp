@@ -43,22 +43,43 @@ std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
   return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
 }
 
-void PrepareTriangles(const ModelStore& store, const ViewState& view, std::size_t begin,
-                      std::size_t end, std::vector<PixelTriangle>& out) {
-  const TriangleStyle style = StyleOf(view);
-  out.clear();
-  const std::size_t pointCount = store.Points.size();
-  for (std::size_t j = begin; j < end; ++j) {
-    if (j + 12 < end) {
-      // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
-      const ModelTriangle& ahead = store.Triangles[j + 12];
-      for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3})
-        if (v >= 1 && static_cast<std::size_t>(v) < pointCount) __builtin_prefetch(store.Points.data() + v, 0, 0);
+// The screen corners of triangles, from the point records or from the frame's packed copy.
+struct Corners {
+  const ModelStore& store;
+  const ViewState& view;
+  const FrameCoords* coords;
+
+  void Prefetch(const ModelTriangle& t) const {
+    // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
+    for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3}) {
+      if (coords == nullptr) {
+        if (IsModelPoint(store, v)) __builtin_prefetch(store.Points.data() + v, 0, 0);
+      } else if (coords->perspective) {
+        __builtin_prefetch(coords->screen.data() + coords->Slot(v), 0, 0);
+      } else {
+        __builtin_prefetch(coords->xyz.data() + coords->Slot(v), 0, 0);
+      }
     }
+  }
+  SurfacePoint At(std::int32_t v) const {
+    if (coords == nullptr) return CornerOf(store, view, v);
+    const SurfacePoint s = coords->ScreenAt(coords->Slot(v));
+    return {static_cast<float>(static_cast<double>(view.GraphicCentreX) + s.x),
+            static_cast<float>(static_cast<double>(view.GraphicCentreY) + s.y)};
+  }
+};
+
+void PrepareTriangles(const Corners& corners, std::size_t begin, std::size_t end,
+                      std::vector<PixelTriangle>& out) {
+  const ModelStore& store = corners.store;
+  const TriangleStyle style = StyleOf(corners.view);
+  out.clear();
+  for (std::size_t j = begin; j < end; ++j) {
+    if (j + 12 < end) corners.Prefetch(store.Triangles[j + 12]);
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
-    const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1), CornerOf(store, view, t.vertex2),
-                               CornerOf(store, view, t.vertex3)};
+    const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2),
+                               corners.At(t.vertex3)};
     PixelPoint p[8];
     const int n = ToPixelPolygon(v, 3, p);
     if (n == 0) continue;
@@ -152,7 +173,8 @@ void DrawBands(RasterSurface& surface, std::size_t bands, DrawBand draw) {
 
 }  // namespace
 
-void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface) {
+void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,
+                const FrameCoords* coords) {
   BandScratch& scratch = Scratch();
   if (view.DisplayType == 1) {
     const std::size_t n = std::min(store.Points.size(), store.DrawPoints.size());
@@ -166,7 +188,7 @@ void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& s
     const std::size_t chunks = PrepareAll(
         scratch.triangles, 1, std::max<std::size_t>(m, 1),
         [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
-          PrepareTriangles(store, view, b, e, out);
+          PrepareTriangles(Corners{store, view, coords}, b, e, out);
         });
     DrawBands(surface, BandCount(surface, m), [&](const PixelTarget& band) {
       DrawTriangleBand(store, view, band, scratch.triangles, chunks);

@@ -18,10 +18,8 @@ void ComputeTriangleNormal(ModelStore& store, const std::int32_t& j);
 // clamped to the 32-bit range so its sign stays right; 0 when there is no element 0.
 std::int32_t ComputeFacing(const ModelStore& store, const ViewState& view);
 
-inline Vertex3 TriangleNormal(const ModelStore& store, const ModelTriangle& t) {
-  const Vertex3 p1 = VertexAt(store, t.vertex1);
-  const Vertex3 p2 = VertexAt(store, t.vertex2);
-  const Vertex3 p3 = VertexAt(store, t.vertex3);
+// (P2 - P1) x (P3 - P1) with every difference and product rounded as the culling pass does.
+inline Vertex3 NormalOf(const Vertex3& p1, const Vertex3& p2, const Vertex3& p3) {
   auto diff = [](float u, float v) {
     return static_cast<float>(static_cast<double>(u) - static_cast<double>(v));
   };
@@ -29,6 +27,11 @@ inline Vertex3 TriangleNormal(const ModelStore& store, const ModelTriangle& t) {
   const double bx = diff(p3.x, p1.x), by = diff(p3.y, p1.y), bz = diff(p3.z, p1.z);
   return {static_cast<float>(ay * bz - az * by), static_cast<float>(az * bx - ax * bz),
           static_cast<float>(ax * by - ay * bx)};
+}
+
+inline Vertex3 TriangleNormal(const ModelStore& store, const ModelTriangle& t) {
+  return NormalOf(VertexAt(store, t.vertex1), VertexAt(store, t.vertex2),
+                  VertexAt(store, t.vertex3));
 }
 
 // N . (0, 0, POV) as the culling pass forms it, every term included: an infinite x or y of the

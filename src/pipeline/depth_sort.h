@@ -21,11 +21,13 @@ std::int32_t CompareTriangleDepth(const ModelTriangle& a, const ModelTriangle& b
 
 // Mean working z of the triangle's vertices, summed in double in the order vertex2, vertex1,
 // vertex3; a vertex outside 1..N counts as z = 0.
-inline float TriangleDepth(const ModelStore& store, const ModelTriangle& t) {
-  const double sum = static_cast<double>(VertexAt(store, t.vertex2).z) +
-                     static_cast<double>(VertexAt(store, t.vertex1).z) +
-                     static_cast<double>(VertexAt(store, t.vertex3).z);
+inline float DepthOf(float z1, float z2, float z3) {
+  const double sum = static_cast<double>(z2) + static_cast<double>(z1) + static_cast<double>(z3);
   return static_cast<float>(sum / 3);
+}
+inline float TriangleDepth(const ModelStore& store, const ModelTriangle& t) {
+  return DepthOf(VertexAt(store, t.vertex1).z, VertexAt(store, t.vertex2).z,
+                 VertexAt(store, t.vertex3).z);
 }
 
 // The quicksort of the depth order over a[lo..hi]: middle pivot copied once, Hoare

@@ -40,15 +40,20 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
   surface.Show();
 }
 
-void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface) {
+void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
+               const FrameCoords* coords) {
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
     DrawModelThrough(store, view, surface);
     return;
   }
   raster->Clear();
-  DrawBanded(store, view, *raster);
+  DrawBanded(store, view, *raster, coords);
   raster->Show();
+}
+
+void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface) {
+  DrawFrame(store, view, surface, nullptr);
 }
 
 }  // namespace veltra

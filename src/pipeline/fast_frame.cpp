@@ -8,6 +8,7 @@
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_sort.h"
+#include "pipeline/frame_coords.h"
 #include "pipeline/packed_sort.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/projection.h"
@@ -35,6 +36,7 @@ struct FrameScratch {
   std::vector<std::uint64_t> keys;
   std::vector<DepthKey> plainKeys;
   std::vector<ModelTriangle> triangles;
+  FrameCoords coords;
 };
 FrameScratch& Scratch() {
   thread_local FrameScratch scratch;
@@ -46,11 +48,22 @@ struct Turns {
   Turn t;
 };
 
-// Rotation of every point, with the projection into Points in the modes that draw from it.
+// Rotation of every point, with the projection into Points in the modes that draw from it;
+// coords, when given, receives the packed copy.
 void TurnAndProject(ModelStore& store, const Turns& turns, const ProjectionRule& rule,
-                    bool project) {
+                    bool project, FrameCoords* coords) {
   ModelPoint* points = store.Points.data();
-  ForEachPiece(1, store.Points.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+  const std::size_t n = store.Points.size();
+  if (coords != nullptr) {
+    coords->perspective = rule.perspective;
+    coords->xyz.resize(n);
+    coords->xyz[0] = {0, 0, 0};
+    coords->screen.resize(rule.perspective ? n : 0);
+    if (rule.perspective) coords->screen[0] = {0, 0};
+  }
+  Vertex3* xyz = coords != nullptr ? coords->xyz.data() : nullptr;
+  SurfacePoint* screen = coords != nullptr && rule.perspective ? coords->screen.data() : nullptr;
+  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       ModelPoint& p = points[i];
       if (turns.x) TurnAboutX(p, turns.t);
@@ -60,7 +73,9 @@ void TurnAndProject(ModelStore& store, const Turns& turns, const ProjectionRule&
         const SurfacePoint s = Project(rule, p.x, p.y, p.z);
         p.screenX = s.x;
         p.screenY = s.y;
+        if (screen != nullptr) screen[i] = s;
       }
+      if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
     }
   });
 }
@@ -68,21 +83,29 @@ void TurnAndProject(ModelStore& store, const Turns& turns, const ProjectionRule&
 // Depth and packed key (when sorting) and facing (when culling) of every triangle; false when
 // some depth is not a number.
 bool DepthAndFacing(ModelStore& store, const ViewState& view, bool sort, bool cull,
-                    std::vector<std::uint64_t>& keys) {
+                    const FrameCoords& coords, std::vector<std::uint64_t>& keys) {
   const std::size_t m = store.Triangles.size();
   if (sort) keys.resize(m - 1);
   std::atomic<bool> ordered{true};
+  const Vertex3* xyz = coords.xyz.data();
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
     bool allOrdered = true;
     for (std::size_t j = begin; j < end; ++j) {
-      if (j + kAhead < end) PrefetchVertices(store, store.Triangles[j + kAhead]);
+      if (j + kAhead < end) {
+        const ModelTriangle& ahead = store.Triangles[j + kAhead];
+        for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3})
+          Prefetch(xyz + coords.Slot(v));
+      }
       ModelTriangle& t = store.Triangles[j];
+      const Vertex3& p1 = xyz[coords.Slot(t.vertex1)];
+      const Vertex3& p2 = xyz[coords.Slot(t.vertex2)];
+      const Vertex3& p3 = xyz[coords.Slot(t.vertex3)];
       if (sort) {
-        t.depth = TriangleDepth(store, t);
+        t.depth = DepthOf(p1.z, p2.z, p3.z);
         allOrdered = allOrdered && !std::isnan(t.depth);
         keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
       }
-      if (cull) t.facing = static_cast<float>(FacingOf(TriangleNormal(store, t), view.POV));
+      if (cull) t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), view.POV));
     }
     if (!allOrdered) ordered.store(false);
   });
@@ -155,7 +178,8 @@ void FillDrawPoints(ModelStore& store, const ProjectionRule& rule, bool sort, Fr
 
 }  // namespace
 
-void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle) {
+void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
+                      FrameCoords* coords) {
   Turns turns;
   if (angle != nullptr) {
     turns.x = view.RotateX != 0;
@@ -183,14 +207,22 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
     return;
   }
 
-  if (!store.Points.empty()) TurnAndProject(store, turns, rule, !pointsMode);
+  // The packed copy serves the triangle passes and the drawing; an empty store has none.
+  FrameCoords& packed = coords != nullptr ? *coords : scratch.coords;
+  const bool pack = !pointsMode && !store.Points.empty();
+  if (!pack) packed.xyz.clear();
+  if (!store.Points.empty()) TurnAndProject(store, turns, rule, !pointsMode, pack ? &packed : nullptr);
   if (pointsMode) {
     if (store.Points.size() > 1) FillDrawPoints(store, rule, sort, scratch);
     return;
   }
+  if (!pack) {
+    packed.perspective = false;
+    packed.xyz.assign(1, Vertex3{0, 0, 0});
+  }
   const bool sortTriangles = sort && trianglesMode;
   if (store.Triangles.size() > 1 && (sortTriangles || cull)) {
-    const bool ordered = DepthAndFacing(store, view, sortTriangles, cull, scratch.keys);
+    const bool ordered = DepthAndFacing(store, view, sortTriangles, cull, packed, scratch.keys);
     if (sortTriangles) SortTriangles(store, ordered, scratch);
     if (cull && !store.Points.empty()) {
       const Vertex3 n = TriangleNormal(store, store.Triangles.back());

@@ -8,12 +8,16 @@
 // triangle in the final order, as the culling pass leaves it.
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/frame_coords.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
 
 // Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
 // the stages one after the other would.
-void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle);
+// In lines and surfaces modes coords, when given, receives the packed coordinates of the frame
+// for the drawing.
+void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
+                      FrameCoords* coords = nullptr);
 
 }  // namespace veltra

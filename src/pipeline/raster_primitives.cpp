@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace veltra {
@@ -19,14 +20,18 @@ std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); 
 // Pixels first..last of a row. Short runs, the usual case, are plain stores: the block
 // store that std::fill becomes costs more to start than a few pixels take.
 void FillRun(std::uint32_t* row, std::int64_t first, std::int64_t last, std::uint32_t pixel) {
-  if (last - first < 16) {
-    for (std::int64_t x = first; x <= last; ++x) {
-      row[x] = pixel;
-      asm("" ::: "memory");  // keeps the loop a loop of stores
-    }
+  std::uint32_t* p = row + first;
+  std::int64_t n = last - first + 1;
+  if (n >= 256) {
+    std::fill(p, p + n, pixel);
     return;
   }
-  std::fill(row + first, row + last + 1, pixel);
+  const std::uint32_t four[4] = {pixel, pixel, pixel, pixel};
+  for (; n >= 4; n -= 4, p += 4) {
+    std::memcpy(p, four, sizeof four);
+    asm("" ::: "memory");  // keeps the loop a loop of stores
+  }
+  for (; n > 0; --n) *p++ = pixel;
 }
 
 void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
@@ -42,6 +47,7 @@ void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t
 // every edge, so both fill the same pixels; this one needs no division, and with sides below
 // kSmall every value fits 32 bits.
 constexpr std::int64_t kSmall = 64;
+constexpr std::int64_t kSmallArea = 256;
 
 void FillSmallTriangle(const PixelTarget& t, const PixelPoint* v, std::int64_t s,
                        std::int64_t left, std::int64_t top, std::int64_t right,
@@ -167,7 +173,9 @@ void FillConvex(const PixelTarget& t, const PixelPoint* v, int count, std::uint3
   if (top > bottom) return;
   if (count == 3 && fullBottom - fullTop < kSmall) {
     const auto [lo, hi] = std::minmax({v[0].x, v[1].x, v[2].x});
-    if (hi - lo < kSmall) {
+    // Past a few hundred pixels of box the rows below, which touch only the pixels inside,
+    // pay for their divisions.
+    if (hi - lo < kSmall && (hi - lo + 1) * (fullBottom - fullTop + 1) <= kSmallArea) {
       const std::int64_t left = std::max<std::int64_t>(lo, t.x0);
       const std::int64_t right = std::min<std::int64_t>(hi, t.x1 - 1);
       if (left <= right) FillSmallTriangle(t, v, s, left, top, right, bottom, pixel);
