@@ -1,6 +1,7 @@
 #pragma once
 // The number forms of the model listing, written straight into a buffer: the listing of a
 // large model holds millions of them, so the common case stays inline and free of calls.
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +19,35 @@ inline constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
+inline constexpr std::uint64_t kPowersOfTen[20] = {1u,
+                                                   10u,
+                                                   100u,
+                                                   1000u,
+                                                   10000u,
+                                                   100000u,
+                                                   1000000u,
+                                                   10000000u,
+                                                   100000000u,
+                                                   1000000000u,
+                                                   10000000000u,
+                                                   100000000000u,
+                                                   1000000000000u,
+                                                   10000000000000u,
+                                                   100000000000000u,
+                                                   1000000000000000u,
+                                                   10000000000000000u,
+                                                   100000000000000000u,
+                                                   1000000000000000000u,
+                                                   10000000000000000000u};
+
+// Without branches: signs and lengths of model data vary at random. The bit length times
+// log10(2) (1233 / 4096) is the digit count or one more; one comparison settles it. Zero,
+// read as one, has one digit; the last bit never decides against an even power of ten.
 inline int DigitCount(std::uint64_t v) {
-  if (v < 10000000000u) {  // without branches: signs and lengths of model data vary at random
-    return 1 + (v >= 10) + (v >= 100) + (v >= 1000) + (v >= 10000) + (v >= 100000) +
-           (v >= 1000000) + (v >= 10000000) + (v >= 100000000) + (v >= 1000000000);
-  }
-  int n = 10;
-  for (v /= 10000000000u; v != 0; v /= 10) ++n;
-  return n;
+  const std::uint64_t odd = v | 1;
+  const int bits = static_cast<int>(std::bit_width(odd));
+  const int guess = (bits * 1233) >> 12;
+  return guess + 1 - (odd < kPowersOfTen[guess]);
 }
 
 // Digits of v, most significant first. Returns the end.
@@ -52,12 +74,25 @@ inline constexpr double kIntegerLimit = 1e18;
 // Whole values beyond kIntegerLimit, infinities and NaN.
 char* WriteHugeWhole(char* out, double whole);
 
+// std::nearbyint of the value: the nearest whole number, halves to even, a value that rounds
+// to zero keeping its sign. nearbyint itself is a library call on the baseline x86-64
+// instruction set, which saves and restores the floating-point state each time, and would
+// cost more than the rest of the listing together. Adding 2^52 to a smaller magnitude leaves
+// no bits below the units, so the addition itself rounds in the current mode as nearbyint
+// does; every float from 2^23 up is whole already.
+inline double WholeOf(float value) {
+  const double v = value;
+  const double magnitude = std::fabs(v);
+  if (!(magnitude < 0x1p52)) return v;
+  return std::copysign((magnitude + 0x1p52) - 0x1p52, v);
+}
+
 }  // namespace listing_detail
 
 // The mask "00": the value rounded to a whole number (halves to even), at least two digits,
 // a minus sign directly before the digits of a negative result. Returns the end.
 inline char* WriteMaskedWhole(char* out, float value) {
-  const double whole = std::nearbyint(static_cast<double>(value));
+  const double whole = listing_detail::WholeOf(value);
   const double magnitude = std::fabs(whole);
   if (!(magnitude < listing_detail::kIntegerLimit))
     return listing_detail::WriteHugeWhole(out, whole);
@@ -73,7 +108,7 @@ inline char* WriteMaskedWhole(char* out, float value) {
 
 // The length WriteMaskedWhole gives the value, without writing it.
 inline std::size_t MaskedWholeLength(float value) {
-  const double whole = std::nearbyint(static_cast<double>(value));
+  const double whole = listing_detail::WholeOf(value);
   const double magnitude = std::fabs(whole);
   if (!(magnitude < listing_detail::kIntegerLimit)) {
     char scratch[kListingNumberMax];
@@ -87,7 +122,7 @@ inline std::size_t MaskedWholeLength(float value) {
 // kListingNumberMax characters from `out` beyond the end it returns, for the text after to
 // overwrite.
 inline char* WriteMaskedWholeOver(char* out, float value) {
-  const double whole = std::nearbyint(static_cast<double>(value));
+  const double whole = listing_detail::WholeOf(value);
   const double magnitude = std::fabs(whole);
   if (!(magnitude < 10000)) return WriteMaskedWhole(out, value);
   *out = '-';

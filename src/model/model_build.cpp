@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "model/fresh_memory.h"
 #include "model/gradient_color.h"
 #include "model/parallel_chunks.h"
 #include "model/point_extents.h"
@@ -16,7 +17,8 @@ constexpr std::size_t kGrain = 1 << 15;
 constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
 
 // A fresh array 0..count, every field zero; none for a count outside 0..kMaxItems. Memory of
-// the model before is reused when it is big enough and not far too big.
+// the model before is reused when it is big enough and not far too big. New memory is mapped
+// on several threads first, so that the zero fill of the vector runs at the speed of writing.
 template <class Record>
 void Recreate(std::vector<Record>& items, std::int64_t count) {
   if (count < 0 || count > kMaxItems) {
@@ -24,8 +26,13 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
     return;
   }
   const std::size_t size = static_cast<std::size_t>(count) + 1;
-  if (items.capacity() / 2 > size) std::vector<Record>().swap(items);
-  items.assign(size, Record{});
+  items.clear();
+  if (items.capacity() < size || items.capacity() / 2 > size) {
+    std::vector<Record>().swap(items);
+    items.reserve(size);
+    PrepareLargeMemory(items.data(), size * sizeof(Record));
+  }
+  items.resize(size);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "model/fresh_memory.h"
 #include "model/listing_numbers.h"
 #include "model/model_store.h"
 #include "model/parallel_chunks.h"
@@ -120,7 +121,12 @@ void BuildModelListing(ModelStore& store) {
   // The listing before is overwritten in place when its memory suits the new one: fresh
   // memory for a large listing costs more than writing it.
   std::string listing = std::move(store.ModelListing);
-  if (listing.capacity() < total || listing.capacity() / 2 > total) std::string().swap(listing);
+  listing.clear();
+  if (listing.capacity() < total || listing.capacity() / 2 > total) {
+    std::string().swap(listing);
+    listing.reserve(total);
+    PrepareLargeMemory(listing.data(), total);
+  }
   listing.resize(total);
   char* out = listing.data();
   out = std::copy_n(kPointsHead, pointsHead, out);

@@ -31,7 +31,15 @@ TEST(ListingNumbers, MaskGivesAtLeastTwoDigitsAfterTheSign) {
       // Halves go to the even neighbour.
       {0.5f, "00"},   {1.5f, "02"},  {2.5f, "02"},  {-2.5f, "-02"}, {-3.5f, "-04"},
       // A value that rounds to zero is no negative number.
-      {-0.4f, "00"},  {-0.0f, "00"},
+      {-0.4f, "00"},  {-0.0f, "00"},  {-0.5f, "00"},
+      // Just below a half, and the last floats with a fraction, where rounding by adding
+      // one half or by a magic constant in float would go wrong.
+      {0.49999997f, "00"}, {-0.49999997f, "00"}, {4194303.5f, "4194304"},
+      {8388607.5f, "8388608"}, {-8388606.5f, "-8388606"}, {8388609, "8388609"},
+      {16777216, "16777216"},
+      // Where the number of digits changes, and the largest values of the integer path.
+      {99.5f, "100"}, {-999.5f, "-1000"}, {99999.49f, "99999"}, {1e17f, "99999998430674944"},
+      {1e18f, "999999984306749440"}, {-1e19f, "-9999999980506447872"},
       // Beyond any integer type: the exact digits of the float.
       {1e20f, "100000002004087734272"},
       {-3.4028235e38f, "-340282346638528859811704183484516925440"},
@@ -55,12 +63,20 @@ TEST(ListingNumbers, IndicesCarryASpaceOrTheirSign) {
       {std::numeric_limits<std::int32_t>::min(), "-2147483648"},
   };
   for (const auto& c : cases) EXPECT_EQ(Index(c.value), c.text) << c.value;
+  // Every change in the number of digits, from both sides.
+  for (std::int64_t power = 10; power <= std::numeric_limits<std::int32_t>::max(); power *= 10) {
+    for (std::int64_t v : {power - 1, power, -power, 1 - power}) {
+      const std::string digits = std::to_string(v < 0 ? -v : v);
+      EXPECT_EQ(Index(static_cast<std::int32_t>(v)), (v < 0 ? "-" : " ") + digits) << v;
+    }
+  }
 }
 
 // The fast writers may leave junk after the number but must write the same number.
 TEST(ListingNumbers, FastWritersGiveTheSameText) {
   const float values[] = {0,     -0.4f,  0.5f,  -2.5f,   7,     -9,    10,     99.5f,
                           -100,  999,    1000,  -9999,   9999.5f, 10000, -123456, 1e20f,
+                          0.49999997f, -9999.49f, 8388607.5f, -8388609,
                           -std::numeric_limits<float>::infinity()};
   for (float v : values) {
     char buf[2 * kListingNumberMax];

@@ -1,0 +1,71 @@
+#include "model/fresh_memory.h"
+
+#include <cstdint>
+
+#include "model/parallel_chunks.h"
+
+#ifdef __linux__
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+namespace veltra {
+
+#ifdef __linux__
+namespace {
+
+// Below this the faults cost little, and a range this small may share its pages with other
+// objects of the heap.
+constexpr std::size_t kLargeBytes = std::size_t{8} << 20;
+// A large page; the pieces that threads map start on one, so no two threads fault on it.
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+#ifndef MADV_POPULATE_WRITE
+constexpr int MADV_POPULATE_WRITE = 23;  // Linux 5.14
+#endif
+
+// Maps the pages of [begin, end) writable; on a kernel without the call, one write per page
+// does the same. The byte written is the one there already, so the contents are unchanged.
+void MapPages(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page) {
+  if (begin >= end) return;
+  if (madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE) == 0) return;
+  for (std::uintptr_t a = begin; a < end; a += page) {
+    volatile unsigned char* p = reinterpret_cast<unsigned char*>(a);
+    *p = *p;
+  }
+}
+
+}  // namespace
+
+void PrepareLargeMemory(void* data, std::size_t bytes) {
+  if (data == nullptr || bytes < kLargeBytes) return;
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  const std::uintptr_t page = pageSize > 0 ? static_cast<std::uintptr_t>(pageSize) : 4096;
+  const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(data);
+  const std::uintptr_t begin = (start + page - 1) / page * page;
+  const std::uintptr_t end = (start + bytes) / page * page;
+  if (begin >= end) return;
+  // Refused where the kernel has no large pages for programs; the small ones serve then.
+  (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+  const std::uintptr_t firstLarge = (begin + kLargePage - 1) / kLargePage * kLargePage;
+  const std::size_t largePages =
+      end > firstLarge ? static_cast<std::size_t>((end - firstLarge) / kLargePage) : 0;
+  const std::size_t chunks = ChunkCount(largePages, 1);
+  RunChunks(chunks, [&](std::size_t k) {
+    // Chunk 0 also takes the small pages before the first large one, the last those after.
+    const std::uintptr_t from =
+        k == 0 ? begin : firstLarge + ChunkStart(0, largePages, chunks, k) * kLargePage;
+    const std::uintptr_t to =
+        k + 1 == chunks ? end : firstLarge + ChunkStart(0, largePages, chunks, k + 1) * kLargePage;
+    MapPages(from, to, page);
+  });
+  if (chunks == 0) MapPages(begin, end, page);
+}
+
+#else
+
+void PrepareLargeMemory(void*, std::size_t) {}
+
+#endif
+
+}  // namespace veltra

@@ -1,0 +1,15 @@
+#pragma once
+// Memory for the large arrays of a model, made ready before the single-threaded fill that
+// creating a std::vector or std::string of that size does. Fresh memory from the system is
+// otherwise mapped one small page at a time, each on a fault in the filling thread, which
+// costs far more than the writing itself.
+#include <cstddef>
+
+namespace veltra {
+
+// Asks for large pages over [data, data + bytes) and maps every page of it now, the pieces
+// on separate threads. The contents are left alone. Does nothing for small ranges or where
+// the system offers no such calls; every later use of the memory is the same either way.
+void PrepareLargeMemory(void* data, std::size_t bytes);
+
+}  // namespace veltra
