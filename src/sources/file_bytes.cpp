@@ -120,7 +120,7 @@ AlignedBytes::AlignedBytes(std::size_t capacity)
   PreferLargePages(data_.get(), capacity);
 }
 
-void AlignedBytes::Release::operator()(char* p) const {
+void AlignedRelease::operator()(char* p) const {
   ::operator delete(p, std::align_val_t{alignment});
 }
 

@@ -12,6 +12,13 @@
 
 namespace veltra {
 
+// Frees a buffer of AlignedBytes. Outside the class so that its member initialiser is parsed
+// before AlignedBytes' defaulted constructor needs it (clang insists).
+struct AlignedRelease {
+  std::size_t alignment = 64;
+  void operator()(char* p) const;
+};
+
 class AlignedBytes {
  public:
   AlignedBytes() = default;
@@ -25,10 +32,7 @@ class AlignedBytes {
   std::string_view view() const { return {data_.get(), size_}; }
 
  private:
-  struct Release {
-    std::size_t alignment = 64;
-    void operator()(char* p) const;
-  };
+  using Release = AlignedRelease;
   std::unique_ptr<char, Release> data_;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
