@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace veltra {
 namespace {
@@ -272,6 +273,66 @@ bool EllipseSpan(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
 
 }  // namespace
 
+namespace {
+
+// The parts of row y of the ellipse: outline l..il-1, fill il..ir, outline ir+1..r; false
+// when the row holds no pixel.
+struct EllipseRow {
+  std::int64_t l = 0, il = 0, ir = -1, r = -1;
+  bool any = false;
+};
+
+EllipseRow EllipseRowOf(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                        std::int64_t y) {
+  EllipseRow row;
+  std::int64_t l = 0, r = 0;
+  if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) return row;
+  std::int64_t il = l + 1, ir = r - 1;
+  std::int64_t ul = 0, ur = 0, dl = 0, dr = 0;
+  if (EllipseSpan(x1, y1, x2, y2, y - 1, ul, ur) && EllipseSpan(x1, y1, x2, y2, y + 1, dl, dr)) {
+    il = std::max({il, ul, dl});
+    ir = std::min({ir, ur, dr});
+  } else {
+    il = r + 1;
+    ir = r;
+  }
+  if (il > ir) il = r + 1, ir = r;
+  return {l, il, ir, r, true};
+}
+
+void FillEllipseRow(const PixelTarget& t, std::int64_t y, const EllipseRow& row,
+                    std::int64_t dx, std::uint32_t outline, std::uint32_t fill) {
+  if (!row.any) return;
+  FillRow(t, y, row.l + dx, row.il - 1 + dx, outline);
+  FillRow(t, y, row.il + dx, row.ir + dx, fill);
+  FillRow(t, y, row.ir + 1 + dx, row.r + dx, outline);
+}
+
+// The rows of an ellipse depend on the sides of its box alone (the spans move with its
+// corner), and the discs of one frame nearly all share one box: its rows are worked out once
+// and reused.
+constexpr std::int64_t kShapeSide = 256;
+struct EllipseShape {
+  std::int64_t a = -1, b = -1;
+  std::vector<EllipseRow> rows;
+};
+
+const EllipseShape& ShapeOf(std::int64_t a, std::int64_t b) {
+  thread_local std::array<EllipseShape, 4> shapes;
+  thread_local std::size_t next = 0;
+  for (const EllipseShape& s : shapes)
+    if (s.a == a && s.b == b) return s;
+  EllipseShape& s = shapes[next];
+  next = (next + 1) % shapes.size();
+  s.a = a;
+  s.b = b;
+  s.rows.resize(static_cast<std::size_t>(b + 1));
+  for (std::int64_t k = 0; k <= b; ++k) s.rows[static_cast<std::size_t>(k)] = EllipseRowOf(0, 0, a, b, k);
+  return s;
+}
+
+}  // namespace
+
 void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                        std::int64_t y2, std::uint32_t outline, std::uint32_t fill) {
   if (x1 > x2) std::swap(x1, x2);
@@ -279,26 +340,14 @@ void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, s
   if (x2 < t.x0 || x1 >= t.x1 || y2 < t.y0 || y1 >= t.y1) return;
   const std::int64_t from = std::max<std::int64_t>(y1, t.y0);
   const std::int64_t to = std::min<std::int64_t>(y2, t.y1 - 1);
-  for (std::int64_t y = from; y <= to; ++y) {
-    std::int64_t l = 0, r = 0;
-    if (!EllipseSpan(x1, y1, x2, y2, y, l, r)) continue;
-    std::int64_t il = l + 1, ir = r - 1;
-    std::int64_t ul = 0, ur = 0, dl = 0, dr = 0;
-    if (EllipseSpan(x1, y1, x2, y2, y - 1, ul, ur) && EllipseSpan(x1, y1, x2, y2, y + 1, dl, dr)) {
-      il = std::max({il, ul, dl});
-      ir = std::min({ir, ur, dr});
-    } else {
-      il = r + 1;
-      ir = r;
-    }
-    if (il > ir) {
-      FillRow(t, y, l, r, outline);
-    } else {
-      FillRow(t, y, l, il - 1, outline);
-      FillRow(t, y, il, ir, fill);
-      FillRow(t, y, ir + 1, r, outline);
-    }
+  if (x2 - x1 <= kShapeSide && y2 - y1 <= kShapeSide) {
+    const EllipseShape& shape = ShapeOf(x2 - x1, y2 - y1);
+    for (std::int64_t y = from; y <= to; ++y)
+      FillEllipseRow(t, y, shape.rows[static_cast<std::size_t>(y - y1)], x1, outline, fill);
+    return;
   }
+  for (std::int64_t y = from; y <= to; ++y)
+    FillEllipseRow(t, y, EllipseRowOf(x1, y1, x2, y2, y), 0, outline, fill);
 }
 
 }  // namespace veltra

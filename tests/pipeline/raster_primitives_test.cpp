@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -37,6 +38,16 @@ bool OnSegment(PixelPoint a, PixelPoint b, std::int64_t x, std::int64_t y) {
   if (a.y > b.y) std::swap(a, b);
   if (y < a.y || y > b.y) return false;
   return x == a.x + Floor(2 * (b.x - a.x) * (y - a.y) + (b.y - a.y), 2 * (b.y - a.y));
+}
+
+// Inside the ellipse of the box in doubled coordinates; outline where a neighbour is outside.
+bool InsideEllipse(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2,
+                   std::int64_t x, std::int64_t y) {
+  if (x < x1 || x > x2 || y < y1 || y > y2) return false;
+  const std::int64_t a = x2 - x1, b = y2 - y1;
+  if (a == 0 || b == 0) return true;
+  const std::int64_t px = 2 * x - (x1 + x2), py = 2 * y - (y1 + y2);
+  return px * px * b * b + py * py * a * a <= a * a * b * b;
 }
 
 struct Canvas {
@@ -78,6 +89,40 @@ TEST(RasterPrimitives, FillsAndSegmentsSetExactlyThePixelsOfTheirRules) {
             ADD_FAILURE() << "fill at (" << x << ", " << y << ")";
           if ((line.pixels[y * Canvas::kW + x] == 1) != inLine && ++wrong < 4)
             ADD_FAILURE() << "segment at (" << x << ", " << y << ")";
+        }
+      ASSERT_EQ(wrong, 0);
+    }
+  }
+}
+
+// Boxes from a pixel to wider than the canvas, either corner first, at every offset: the
+// shapes the discs of a frame share must land exactly where each box puts them.
+TEST(RasterPrimitives, EllipsesRingTheirFillWithTheOutlineWhereverTheyLie) {
+  std::mt19937 rng(3);
+  for (const int side : {0, 1, 2, 5, 9, 26, 300}) {
+    std::uniform_int_distribution<int> corner(-side - 5, Canvas::kW + 5);
+    std::uniform_int_distribution<int> jitter(0, side / 4 + 1);
+    for (int round = 0; round < 40; ++round) {
+      SCOPED_TRACE(::testing::Message() << "side " << side << " round " << round);
+      const std::int64_t x1 = corner(rng), y1 = corner(rng) - 10;
+      const std::int64_t x2 = x1 + side, y2 = y1 + side + jitter(rng) - 1;
+      Canvas c;
+      if (round % 2 == 0) DrawEllipsePixels(c.Clip(3, 2, 80, 66), x1, y1, x2, y2, 1, 2);
+      else DrawEllipsePixels(c.Clip(3, 2, 80, 66), x2, y2, x1, y1, 1, 2);
+      const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+      int wrong = 0;
+      for (int y = 0; y < Canvas::kH; ++y)
+        for (int x = 0; x < Canvas::kW; ++x) {
+          std::uint32_t expected = 0;
+          if (x >= 3 && x < 80 && y >= 2 && y < 66 && InsideEllipse(x1, top, x2, bottom, x, y)) {
+            const bool edge = !InsideEllipse(x1, top, x2, bottom, x - 1, y) ||
+                              !InsideEllipse(x1, top, x2, bottom, x + 1, y) ||
+                              !InsideEllipse(x1, top, x2, bottom, x, y - 1) ||
+                              !InsideEllipse(x1, top, x2, bottom, x, y + 1);
+            expected = edge ? 1 : 2;
+          }
+          if (c.pixels[y * Canvas::kW + x] != expected && ++wrong < 4)
+            ADD_FAILURE() << "(" << x << ", " << y << ")";
         }
       ASSERT_EQ(wrong, 0);
     }
