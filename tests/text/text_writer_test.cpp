@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 #include "text/text_reader.h"
 
 namespace veltra {
