@@ -83,15 +83,15 @@ void MainWindow::BuildMenuBar() {
 }
 
 void MainWindow::BuildOptionMenus() {
-  for (const OptionMenuSpec& spec : OptionMenus()) {
+  for (const OptionMenuSpec& menuDef : OptionMenus()) {
     auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menu%1").arg(spec.buttonId));
-    for (const MenuItemSpec& item : spec.items) {
+    menu->setObjectName(QStringLiteral("menu%1").arg(menuDef.buttonId));
+    for (const MenuItemSpec& item : menuDef.items) {
       QAction* action = menu->addAction(QString::fromLatin1(item.text));
       const int id = item.id;
       connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
-    toolbarMenus_[spec.buttonId] = menu;
+    toolbarMenus_[menuDef.buttonId] = menu;
   }
   equationMenu_ = new QMenu(this);
   equationMenu_->setObjectName(QStringLiteral("menu%1").arg(kEquationButtonId));
@@ -113,23 +113,23 @@ QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSp
   style->setParent(bar);
   bar->setStyle(style);
   QActionGroup* displayGroup = nullptr;
-  for (const ButtonSpec& spec : buttons) {
-    if (spec.kind == ButtonKind::Separator) {
+  for (const ButtonSpec& entry : buttons) {
+    if (entry.kind == ButtonKind::Separator) {
       bar->addSeparator();
       continue;
     }
-    QAction* action = bar->addAction(ButtonIcon(spec.icon), QString::fromLatin1(spec.label));
-    if (const char* tip = CommandTooltip(spec.id)) action->setToolTip(QString::fromLatin1(tip));
-    if (spec.kind == ButtonKind::Check || spec.kind == ButtonKind::Group)
+    QAction* action = bar->addAction(ButtonIcon(entry.icon), QString::fromLatin1(entry.label));
+    if (const char* tip = CommandTooltip(entry.id)) action->setToolTip(QString::fromLatin1(tip));
+    if (entry.kind == ButtonKind::Check || entry.kind == ButtonKind::Group)
       action->setCheckable(true);
-    if (spec.kind == ButtonKind::Group) {
+    if (entry.kind == ButtonKind::Group) {
       // Pressing one display mode releases the others; pressing the pressed one keeps it.
       if (!displayGroup) displayGroup = new QActionGroup(bar);
       displayGroup->addAction(action);
     }
-    const int id = spec.id;
+    const int id = entry.id;
     connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    if (spec.kind == ButtonKind::DropDown) {
+    if (entry.kind == ButtonKind::DropDown) {
       // The body sends the command; the arrow opens the menu below the button.
       auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
       button->setPopupMode(QToolButton::MenuButtonPopup);
