@@ -50,6 +50,13 @@ inline int DigitCount(std::uint64_t v) {
   return guess + 1 - (odd < kPowersOfTen[guess]);
 }
 
+// The two digits of v < 100 as they lie in memory, read as a little-endian number.
+inline std::uint32_t Pair(unsigned v) {
+  std::uint16_t two;
+  std::memcpy(&two, kPairs + 2 * v, 2);
+  return two;
+}
+
 // Digits of v, most significant first. Returns the end.
 inline char* WriteDigits(char* out, std::uint64_t v) {
   char* const end = out + DigitCount(v);
@@ -128,11 +135,19 @@ inline char* WriteMaskedWholeOver(char* out, float value) {
   *out = '-';
   out += whole < 0;
   const unsigned m = static_cast<unsigned>(magnitude);
-  char four[8] = {};
-  std::memcpy(four, listing_detail::kPairs + 2 * (m / 100), 2);
-  std::memcpy(four + 2, listing_detail::kPairs + 2 * (m % 100), 2);
   const int digits = 2 + (m >= 100) + (m >= 1000);
-  std::memcpy(out, four + 4 - digits, 4);
+  if constexpr (std::endian::native == std::endian::little) {
+    // The four digits in one register, the first in the low byte; shifting the leading zeros
+    // out keeps the store from waiting on smaller stores to the same place.
+    const std::uint32_t text = listing_detail::Pair(m / 100) | listing_detail::Pair(m % 100) << 16;
+    const std::uint32_t shown = text >> (8 * (4 - digits));
+    std::memcpy(out, &shown, 4);
+  } else {
+    char four[8] = {};
+    std::memcpy(four, listing_detail::kPairs + 2 * (m / 100), 2);
+    std::memcpy(four + 2, listing_detail::kPairs + 2 * (m % 100), 2);
+    std::memcpy(out, four + 4 - digits, 4);
+  }
   return out + digits;
 }
 
@@ -157,13 +172,24 @@ inline char* WriteIndexNumberOver(char* out, std::int32_t value) {
   *out++ = ' ';
   const unsigned v = static_cast<unsigned>(value);
   const unsigned high = v / 10000, low = v % 10000;
-  char eight[16] = {};
-  std::memcpy(eight, listing_detail::kPairs + 2 * (high / 100), 2);
-  std::memcpy(eight + 2, listing_detail::kPairs + 2 * (high % 100), 2);
-  std::memcpy(eight + 4, listing_detail::kPairs + 2 * (low / 100), 2);
-  std::memcpy(eight + 6, listing_detail::kPairs + 2 * (low % 100), 2);
   const int digits = listing_detail::DigitCount(v);
-  std::memcpy(out, eight + 8 - digits, 8);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t text =
+        static_cast<std::uint64_t>(listing_detail::Pair(high / 100) |
+                                   listing_detail::Pair(high % 100) << 16) |
+        static_cast<std::uint64_t>(listing_detail::Pair(low / 100) |
+                                   listing_detail::Pair(low % 100) << 16)
+            << 32;
+    const std::uint64_t shown = text >> (8 * (8 - digits));
+    std::memcpy(out, &shown, 8);
+  } else {
+    char eight[16] = {};
+    std::memcpy(eight, listing_detail::kPairs + 2 * (high / 100), 2);
+    std::memcpy(eight + 2, listing_detail::kPairs + 2 * (high % 100), 2);
+    std::memcpy(eight + 4, listing_detail::kPairs + 2 * (low / 100), 2);
+    std::memcpy(eight + 6, listing_detail::kPairs + 2 * (low % 100), 2);
+    std::memcpy(out, eight + 8 - digits, 8);
+  }
   return out + digits;
 }
 

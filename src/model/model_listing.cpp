@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "model/fresh_memory.h"
+#include "model/listing_lengths.h"
 #include "model/listing_numbers.h"
 #include "model/model_store.h"
 #include "model/parallel_chunks.h"
@@ -19,8 +20,8 @@ constexpr char kTrianglesHead[] = "\r\n\r\nTriangles:";
 // chunk a line may write past its own end, since the text after overwrites it; near the end
 // (`nearEnd`) it must not.
 struct PointLines {
-  static std::size_t Length(const ModelPoint& p) {
-    return 4 + MaskedWholeLength(p.x) + MaskedWholeLength(p.y) + MaskedWholeLength(p.z);
+  static std::size_t Length(const ModelPoint* points, std::size_t count) {
+    return PointLinesLength(points, count);
   }
   static char* Write(char* q, const ModelPoint& p, bool nearEnd) {
     *q++ = '\r';
@@ -42,9 +43,14 @@ struct PointLines {
 
 // A triangle's line: CRLF and the three vertex indices.
 struct TriangleLines {
-  static std::size_t Length(const ModelTriangle& t) {
-    return 2 + IndexNumberLength(t.vertex1) + IndexNumberLength(t.vertex2) +
-           IndexNumberLength(t.vertex3);
+  static std::size_t Length(const ModelTriangle* triangles, std::size_t count) {
+    std::size_t total = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+      const ModelTriangle& t = triangles[j];
+      total += 2 + IndexNumberLength(t.vertex1) + IndexNumberLength(t.vertex2) +
+               IndexNumberLength(t.vertex3);
+    }
+    return total;
   }
   static char* Write(char* q, const ModelTriangle& t, bool nearEnd) {
     *q++ = '\r';
@@ -74,10 +80,7 @@ class ChunkedLines {
   // Measures every chunk; returns the length of all lines.
   std::size_t Measure() {
     RunChunks(chunks_, [&](std::size_t k) {
-      std::size_t size = 0;
-      for (std::size_t i = Begin(k), end = Begin(k + 1); i < end; ++i)
-        size += Lines::Length(items_[i]);
-      sizes_[k] = size;
+      sizes_[k] = Lines::Length(items_.data() + Begin(k), Begin(k + 1) - Begin(k));
     });
     std::size_t total = 0;
     for (std::size_t s : sizes_) total += s;

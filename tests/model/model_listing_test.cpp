@@ -2,7 +2,9 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "model/listing_lengths.h"
 #include "model/listing_numbers.h"
 #include "model_test_support.h"
 
@@ -93,6 +95,40 @@ TEST(ListingNumbers, FastWritersGiveTheSameText) {
     EXPECT_EQ(fast, Index(v)) << v;
     EXPECT_EQ(IndexNumberLength(v), Index(v).size()) << v;
   }
+}
+
+// The measure of many lines at once decides by comparisons where each number's digits and
+// sign change; it must agree with the text actually written, on both sides of every step.
+TEST(ListingNumbers, LinesOfManyPointsMeasureAsWritten) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float values[] = {0,       -0.0f,   0.5f,     -0.5f,    -0.50000006f, 0.49999997f,
+                          9.5f,    -9.5f,   99.49999f, 99.5f,   -99.5f,       999.49994f,
+                          999.5f,  -999.5f, 9999.499f, 9999.5f, -9999.5f,     10000.5f,
+                          123456,  -1e9f,   1e20f,    inf,      -inf,         nan};
+  std::vector<ModelPoint> points;
+  for (float x : values)
+    for (float y : {0.0f, -3.0f, 250.25f})
+      for (float z : {x, -x}) {
+        ModelPoint p;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+        p.srcX = nan;  // beside x, y and z in memory, but not part of the line
+        points.push_back(p);
+      }
+  std::size_t written = 0;
+  for (const ModelPoint& p : points) {
+    char line[4 * kListingNumberMax];
+    char* q = WriteMaskedWhole(line, p.x);
+    q = WriteMaskedWhole(q, p.y);
+    q = WriteMaskedWhole(q, p.z);
+    const std::size_t length = 4 + static_cast<std::size_t>(q - line);
+    EXPECT_EQ(PointLinesLength(&p, 1), length) << p.x << " " << p.y << " " << p.z;
+    written += length;
+  }
+  EXPECT_EQ(PointLinesLength(points.data(), points.size()), written);
+  EXPECT_EQ(PointLinesLength(points.data(), 0), 0u);
 }
 
 TEST(ModelListing, ListsPointsThenTrianglesWithCrLfBetweenLines) {
