@@ -12,6 +12,7 @@
 #include "model/view_state.h"
 #include "pipeline/culling.h"
 #include "pipeline/depth_sort.h"
+#include "pipeline/packed_sort.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/projection.h"
 #include "pipeline/raster_surface.h"
@@ -164,6 +165,28 @@ void OneStep(benchmark::State& state, Model m, Step step) {
     benchmark::DoNotOptimize(store.Points.data());
   }
 }
+
+// The depth quicksort of a turning frame alone, on packed (key, index) words: the keys of
+// the triangles in the order the last frame left them, after one more turn.
+void PackedSort(benchmark::State& state, Model m) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  RunPipeline(store, view, surface, view.Angle);
+  RotateAroundX(store, view.Angle);
+  std::vector<std::uint64_t> keys(store.Triangles.size() - 1), work;
+  for (std::size_t j = 1; j < store.Triangles.size(); ++j)
+    keys[j - 1] = PackDepthKey(TriangleDepth(store, store.Triangles[j]), static_cast<std::int32_t>(j));
+  for (auto _ : state) {
+    state.PauseTiming();
+    work = keys;
+    state.ResumeTiming();
+    SortPackedKeys(work.data(), static_cast<std::int64_t>(work.size()));
+    benchmark::DoNotOptimize(work.data());
+  }
+}
+BENCHMARK_CAPTURE(PackedSort, grid61, Model::kGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PackedSort, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
 
 #ifdef VELTRA_BENCH_QPAINTER
 // What a Qt programmer would write: QPainter::drawPolygon per triangle into a QImage, no

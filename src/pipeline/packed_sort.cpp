@@ -33,8 +33,32 @@ std::pair<Range, Range> Partition(std::uint64_t* a, std::int64_t lo, std::int64_
   return {{lo, j}, {i, hi}};
 }
 
+// A short range whose keys all differ ends in the one ascending order, whatever exchanges
+// lead there: an insertion sort, quick on the nearly sorted ranges that turning leaves,
+// gets it without the partitions' mispredicted branches. Where two keys are equal the order
+// the partitions would give them matters, so the range is put back and false returned.
+constexpr std::int64_t kShortRange = 16;
+
+bool SortShortIfKeysDiffer(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
+  std::uint64_t saved[kShortRange];
+  const std::int64_t n = hi - lo + 1;
+  std::uint64_t* r = a + lo;
+  std::copy(r, r + n, saved);
+  for (std::int64_t k = 1; k < n; ++k) {
+    const std::uint64_t w = r[k];
+    std::int64_t m = k;
+    for (; m > 0 && r[m - 1] > w; --m) r[m] = r[m - 1];
+    r[m] = w;
+  }
+  bool differ = true;
+  for (std::int64_t k = 1; k < n; ++k) differ &= ((r[k - 1] ^ r[k]) & kKeyMask) != 0;
+  if (!differ) std::copy(saved, saved + n, r);
+  return differ;
+}
+
 void Quicksort(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
   while (lo < hi) {
+    if (hi - lo < kShortRange && SortShortIfKeysDiffer(a, lo, hi)) return;
     const auto [left, right] = Partition(a, lo, hi);
     if (left.hi - left.lo < right.hi - right.lo) {
       Quicksort(a, left.lo, left.hi);
