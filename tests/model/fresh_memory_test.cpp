@@ -1,0 +1,39 @@
+#include "model/fresh_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace veltra {
+namespace {
+
+constexpr std::size_t kMiB = std::size_t{1} << 20;
+
+// Mapping pages ahead must never change what the memory holds: the arrays of a reused model
+// and the bytes of the heap around a range are live data.
+TEST(FreshMemory, PreparingLeavesEveryByteAsItWas) {
+  const struct {
+    const char* what;
+    std::size_t size, offset, length;
+  } cases[] = {
+      {"a large range starting and ending inside pages", kMiB * 20, 13, kMiB * 20 - 27},
+      {"a range starting on a page boundary", kMiB * 9, 4096, kMiB * 8},
+      {"a range too small to prepare", 1 << 16, 5, 1000},
+      {"an empty range", 64, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<unsigned char> bytes(c.size);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      bytes[i] = static_cast<unsigned char>(i * 7 + 1);
+    PrepareLargeMemory(bytes.data() + c.offset, c.length);
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      changed += bytes[i] != static_cast<unsigned char>(i * 7 + 1);
+    EXPECT_EQ(changed, 0u) << c.what;
+  }
+  PrepareLargeMemory(nullptr, std::size_t{1} << 30);  // nothing to prepare, nothing touched
+}
+
+}  // namespace
+}  // namespace veltra
