@@ -111,6 +111,9 @@ void BuildEquationModel(ProgramState& state, Shell& shell) {
 
 void CycleEquation(ProgramState& state, Shell& shell) {
   StepEquation(state.Equations, state.View);
+  // The boxes must follow the new current entry: left showing the previous one, the next
+  // "Update" would copy it over the entry now current and lose that entry's own texts.
+  ShowCurrentEquation(state, shell);
   BuildEquationModel(state, shell);
   FitAndDraw(state, shell);
   DisplayInfo(state, shell);

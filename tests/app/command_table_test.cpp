@@ -264,8 +264,10 @@ Arrange TypeIntoEditor() {
 }
 
 const CommandCase kEquations[] = {
-    {"EquationFromACube", 221, Join({kEditorPanel, kBusy, kDrawInfo}), EquationShown(1, 0)},
-    {"EquationSteps", 221, Join({kEditorPanel, kBusy, kDrawInfo}),
+    {"EquationFromACube", 221, Join({kEditorPanel, BoxTextsOf(kEditorPanel), kBusy, kDrawInfo}),
+     EquationShown(1, 0)},
+    {"EquationSteps", 221,
+     Join({kEditorPanel, BoxTextsOf(EditorPanelDescribed("New Equation")), kBusy, kDrawInfo}),
      EquationShown(2, 1), RunFirst({231, 600})},
     {"EquationItem", 600, Join({kEditorPanel, kBusy, kDrawInfo}), EquationShown(1, 0)},
     {"SecondEquationItemFromACube", 601,

@@ -179,6 +179,21 @@ TEST_F(EquationEditor, CycleStepsToTheNextEntryAndShowsItsSurface) {
   }
 }
 
+TEST_F(EquationEditor, CycleShowsTheNewEntrySoUpdateKeepsIt) {
+  View().ModelType = 3;
+  BuildLeftPanel(State(), shell);
+  CycleEquation(State(), shell);
+  ASSERT_EQ(View().CurrentEquationIndex, 1);
+  EXPECT_EQ(shell.editBoxes[520], "x+y");
+  EXPECT_EQ(shell.editBoxes[527], "plane");
+  EXPECT_EQ(shell.editBoxes[521], " 3");
+  ModifyCurrentEquation(State(), shell);
+  EXPECT_EQ(State().Equations[1].Expression, PadEquationText("x+y"));
+  EXPECT_EQ(State().Equations[1].Description, PadEquationText("plane"));
+  EXPECT_EQ(State().Equations[1].XMax, 3.0f);
+  EXPECT_EQ(State().Equations[0].Description, PadEquationText("saddle"));
+}
+
 TEST_F(EquationEditor, MenuTextsAreTheTrimmedExpressions) {
   CreateDropdownMenu(State().Equations, shell);
   EXPECT_EQ(shell.equationMenu, (std::vector<std::pair<int, std::string>>{

@@ -54,6 +54,14 @@ inline Calls EditorPanelDescribed(const std::string& description) {
   return calls;
 }
 
+// The eight box texts that a panel shows, written again when the current entry changes.
+inline Calls BoxTextsOf(const Calls& panel) {
+  Calls texts;
+  for (const std::string& call : panel)
+    if (call.rfind("SetEditText ", 0) == 0) texts.push_back(call);
+  return texts;
+}
+
 inline const Calls kBusy = {"Busy", "NotBusy"};
 // RunShortPipeline clears and shows around DrawModel, which clears and shows itself; a full
 // frame (RunPipeline) and DrawModel alone show once.
