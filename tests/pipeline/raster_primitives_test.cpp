@@ -74,11 +74,14 @@ TEST(RasterPrimitives, FillsAndSegmentsSetExactlyThePixelsOfTheirRules) {
       v[0] = {corner(rng), corner(rng)};
       for (int k = 1; k < 3; ++k) v[k] = {v[0].x + near(rng), v[0].y + near(rng)};
       if (round % 17 == 0) v[2] = v[1];  // no area
-      Canvas fill, line;
+      Canvas fill, line, both, outline;
       const int x0 = cut(rng), y0 = cut(rng);
       const int x1 = Canvas::kW - cut(rng), y1 = Canvas::kH - cut(rng);
       FillConvex(fill.Clip(x0, y0, x1, y1), v, 3, 1);
       DrawSegment(line.Clip(x0, y0, x1, y1), v[0], v[1], 1);
+      const std::uint32_t inside = 2;
+      DrawPolygonPixels(both.Clip(x0, y0, x1, y1), v, 3, 1, &inside);
+      DrawPolygonPixels(outline.Clip(x0, y0, x1, y1), v, 3, 1, nullptr);
       int wrong = 0;
       for (int y = 0; y < Canvas::kH; ++y)
         for (int x = 0; x < Canvas::kW; ++x) {
@@ -89,6 +92,14 @@ TEST(RasterPrimitives, FillsAndSegmentsSetExactlyThePixelsOfTheirRules) {
             ADD_FAILURE() << "fill at (" << x << ", " << y << ")";
           if ((line.pixels[y * Canvas::kW + x] == 1) != inLine && ++wrong < 4)
             ADD_FAILURE() << "segment at (" << x << ", " << y << ")";
+          // The whole triangle: its outline over its fill.
+          bool onOutline = false;
+          for (int k = 0; k < 3; ++k) onOutline |= !clipped && OnSegment(v[k], v[(k + 1) % 3], x, y);
+          const std::uint32_t expected = onOutline ? 1 : inFill ? 2 : 0;
+          if (both.pixels[y * Canvas::kW + x] != expected && ++wrong < 4)
+            ADD_FAILURE() << "triangle at (" << x << ", " << y << ")";
+          if (outline.pixels[y * Canvas::kW + x] != (onOutline ? 1u : 0u) && ++wrong < 4)
+            ADD_FAILURE() << "outline at (" << x << ", " << y << ")";
         }
       ASSERT_EQ(wrong, 0);
     }
