@@ -68,6 +68,7 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilter(QStringLiteral("3D Files (*.tov *.stla *.stlb)"));
+  dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list shows "3D Files" alone
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   // Extensions match in any case, so "Part.STLA" is listed too.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QWheelEvent>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -221,6 +222,13 @@ void MainWindow::changeEvent(QEvent* event) {
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
   if ((change->oldState() & Qt::WindowMinimized) != (windowState() & Qt::WindowMinimized))
     RunLayout();
+}
+
+// The wheel zooms wherever it turns over the window; the picture, the information panel (which
+// scrolls) and the editor boxes see it first, and the rest passes it up to here.
+void MainWindow::wheelEvent(QWheelEvent* event) {
+  if (started_ && !destroyed_) app_->Wheel(event->angleDelta().y());
+  event->accept();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

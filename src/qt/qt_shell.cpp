@@ -100,6 +100,7 @@ void QtShell::DestroyLeftPanel() {
   delete infoPanel_.data();
   for (auto& [id, box] : editBoxes_) delete box.data();
   editBoxes_.clear();
+  shownTexts_.clear();
   lastEditBox_ = nullptr;
 }
 
@@ -157,14 +158,19 @@ QLineEdit* QtShell::EditBox(int id) const {
 
 void QtShell::SetEditText(int id, const std::string& text) {
   if (QLineEdit* box = EditBox(id)) {
-    box->setText(ToQString(text));
+    const QString shown = ToQString(text);
+    box->setText(shown);
     box->setCursorPosition(0);
+    shownTexts_[id] = {text, shown};
   }
 }
 
 std::string QtShell::EditText(int id) {
   const QLineEdit* box = EditBox(id);
-  return box ? ToBytes(box->text()) : std::string();
+  if (!box) return std::string();
+  const auto shown = shownTexts_.find(id);
+  if (shown != shownTexts_.end() && shown->second.second == box->text()) return shown->second.first;
+  return ToBytes(box->text());
 }
 
 void QtShell::SetButtonChecked(int commandId, bool checked) {

@@ -91,6 +91,9 @@ class QtShell : public Shell {
   QPointer<QProgressBar> timingBar_;
   QPointer<InfoPanel> infoPanel_;
   std::map<int, QPointer<QLineEdit>> editBoxes_;
+  // What each box was given, as bytes and as shown: an unedited box gives its bytes back
+  // unchanged, even where they are no valid UTF-8 (a file written on another system).
+  std::map<int, std::pair<std::string, QString>> shownTexts_;
   QPointer<QLineEdit> lastEditBox_;
   QTimer timer_;
   int busyDepth_ = 0;

@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -251,12 +252,35 @@ TEST_F(MainWindowTest, WheelZoomsDragRotatesAndDoubleClickResets) {
   QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(60, 60));
   EXPECT_EQ(CountPixels(kDarkRed), fitted);
 
+  // The window itself zooms on the wheel too: a wheel turned over a toolbar, the status bar
+  // or a blank part of the window reaches it as Qt passes unhandled wheel events up.
+  QWidget* toolbar = window_->CommandButton(211)->parentWidget();
+  const QPointF atToolbar = toolbar->mapTo(window_.get(), QPointF(3, 3));
+  QWheelEvent overToolbar(atToolbar, window_->mapToGlobal(atToolbar), QPoint(), QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(window_.get(), &overToolbar);
+  EXPECT_EQ(CountPixels(kDarkRed), zoomed);
+  QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(60, 60));
+
   const std::uint64_t shown = area.Surface().showCount();
   QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(&area, QPoint(100, 60));
   QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(100, 60));
   EXPECT_GT(area.Surface().showCount(), shown);
   EXPECT_EQ(window_->App().State().Dragging, 0);
+}
+
+TEST_F(MainWindowTest, UneditedBoxesGiveTheirBytesBack) {
+  Start(kStill);
+  QtShell& shell = window_->Shell();
+  shell.CreateEditBox(520, {10, 20, 170, 20});
+  const std::string latin1 = "Sattel \xE9t\xE9 \xB0";  // not UTF-8: written elsewhere
+  shell.SetEditText(520, latin1);
+  EXPECT_EQ(shell.EditText(520), latin1);
+  auto* box = window_->findChild<QLineEdit*>();
+  ASSERT_NE(box, nullptr);
+  box->setText(QString::fromUtf8("x\xC3\xA9"));  // what the user typed: x and an e acute
+  EXPECT_EQ(shell.EditText(520), "x\xC3\xA9");
 }
 
 TEST_F(MainWindowTest, TimerTicksTurnTheModelAndShowTheReadOut) {
