@@ -28,8 +28,8 @@ float FitScale(float radius, int width, int height) {
   const int side = std::min(width, height);
   // A model with every point at its centre has no size to fit: it keeps its own scale and
   // shows as a point at the centre. A graphic area without pixels (a window shrunk to
-  // nothing) has no size to fit into: the model keeps its scale until the next layout rather
-  // than collapsing to a point or turning inside out.
+  // nothing) has no size to fit into: the model shows centred at its own size until the next
+  // layout rather than collapsing to a point or, for a negative size, turning inside out.
   if (radius == 0 || side <= 0) return 1;
   return static_cast<float>(static_cast<double>(side) / (2.0 * radius) * 0.9);
 }

@@ -36,11 +36,12 @@ void PreferLargePages(char* data, std::size_t size) {
 #endif
 }
 
-// fopen succeeds on a folder on this platform; every reader treats a folder as a file that
+// fopen succeeds on a folder on this platform, blocks on a named pipe without a writer, and a
+// device may never end: every reader treats anything but a regular file as a file that
 // cannot be opened.
 std::FILE* OpenForReading(const std::string& path) {
   std::error_code ec;
-  if (path.empty() || std::filesystem::is_directory(path, ec)) return nullptr;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   // Reads go straight into the caller's buffer instead of through stdio's own.
   if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);

@@ -38,7 +38,9 @@ bool ModelFileExists(const std::string& path) {
     return false;
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
-  return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+  // Only a regular file (or a link to one) holds a model: a named pipe would hold the program
+  // waiting for a writer, and a device such as /dev/zero never ends.
+  return !ec && std::filesystem::is_regular_file(status);
 }
 
 }  // namespace veltra

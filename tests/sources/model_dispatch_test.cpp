@@ -1,10 +1,12 @@
 // Choosing the reader by the file's extension, and the existence test used before a load.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "sources/builtin_models.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 
@@ -98,6 +100,9 @@ TEST(ModelFileExists, NeedsAnExistingFileThatIsNoFolder) {
   std::filesystem::create_symlink(file, folder.File("link.tov"));
   std::filesystem::create_directory_symlink(folder.File("sub.tov"), folder.File("dirlink.tov"));
   std::filesystem::create_symlink(folder.File("gone.tov"), folder.File("broken.tov"));
+  const std::string pipe = folder.File("pipe.tov");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", folder.File("zero.stla"));
   struct Case {
     std::string path;
     bool exists;
@@ -114,8 +119,34 @@ TEST(ModelFileExists, NeedsAnExistingFileThatIsNoFolder) {
       {colon, false},  // names a file here, but a path ending in ":" never qualifies
       {"", false},
       {folder.Path().string(), false},
+      {pipe, false},                     // would wait for a writer
+      {folder.File("zero.stla"), false},  // a device that never ends
   };
   for (const Case& c : cases) EXPECT_EQ(ModelFileExists(c.path), c.exists) << c.path;
+}
+
+// Loading such a path directly (a stale name, a file replaced meanwhile) neither waits nor
+// reads without end: it is a file that cannot be opened.
+TEST(LoadModelFile, APipeOrADeviceIsAFileThatCannotBeOpened) {
+  test::TempFolder folder;
+  const std::string pipe = folder.File("pipe.stlb");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::filesystem::create_symlink(pipe, folder.File("pipe.tov"));
+  std::filesystem::create_symlink("/dev/zero", folder.File("zero.stla"));
+  std::filesystem::create_symlink("/dev/zero", folder.File("zero.stlb"));
+  for (const std::string name : {"pipe.tov", "zero.stla"}) {
+    ModelStore store;
+    CreateCube(store);
+    LoadModelFile(store, folder.File(name));
+    EXPECT_EQ(store.PointCount(), 8) << name << ": the previous model stays";
+  }
+  for (const std::string name : {"pipe.stlb", "zero.stlb"}) {
+    ModelStore store;
+    CreateCube(store);
+    LoadModelFile(store, folder.File(name));
+    EXPECT_EQ(store.PointCount(), 0) << name << ": an unopened binary file gives an empty model";
+    EXPECT_EQ(store.TriangleCount(), 0) << name;
+  }
 }
 
 }  // namespace
