@@ -29,6 +29,7 @@ struct PixelDisc {
 struct BandScratch {
   std::vector<std::vector<PixelTriangle>> triangles;
   std::vector<std::vector<PixelDisc>> discs;
+  FrameCoords coords;
 };
 BandScratch& Scratch() {
   thread_local BandScratch scratch;
@@ -51,19 +52,11 @@ struct Corners {
 
   void Prefetch(const ModelTriangle& t) const {
     // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
-    for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3}) {
-      if (coords == nullptr) {
-        if (IsModelPoint(store, v)) __builtin_prefetch(store.Points.data() + v, 0, 0);
-      } else if (coords->perspective) {
-        __builtin_prefetch(coords->screen.data() + coords->Slot(v), 0, 0);
-      } else {
-        __builtin_prefetch(coords->xyz.data() + coords->Slot(v), 0, 0);
-      }
-    }
+    for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3})
+      __builtin_prefetch(coords->screen.data() + coords->Slot(v), 0, 0);
   }
   SurfacePoint At(std::int32_t v) const {
-    if (coords == nullptr) return CornerOf(store, view, v);
-    const SurfacePoint s = coords->ScreenAt(coords->Slot(v));
+    const SurfacePoint s = coords->screen[coords->Slot(v)];
     return {static_cast<float>(static_cast<double>(view.GraphicCentreX) + s.x),
             static_cast<float>(static_cast<double>(view.GraphicCentreY) + s.y)};
   }
@@ -184,6 +177,19 @@ void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& s
     DrawBands(surface, BandCount(surface, n),
               [&](const PixelTarget& band) { DrawDiscBand(band, scratch.discs, chunks); });
   } else if (view.DisplayType == 2 || view.DisplayType == 3) {
+    if (coords == nullptr) {
+      // Drawn alone: the screen positions are packed first, in one pass in point order, so
+      // the triangles' scattered reads land in an array a fifth the size of the records.
+      FrameCoords& packed = scratch.coords;
+      const std::size_t n = store.Points.size();
+      packed.screen.resize(std::max<std::size_t>(n, 1));
+      packed.screen[0] = {0, 0};
+      ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {
+        for (std::size_t i = b; i < e; ++i)
+          packed.screen[i] = {store.Points[i].screenX, store.Points[i].screenY};
+      });
+      coords = &packed;
+    }
     const std::size_t m = store.Triangles.size();
     const std::size_t chunks = PrepareAll(
         scratch.triangles, 1, std::max<std::size_t>(m, 1),

@@ -55,14 +55,13 @@ void TurnAndProject(ModelStore& store, const Turns& turns, const ProjectionRule&
   ModelPoint* points = store.Points.data();
   const std::size_t n = store.Points.size();
   if (coords != nullptr) {
-    coords->perspective = rule.perspective;
     coords->xyz.resize(n);
     coords->xyz[0] = {0, 0, 0};
-    coords->screen.resize(rule.perspective ? n : 0);
-    if (rule.perspective) coords->screen[0] = {0, 0};
+    coords->screen.resize(n);
+    coords->screen[0] = {0, 0};
   }
   Vertex3* xyz = coords != nullptr ? coords->xyz.data() : nullptr;
-  SurfacePoint* screen = coords != nullptr && rule.perspective ? coords->screen.data() : nullptr;
+  SurfacePoint* screen = coords != nullptr ? coords->screen.data() : nullptr;
   ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       ModelPoint& p = points[i];
@@ -210,15 +209,18 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   // The packed copy serves the triangle passes and the drawing; an empty store has none.
   FrameCoords& packed = coords != nullptr ? *coords : scratch.coords;
   const bool pack = !pointsMode && !store.Points.empty();
-  if (!pack) packed.xyz.clear();
+  if (!pack) {
+    packed.xyz.clear();
+    packed.screen.clear();
+  }
   if (!store.Points.empty()) TurnAndProject(store, turns, rule, !pointsMode, pack ? &packed : nullptr);
   if (pointsMode) {
     if (store.Points.size() > 1) FillDrawPoints(store, rule, sort, scratch);
     return;
   }
   if (!pack) {
-    packed.perspective = false;
     packed.xyz.assign(1, Vertex3{0, 0, 0});
+    packed.screen.assign(1, SurfacePoint{0, 0});
   }
   const bool sortTriangles = sort && trianglesMode;
   if (store.Triangles.size() > 1 && (sortTriangles || cull)) {

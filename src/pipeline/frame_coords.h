@@ -12,19 +12,14 @@
 namespace veltra {
 
 struct FrameCoords {
-  std::vector<Vertex3> xyz;
-  // Only with a perspective; the parallel projection's screen position is x, y of xyz.
+  std::vector<Vertex3> xyz;  // may be left empty when only the drawing needs the copy
+  // screenX, screenY: kept apart from xyz, the drawing's reads stay within a smaller array.
   std::vector<SurfacePoint> screen;
-  bool perspective = false;
 
   std::size_t Slot(std::int32_t index) const {
-    return index >= 1 && static_cast<std::size_t>(index) < xyz.size()
+    return index >= 1 && static_cast<std::size_t>(index) < screen.size()
                ? static_cast<std::size_t>(index)
                : 0;
-  }
-  SurfacePoint ScreenAt(std::size_t slot) const {
-    if (perspective) return screen[slot];
-    return {xyz[slot].x, xyz[slot].y};
   }
 };
 
