@@ -15,12 +15,61 @@ struct Range {
   std::int64_t lo, hi;
 };
 
+// The bulk of a partition without a branch per word. The scan from the left stops at each
+// word not below the pivot and the scan from the right at each word not above it; they swap
+// in pairs, and a word once passed is never looked at again. So the stops can be found a
+// block at a time, from the words as they were, and the k-th stop on the left swapped with
+// the k-th on the right: the same exchanges as one word at a time, as long as the blocks of
+// the two sides do not meet. i and j end where the scans would stand then, and the words
+// between them are untouched, so the word-by-word loop carries on from there.
+void HoareBlocks(std::uint64_t* a, std::uint64_t below, std::uint64_t above, std::int64_t& i,
+                 std::int64_t& j) {
+  constexpr std::int64_t kBlock = 64;
+  std::int64_t left[kBlock], right[kBlock];
+  int nl = 0, pl = 0, nr = 0, pr = 0;
+  std::int64_t nextL = i, nextR = j;  // the words no scan has reached: nextL..nextR
+  for (;;) {
+    if (pl == nl) {
+      if (nextR - nextL + 1 < 2 * kBlock) break;
+      nl = pl = 0;
+      for (std::int64_t k = 0; k < kBlock; ++k) {
+        left[nl] = nextL + k;
+        nl += a[nextL + k] < below ? 0 : 1;
+      }
+      nextL += kBlock;
+      if (nl == 0) {
+        i = nextL;
+        continue;
+      }
+    }
+    if (pr == nr) {
+      if (nextR - nextL + 1 < 2 * kBlock) break;
+      nr = pr = 0;
+      for (std::int64_t k = 0; k < kBlock; ++k) {
+        right[nr] = nextR - k;
+        nr += a[nextR - k] > above ? 0 : 1;
+      }
+      nextR -= kBlock;
+      if (nr == 0) {
+        j = nextR;
+        continue;
+      }
+    }
+    for (; pl < nl && pr < nr; ++pl, ++pr) {
+      std::swap(a[left[pl]], a[right[pr]]);
+      i = left[pl] + 1;
+      j = right[pr] - 1;
+    }
+  }
+}
+
 // One partition of the quicksort over a[lo..hi], lo < hi; the two parts left to sort.
 std::pair<Range, Range> Partition(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
   const std::uint64_t pivot = a[lo + (hi - lo) / 2];
   const std::uint64_t below = pivot & kKeyMask;          // x sorts before the pivot: x < below
   const std::uint64_t above = pivot | ~kKeyMask;         // the pivot sorts before y: y > above
   std::int64_t i = lo, j = hi;
+  HoareBlocks(a, below, above, i, j);
   while (i <= j) {
     while (a[i] < below && i < hi) ++i;
     while (a[j] > above && j > lo) --j;
