@@ -50,6 +50,10 @@ void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t
 constexpr std::int64_t kSmall = 64;
 constexpr std::int64_t kSmallArea = 256;
 
+// Four neighbouring pixels of a row at a time: the edge values of four columns sit side by
+// side and a row costs one step of each edge, so the setup is paid once per triangle.
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+
 void FillSmallTriangle(const PixelTarget& t, const PixelPoint* v, std::int64_t s,
                        std::int64_t left, std::int64_t top, std::int64_t right,
                        std::int64_t bottom, std::uint32_t pixel) {
@@ -61,16 +65,33 @@ void FillSmallTriangle(const PixelTarget& t, const PixelPoint* v, std::int64_t s
     ey[k] = static_cast<std::int32_t>(s * (b.x - a.x));
     e[k] = static_cast<std::int32_t>(s * ((b.x - a.x) * (top - a.y) - (b.y - a.y) * (left - a.x)));
   }
-  const auto width = static_cast<std::int32_t>(right - left);
+  const Lanes column = {0, 1, 2, 3};
+  Lanes row0 = e[0] + ex[0] * column, row1 = e[1] + ex[1] * column, row2 = e[2] + ex[2] * column;
+  const Lanes step0 = Lanes{} + 4 * ex[0], step1 = Lanes{} + 4 * ex[1], step2 = Lanes{} + 4 * ex[2];
+  const Lanes paint = Lanes{} + static_cast<std::int32_t>(pixel);
+  const auto count = static_cast<std::int32_t>(right - left + 1);
+  const std::int32_t quads = count & ~3;
   std::uint32_t* row = t.pixels + top * t.stride + left;
   for (std::int64_t y = top; y <= bottom; ++y, row += t.stride) {
-    std::int32_t e0 = e[0], e1 = e[1], e2 = e[2];
-    for (std::int32_t x = 0; x <= width; ++x) {
-      row[x] = (e0 | e1 | e2) >= 0 ? pixel : row[x];
-      e0 += ex[0];
-      e1 += ex[1];
-      e2 += ex[2];
+    Lanes e0 = row0, e1 = row1, e2 = row2;
+    std::int32_t x = 0;
+    for (; x < quads; x += 4) {
+      const Lanes inside = (e0 | e1 | e2) >= 0;
+      Lanes old;
+      std::memcpy(&old, row + x, sizeof old);
+      const Lanes now = (paint & inside) | (old & ~inside);
+      std::memcpy(row + x, &now, sizeof now);
+      e0 += step0;
+      e1 += step1;
+      e2 += step2;
     }
+    for (; x < count; ++x) {
+      const std::int32_t a = e[0] + ex[0] * x, b = e[1] + ex[1] * x, c = e[2] + ex[2] * x;
+      if ((a | b | c) >= 0) row[x] = pixel;
+    }
+    row0 += ey[0];
+    row1 += ey[1];
+    row2 += ey[2];
     for (int k = 0; k < 3; ++k) e[k] += ey[k];
   }
 }
@@ -118,11 +139,55 @@ class FloorStepper {
   std::int64_t d_ = 1, q_ = 0, r_ = 0, stepQ_ = 0, stepR_ = 0;
 };
 
+// A segment wholly inside the target, the usual case: the same rounding as FloorStepper,
+// stepped along a pointer with no test per pixel. Along the longer axis the pointer moves by
+// `along`, across it by `across` whenever the remainder of the exact line carries.
+void WalkSegment(std::uint32_t* p, std::int64_t steps, std::int64_t run, std::int64_t rise,
+                 std::ptrdiff_t along, std::ptrdiff_t across, std::uint32_t pixel) {
+  // Pixel k lies floor((2 rise k + run) / (2 run)) across; r is that remainder, in [0, 2 run).
+  const std::int64_t d = 2 * run;
+  const std::int64_t up = 2 * std::llabs(rise);
+  std::int64_t r = run;
+  if (rise >= 0) {
+    for (std::int64_t k = 0; k <= steps; ++k, p += along) {
+      *p = pixel;
+      r += up;
+      if (r >= d) {
+        r -= d;
+        p += across;
+      }
+    }
+  } else {
+    for (std::int64_t k = 0; k <= steps; ++k, p += along) {
+      *p = pixel;
+      r -= up;
+      if (r < 0) {
+        r += d;
+        p -= across;
+      }
+    }
+  }
+}
+
+bool Holds(const PixelTarget& t, PixelPoint a) {
+  return a.x >= t.x0 && a.x < t.x1 && a.y >= t.y0 && a.y < t.y1;
+}
+
 }  // namespace
 
 void DrawSegment(const PixelTarget& t, PixelPoint a, PixelPoint b, std::uint32_t pixel) {
   const std::int64_t adx = std::llabs(b.x - a.x);
   const std::int64_t ady = std::llabs(b.y - a.y);
+  if (Holds(t, a) && Holds(t, b) && (adx > 0 || ady > 0)) {
+    if (adx >= ady) {
+      if (a.x > b.x) std::swap(a, b);
+      WalkSegment(t.pixels + a.y * t.stride + a.x, adx, adx, b.y - a.y, 1, t.stride, pixel);
+    } else {
+      if (a.y > b.y) std::swap(a, b);
+      WalkSegment(t.pixels + a.y * t.stride + a.x, ady, ady, b.x - a.x, t.stride, 1, pixel);
+    }
+    return;
+  }
   if (adx >= ady) {
     if (a.x > b.x) std::swap(a, b);
     const std::int64_t dx = b.x - a.x;
@@ -342,6 +407,16 @@ void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, s
   const std::int64_t to = std::min<std::int64_t>(y2, t.y1 - 1);
   if (x2 - x1 <= kShapeSide && y2 - y1 <= kShapeSide) {
     const EllipseShape& shape = ShapeOf(x2 - x1, y2 - y1);
+    if (outline == fill && x1 >= t.x0 && x2 < t.x1) {
+      // A disc of one colour (every point of a points frame) wholly between the side edges:
+      // each row is one run, with nothing to clip.
+      std::uint32_t* row = t.pixels + from * t.stride;
+      for (std::int64_t y = from; y <= to; ++y, row += t.stride) {
+        const EllipseRow& r = shape.rows[static_cast<std::size_t>(y - y1)];
+        if (r.any) FillRun(row, r.l + x1, r.r + x1, fill);
+      }
+      return;
+    }
     for (std::int64_t y = from; y <= to; ++y)
       FillEllipseRow(t, y, shape.rows[static_cast<std::size_t>(y - y1)], x1, outline, fill);
     return;

@@ -107,35 +107,44 @@ TEST(RasterPrimitives, FillsAndSegmentsSetExactlyThePixelsOfTheirRules) {
 }
 
 // Boxes from a pixel to wider than the canvas, either corner first, at every offset: the
-// shapes the discs of a frame share must land exactly where each box puts them.
+// shapes the discs of a frame share must land exactly where each box puts them. A disc of one
+// colour, as every point of a points frame is, takes the same pixels.
 TEST(RasterPrimitives, EllipsesRingTheirFillWithTheOutlineWhereverTheyLie) {
-  std::mt19937 rng(3);
-  for (const int side : {0, 1, 2, 5, 9, 26, 300}) {
-    std::uniform_int_distribution<int> corner(-side - 5, Canvas::kW + 5);
-    std::uniform_int_distribution<int> jitter(0, side / 4 + 1);
-    for (int round = 0; round < 40; ++round) {
-      SCOPED_TRACE(::testing::Message() << "side " << side << " round " << round);
-      const std::int64_t x1 = corner(rng), y1 = corner(rng) - 10;
-      const std::int64_t x2 = x1 + side, y2 = y1 + side + jitter(rng) - 1;
-      Canvas c;
-      if (round % 2 == 0) DrawEllipsePixels(c.Clip(3, 2, 80, 66), x1, y1, x2, y2, 1, 2);
-      else DrawEllipsePixels(c.Clip(3, 2, 80, 66), x2, y2, x1, y1, 1, 2);
-      const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
-      int wrong = 0;
-      for (int y = 0; y < Canvas::kH; ++y)
-        for (int x = 0; x < Canvas::kW; ++x) {
-          std::uint32_t expected = 0;
-          if (x >= 3 && x < 80 && y >= 2 && y < 66 && InsideEllipse(x1, top, x2, bottom, x, y)) {
-            const bool edge = !InsideEllipse(x1, top, x2, bottom, x - 1, y) ||
-                              !InsideEllipse(x1, top, x2, bottom, x + 1, y) ||
-                              !InsideEllipse(x1, top, x2, bottom, x, y - 1) ||
-                              !InsideEllipse(x1, top, x2, bottom, x, y + 1);
-            expected = edge ? 1 : 2;
+  struct Colors {
+    std::uint32_t outline, fill;
+  };
+  for (const Colors colors : {Colors{1, 2}, Colors{3, 3}}) {
+    std::mt19937 rng(3);
+    for (const int side : {0, 1, 2, 4, 5, 9, 26, 300}) {
+      std::uniform_int_distribution<int> corner(-side - 5, Canvas::kW + 5);
+      std::uniform_int_distribution<int> jitter(0, side / 4 + 1);
+      for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(::testing::Message() << "colours " << colors.outline << "/" << colors.fill
+                                          << " side " << side << " round " << round);
+        const std::int64_t x1 = corner(rng), y1 = corner(rng) - 10;
+        const std::int64_t x2 = x1 + side, y2 = y1 + side + jitter(rng) - 1;
+        Canvas c;
+        if (round % 2 == 0)
+          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x1, y1, x2, y2, colors.outline, colors.fill);
+        else
+          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x2, y2, x1, y1, colors.outline, colors.fill);
+        const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+        int wrong = 0;
+        for (int y = 0; y < Canvas::kH; ++y)
+          for (int x = 0; x < Canvas::kW; ++x) {
+            std::uint32_t expected = 0;
+            if (x >= 3 && x < 80 && y >= 2 && y < 66 && InsideEllipse(x1, top, x2, bottom, x, y)) {
+              const bool edge = !InsideEllipse(x1, top, x2, bottom, x - 1, y) ||
+                                !InsideEllipse(x1, top, x2, bottom, x + 1, y) ||
+                                !InsideEllipse(x1, top, x2, bottom, x, y - 1) ||
+                                !InsideEllipse(x1, top, x2, bottom, x, y + 1);
+              expected = edge ? colors.outline : colors.fill;
+            }
+            if (c.pixels[y * Canvas::kW + x] != expected && ++wrong < 4)
+              ADD_FAILURE() << "(" << x << ", " << y << ")";
           }
-          if (c.pixels[y * Canvas::kW + x] != expected && ++wrong < 4)
-            ADD_FAILURE() << "(" << x << ", " << y << ")";
-        }
-      ASSERT_EQ(wrong, 0);
+        ASSERT_EQ(wrong, 0);
+      }
     }
   }
 }
