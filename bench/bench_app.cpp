@@ -10,6 +10,7 @@
 #include "app/info_panel.h"
 #include "model/model_build.h"
 #include "pipeline/raster_surface.h"
+#include "torus_mesh.h"
 
 namespace veltra {
 namespace {
@@ -60,31 +61,10 @@ class QuietShell : public Shell {
   std::shared_ptr<const std::string> listing_;
 };
 
-// Facets along a torus, each with its own three points, as an STL file lists them.
+// The torus mesh, as a reader would leave it.
 void BuildLargeModel(ModelStore& store) {
-  constexpr int kAround = 1000, kAcross = 500;
-  BeginModel(store, 3 * 2 * kAround * kAcross, 2 * kAround * kAcross);
-  auto at = [](int u, int v, ModelPoint& p) {
-    const double a = 6.283185307179586 * u / kAround, b = 6.283185307179586 * v / kAcross;
-    const double ring = 250 + 80 * std::cos(b);
-    p.x = static_cast<float>(ring * std::cos(a));
-    p.y = static_cast<float>(ring * std::sin(a));
-    p.z = static_cast<float>(80 * std::sin(b));
-  };
-  std::size_t i = 1, j = 1;
-  for (int u = 0; u < kAround; ++u) {
-    for (int v = 0; v < kAcross; ++v) {
-      const int corners[2][3][2] = {{{u, v}, {u + 1, v}, {u + 1, v + 1}},
-                                    {{u, v}, {u + 1, v + 1}, {u, v + 1}}};
-      for (const auto& facet : corners) {
-        ModelTriangle& t = store.Triangles[j++];
-        t.vertex1 = static_cast<std::int32_t>(i);
-        t.vertex2 = static_cast<std::int32_t>(i + 1);
-        t.vertex3 = static_cast<std::int32_t>(i + 2);
-        for (const auto& c : facet) at(c[0], c[1], store.Points[i++]);
-      }
-    }
-  }
+  BeginModel(store, bench::kTorusPoints, bench::kTorusTriangles);
+  bench::FillTorus(store);
   FinishModel(store);
 }
 

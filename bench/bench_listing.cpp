@@ -6,48 +6,20 @@
 #include <cstdint>
 
 #include "model/model_build.h"
+#include "torus_mesh.h"
 
 namespace veltra {
 namespace {
 
-constexpr std::int64_t kTriangles = 1000000;
-constexpr std::int64_t kPoints = 3 * kTriangles;
-
-// A closed surface as an STL export lists it: facet after facet along a torus of a few
-// hundred units, each facet with its own three points, so neighbouring lines hold nearby
-// numbers of both signs.
-void Shape(ModelStore& store) {
-  constexpr int kAround = 1000;  // kAround x kAcross quads, two facets each
-  constexpr int kAcross = static_cast<int>(kTriangles / 2 / kAround);
-  auto at = [](int u, int v, ModelPoint& p) {
-    const double a = 6.283185307179586 * u / kAround, b = 6.283185307179586 * v / kAcross;
-    const double ring = 250 + 80 * std::cos(b);
-    p.x = static_cast<float>(ring * std::cos(a));
-    p.y = static_cast<float>(ring * std::sin(a));
-    p.z = static_cast<float>(80 * std::sin(b));
-  };
-  std::size_t i = 1, j = 1;
-  for (int u = 0; u < kAround; ++u) {
-    for (int v = 0; v < kAcross; ++v) {
-      const int corners[2][3][2] = {{{u, v}, {u + 1, v}, {u + 1, v + 1}},
-                                    {{u, v}, {u + 1, v + 1}, {u, v + 1}}};
-      for (const auto& facet : corners) {
-        ModelTriangle& t = store.Triangles[j++];
-        t.vertex1 = static_cast<std::int32_t>(i);
-        t.vertex2 = static_cast<std::int32_t>(i + 1);
-        t.vertex3 = static_cast<std::int32_t>(i + 2);
-        for (const auto& c : facet) at(c[0], c[1], store.Points[i++]);
-      }
-    }
-  }
-}
+constexpr std::int64_t kTriangles = bench::kTorusTriangles;
+constexpr std::int64_t kPoints = bench::kTorusPoints;
 
 // The torus once, so that a build below costs what a reader's build costs: copying numbers in.
 const ModelStore& Torus() {
   static const ModelStore torus = [] {
     ModelStore s;
     BeginModel(s, kPoints, kTriangles);
-    Shape(s);
+    bench::FillTorus(s);
     return s;
   }();
   return torus;
