@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "settings/ini_line.h"
-#include "settings/replace_file.h"
 #include "text/text_reader.h"
 #include "text/text_writer.h"
 
@@ -135,7 +134,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
 bool IniFile::Save(const std::string& path) const {
   std::string text;
   for (const std::string& line : lines_) AppendTextLine(text, line);
-  return ReplaceFileContent(path, text);
+  return WriteWholeFile(path, text);
 }
 
 }  // namespace veltra

@@ -1,4 +1,4 @@
-#include "settings/replace_file.h"
+#include "text/text_writer.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -63,7 +63,10 @@ void SyncFolderOf(const std::string& path) {
 
 }  // namespace
 
-bool ReplaceFileContent(const std::string& path, std::string_view text) {
+// The text goes to a fresh file in the same folder, reaches the disk, and replaces the old
+// file in one rename, so a full disk, a failing write or a crash never leaves the user with
+// half a settings or equation file where a whole one used to be.
+bool WriteWholeFile(const std::string& path, std::string_view text) {
   std::string tempPath;
   const int fd = CreateTemporary(path, tempPath);
   if (fd < 0) return false;
