@@ -16,6 +16,10 @@ struct ValueText {
   const char* text;
 };
 
+void PrintTo(const ValueText& c, std::ostream* os) {
+  *os << c.value << " writes " << ::testing::PrintToString(std::string(c.text));
+}
+
 class GridValueTexts : public ::testing::TestWithParam<ValueText> {};
 
 TEST_P(GridValueTexts, WritesOneNumber) { EXPECT_EQ(GridValueText(GetParam().value), GetParam().text); }
@@ -46,6 +50,10 @@ struct SubstitutionCase {
   float x, y;
   const char* text;
 };
+
+void PrintTo(const SubstitutionCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " reads " << ::testing::PrintToString(std::string(c.text));
+}
 
 class Substitutions : public ::testing::TestWithParam<SubstitutionCase> {};
 
