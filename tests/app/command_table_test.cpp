@@ -50,6 +50,20 @@ bool IsFitted(AppTest& t) {
   return true;
 }
 
+// Every point where a fresh fit puts it, scaled about the origin, then shifted.
+Check MovedFromTheFit(double scale, double dx, double dy) {
+  return [=](AppTest& t) {
+    ModelStore fitted = t.State().Model;
+    ScaleToFit(fitted, t.shell.graphicArea.width, t.shell.graphicArea.height);
+    for (std::size_t i = 1; i < fitted.Points.size(); ++i) {
+      const ModelPoint& p = t.State().Model.Points[i];
+      const double x = fitted.Points[i].x * scale + dx, y = fitted.Points[i].y * scale + dy;
+      EXPECT_NEAR(p.x, x, 1e-3 * (1 + std::abs(x))) << "point " << i;
+      EXPECT_NEAR(p.y, y, 1e-3 * (1 + std::abs(y))) << "point " << i;
+    }
+  };
+}
+
 Check Field(std::int32_t ViewState::*field, std::int32_t expected) {
   return [=](AppTest& t) { EXPECT_EQ(t.View().*field, expected); };
 }
@@ -119,12 +133,13 @@ const CommandCase kOptions[] = {
        EXPECT_EQ(t.View().CurrentBackColor, 128);
        EXPECT_EQ(t.View().ColorCycleIndex, 1);
      }},
-    {"ZoomIn", 225, kShort, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"ZoomOut", 226, kShort, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Left", 235, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Right", 236, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Up", 237, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Down", 238, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
+    {"ZoomIn", 225, kShort, MovedFromTheFit(1.2, 0, 0)},
+    {"ZoomOut", 226, kShort, MovedFromTheFit(0.8, 0, 0)},
+    // Screen y grows downwards: "Up" lowers y.
+    {"Left", 235, kDrawInfo, MovedFromTheFit(1, -25, 0)},
+    {"Right", 236, kDrawInfo, MovedFromTheFit(1, 25, 0)},
+    {"Up", 237, kDrawInfo, MovedFromTheFit(1, 0, -25)},
+    {"Down", 238, kDrawInfo, MovedFromTheFit(1, 0, 25)},
     {"ResetAfterZoom", 218, kShort, ExpectFitted, RunFirst({225, 235})},
     {"StepWhileRotating", 219, {}, ExpectFitted},
     {"StepWhileStill", 219, {"Show"}, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); },
