@@ -31,13 +31,14 @@ cp "$program" "$work/veltra"
 # A server of its own on a display number picked at random far above the ones other servers
 # take (-displayfd alone scans from 0, where a server starting at the same moment can take the
 # number between our socket and our lock). A number that is taken, or a server that does not
-# answer, is given up and another one tried.
+# answer, is given up and another one tried. -noreset: the server would reset when the check's
+# connection closes, and a program connecting during the reset is turned away.
 start_server() {
   local attempt display
   for attempt in $(seq 20); do
     display=$(( (RANDOM * 32768 + RANDOM) % 60000 + 2000 ))
     : >"$work/display"
-    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
       3>"$work/display" 2>"$work/xvfb.log" &
     xvfb_pid=$!
     for _ in $(seq 100); do
