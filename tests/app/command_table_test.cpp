@@ -103,9 +103,11 @@ const CommandCase kSwitches[] = {
     {"SpinY", 203, {}, Field(&ViewState::RotateY, 0)},
     {"SpinZ", 204, {}, Field(&ViewState::RotateZ, 0)},
     {"OnOffTwice", 201, {}, Field(&ViewState::PowerOn, 1), RunFirst({201})},
-    {"Points", 205, kDrawInfo, Field(&ViewState::DisplayType, 1)},
-    {"Lines", 206, kDrawInfo, Field(&ViewState::DisplayType, 2)},
-    {"Surfaces", 207, kDrawInfo, Field(&ViewState::DisplayType, 3), RunFirst({205})},
+    {"Points", 205, Join({kDrawInfo, {"Button 205 on"}}), Field(&ViewState::DisplayType, 1)},
+    {"Lines", 206, Join({kDrawInfo, {"Button 206 on"}}), Field(&ViewState::DisplayType, 2)},
+    {"Surfaces", 207, Join({kDrawInfo, {"Button 207 on"}}), Field(&ViewState::DisplayType, 3),
+     RunFirst({205})},
+    {"SurfacesAgain", 207, kDrawInfo, Field(&ViewState::DisplayType, 3)},
     {"BackfaceCull", 208, kDrawInfo, Field(&ViewState::BackFace, 0)},
     {"DepthSort", 209, kDrawInfo, Field(&ViewState::DepthSort, 0)},
     {"Projection", 222, kDrawInfo, Field(&ViewState::Projection, 1)},
@@ -290,9 +292,10 @@ const CommandCase kEquations[] = {
      RunFirst({231, 300})},
     {"EquationItemBeyondTheListShowsTheFirst", 700, Join({kEditorPanel, kBusy, kDrawInfo}),
      EquationShown(1, 100)},
+    // "New" shows surfaces, and so does the display group.
     {"NewFromACube", 231,
      Join({{"MenuItem 601 sin(sqr(x*x+y*y))"}, EditorPanelDescribed("New Equation"), kBusy,
-           kDrawInfo}),
+           kDrawInfo, {"Button 207 on"}}),
      [](AppTest& t) {
        EquationShown(2, 1)(t);
        EXPECT_EQ(t.View().DisplayType, 3);
@@ -322,7 +325,8 @@ const CommandCase kEquations[] = {
     {"UpdateFromACubeSwitchesAndKeepsTheEntry", 232,
      Join({kEditorPanel, kBusy, kDrawInfo}), EquationShown(1, 0)},
     {"Update", 232,
-     Join({{"SuspendRedraw", "DestroyLeftPanel", "CreateTimingBar 10 0 170 15", "TimingBar 0",
+     Join({{"ClearEquationMenu", "MenuItem 600 x+y"},
+           {"SuspendRedraw", "DestroyLeftPanel", "CreateTimingBar 10 0 170 15", "TimingBar 0",
             "CreateInfoPanel 10 120 175 350"},
            Calls(kEditorPanel.begin() + 5, kEditorPanel.begin() + 13),
            {"SetEditText 520 x+y", "SetEditText 527 plane", "SetEditText 521  2",
@@ -336,9 +340,9 @@ const CommandCase kEquations[] = {
        EXPECT_EQ(entry.XMin, -2.0f);
        EXPECT_EQ(entry.YMin, -2.0f);
        EXPECT_EQ(entry.Description, PadEquationText("plane"));
-       // The plane over a 5 x 5 grid, and the menu still shows the old text.
+       // The plane over a 5 x 5 grid, and the menu shows the new text.
        EXPECT_EQ(t.State().Model.PointCount(), 25);
-       EXPECT_EQ(t.shell.equationMenu.at(0).second, "sin(sqr(x*x+y*y))");
+       EXPECT_EQ(t.shell.equationMenu.at(0).second, "x+y");
      },
      TypeIntoEditor()},
     {"Save", 233, {},

@@ -326,6 +326,47 @@ TEST_F(MainWindowTest, DropDownBodySendsItsCommandAndItsMenuItemsTheirs) {
   EXPECT_EQ(InfoLine(1), equations->actions().first()->text().toStdString());
 }
 
+TEST_F(MainWindowTest, LongEquationFileListsTheFirst101AndCountsTheRest) {
+  QFile file(folder_.filePath("equations.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 150; ++i) file.write(QByteArray::number(i) + "\n\n 1 -1 1\n 1 -1 1\n----\n");
+  file.close();
+  Start(kStill);
+  const QList<QAction*> items = window_->CommandButton(221)->menu()->actions();
+  ASSERT_EQ(items.size(), 102);
+  EXPECT_EQ(items[100]->text(), QStringLiteral("100"));
+  EXPECT_EQ(items[101]->text(), QString::fromUtf8("\xE2\x80\xA6 49 more equations"));
+  EXPECT_FALSE(items[101]->isEnabled());
+  items[100]->trigger();
+  EXPECT_EQ(window_->App().State().View.CurrentEquationIndex, 100);
+  Press(221);  // "Equation" goes on past the menu
+  EXPECT_EQ(window_->App().State().View.CurrentEquationIndex, 101);
+  EXPECT_EQ(InfoLine(1), "101");
+}
+
+TEST_F(MainWindowTest, UpdateShowsTheNewExpressionInTheMenu) {
+  Start(kStill);
+  PressMenuItem(210, QStringLiteral("<Last Equation>"));
+  auto* expression = window_->findChild<QLineEdit*>(QStringLiteral("edit520"));
+  ASSERT_NE(expression, nullptr);
+  expression->setText(QStringLiteral("x+y"));
+  Press(232);
+  const QList<QAction*> items = window_->CommandButton(221)->menu()->actions();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("x+y"));
+}
+
+TEST_F(MainWindowTest, NewShowsSurfacesOnTheDisplayButtons) {
+  Start(kStill);
+  for (int mode : {205, 206}) {
+    Press(mode);
+    Press(231);
+    EXPECT_EQ(window_->App().State().View.DisplayType, 3);
+    for (int id : {205, 206, 207})
+      EXPECT_EQ(window_->CommandAction(id)->isChecked(), id == 207) << mode << " " << id;
+  }
+}
+
 TEST_F(MainWindowTest, ExitAndTheCloseButtonBothWriteTheSettings) {
   for (bool byExit : {true, false}) {
     QFile::remove(QString::fromStdString(SettingsPath()));
