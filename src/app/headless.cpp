@@ -13,6 +13,7 @@
 #include "pipeline/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
+#include "sources/load_outcome.h"
 #include "sources/model_files.h"
 
 namespace veltra {
@@ -42,14 +43,13 @@ std::string AbsolutePath(const std::string& path) {
   return ec ? path : full.lexically_normal().string();
 }
 
+// A file read only in part is still drawn, as the window draws it, with its reason on err.
 bool LoadFile(ProgramState& state, std::ostream& err) {
   const std::string& path = state.View.CurrentFileName;
-  if (!ModelFileExists(path)) {
-    err << "veltra: Cannot open " << FileNamePart(path) << ": no such file\n";
-    return false;
-  }
-  LoadModelFile(state.Model, path);
-  return true;
+  const LoadOutcome outcome = LoadModelFile(state.Model, path);
+  if (outcome.result != LoadResult::ReadWhole)
+    err << "veltra: " << DescribeLoadOutcome(path, outcome) << "\n";
+  return outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly;
 }
 
 // The model the window would show at start: FILE when given, else the stored source.
