@@ -1,6 +1,7 @@
 #include "app/equation_editor.h"
 
 #include "app/busy_cursor.h"
+#include "app/file_choice.h"
 #include "app/command_id.h"
 #include "app/drawing.h"
 #include "app/info_panel.h"
@@ -108,6 +109,7 @@ void DeleteEquation(ProgramState& state, Shell& shell) {
 }
 
 void BuildEquationModel(ProgramState& state, Shell& shell) {
+  ShowModelMessage(state, shell, "");
   const BusyCursor busy(shell);
   CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
 }

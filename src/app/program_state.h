@@ -20,6 +20,8 @@ struct ProgramState {
   std::int32_t LastCursorX = 0;
   std::int32_t LastCursorY = 0;
   std::string SelectedFileName;
+  // What became of the model last asked for, as the status bar's first part shows it.
+  std::string ModelMessage;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
 

@@ -15,12 +15,20 @@ namespace veltra {
 void BuildStartModel(ProgramState& state, Shell& shell) {
   ViewState& view = state.View;
   if (view.ModelType < 1 || view.ModelType > 4) view.ModelType = 1;
-  if (view.ModelType == 4 && !ModelFileExists(view.CurrentFileName)) view.ModelType = 1;
+  if (view.ModelType == 4 && !ModelFileExists(view.CurrentFileName)) {
+    // The stored file is gone: the cube stands in, and the status bar says why.
+    view.ModelType = 1;
+    ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName,
+                                                AbsentFileOutcome(view.CurrentFileName)));
+  }
   switch (view.ModelType) {
     case 1: CreateCube(state.Model); break;
     case 2: CreateSphere(state.Model); break;
     case 3: BuildEquationModel(state, shell); break;
-    default: LoadCurrentModelFile(state, shell); break;
+    default:
+      ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName,
+                                                  LoadCurrentModelFile(state, shell)));
+      break;
   }
 }
 
