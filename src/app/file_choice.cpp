@@ -21,6 +21,12 @@ LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell) {
   return LoadModelFile(state.Model, state.View.CurrentFileName);
 }
 
+std::string AbsoluteModelPath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
 LoadOutcome AbsentFileOutcome(const std::string& path) {
   LoadOutcome outcome;
   outcome.result = LoadResult::NotOpened;

@@ -13,6 +13,8 @@ namespace veltra {
 std::string SelectFile(const ViewState& view, Shell& shell);
 // LoadModelFile on CurrentFileName under the busy cursor.
 LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell);
+// A path given on the command line as the full path CurrentFileName keeps.
+std::string AbsoluteModelPath(const std::string& path);
 // The outcome for a path that names no model file at all: missing, a folder, a pipe or a
 // device, with the system's reason.
 LoadOutcome AbsentFileOutcome(const std::string& path);

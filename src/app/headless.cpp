@@ -1,9 +1,8 @@
 #include "app/headless.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
+#include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
@@ -37,12 +36,6 @@ bool ReadOptions(const CommandLine& line, const ProgramPaths& paths, ViewState& 
   return true;
 }
 
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
-}
-
 // A file read only in part is still drawn, as the window draws it, with its reason on err.
 bool LoadFile(ProgramState& state, std::ostream& err) {
   const std::string& path = state.View.CurrentFileName;
@@ -57,7 +50,7 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   ViewState& view = state.View;
   if (!line.modelFile.empty()) {
     view.ModelType = 4;
-    view.CurrentFileName = AbsolutePath(line.modelFile);
+    view.CurrentFileName = AbsoluteModelPath(line.modelFile);
   }
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
   switch (view.ModelType) {

@@ -79,3 +79,50 @@ TEST_F(AppTest, StoredFileGoneAtStartUpSaysSo) {
 
 }  // namespace
 }  // namespace veltra::testing
+
+namespace veltra::testing {
+namespace {
+
+// veltra FILE: the file in place of the stored model, as if chosen in the dialog.
+struct StartFileCase {
+  const char* name;
+  const char* file;  // written with the content below; nullptr: not written
+  std::string content;
+  std::int32_t modelType;
+  std::int32_t points;
+  const char* message;
+};
+
+void PrintTo(const StartFileCase& c, std::ostream* os) { *os << c.name; }
+
+const StartFileCase kStartFiles[] = {
+    {"Model", "model.tov", OneTriangleTov(), 4, 3, ""},
+    {"Gone", nullptr, "", 2, 402, "Cannot open gone.tov: no such file or directory"},
+    {"OtherKind", "notes.txt", "hello", 2, 402, "notes.txt: not a model file"},
+};
+
+class StartFile : public AppTest, public ::testing::WithParamInterface<StartFileCase> {};
+
+TEST_P(StartFile, ReplacesTheStoredModelOrLeavesItShown) {
+  const StartFileCase& c = GetParam();
+  folder.Write("veltra.ini", "[All]\r\nModelType=2\r\n");
+  const std::string name = c.file != nullptr ? c.file : "gone.tov";
+  if (c.file != nullptr) folder.Write(name, c.content);
+  // A relative name is kept as the full path.
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder.Path());
+  app->StartUp(name);
+  std::filesystem::current_path(cwd);
+  EXPECT_EQ(View().ModelType, c.modelType);
+  EXPECT_EQ(State().Model.PointCount(), c.points);
+  EXPECT_EQ(View().CurrentFileName, c.modelType == 4 ? folder.File(name) : "");
+  if (c.message[0] == '\0')
+    EXPECT_EQ(shell.status[0], "");
+  else
+    EXPECT_EQ(shell.status[0].rfind(c.message, 0), 0u) << shell.status[0];
+}
+INSTANTIATE_TEST_SUITE_P(CommandLine, StartFile, ::testing::ValuesIn(kStartFiles),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace veltra::testing
