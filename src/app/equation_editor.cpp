@@ -3,6 +3,7 @@
 #include "app/busy_cursor.h"
 #include "app/drawing.h"
 #include "app/equation_menu.h"
+#include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "app/layout.h"
 #include "equations/equation_commands.h"
@@ -100,6 +101,7 @@ void DeleteEquation(ProgramState& state, Shell& shell) {
 }
 
 void BuildEquationModel(ProgramState& state, Shell& shell) {
+  ShowModelMessage(state, shell, "");
   const BusyCursor busy(shell);
   CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
 }

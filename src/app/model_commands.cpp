@@ -6,6 +6,7 @@
 #include "app/file_choice.h"
 #include "equations/equation_file.h"
 #include "sources/builtin_models.h"
+#include "sources/load_outcome.h"
 #include "sources/model_files.h"
 
 namespace veltra {
@@ -14,6 +15,7 @@ namespace {
 void ShowBuiltIn(CommandCall& call, std::int32_t modelType) {
   call.View().ModelType = modelType;
   BuildLeftPanel(call.state, call.shell);
+  ShowModelMessage(call.state, call.shell, "");
   if (modelType == 1) {
     CreateCube(call.state.Model);
   } else {
@@ -29,14 +31,29 @@ void RebuildEquationSurface(CommandCall& call) {
   FitDrawAndDescribe(call.state, call.shell);
 }
 
-// A file that is gone (or a cancelled dialog) changes nothing: model, ModelType and the view
-// stay, so what is shown and what ModelType says never disagree.
+// Loads path as the current model file. A file that leaves the model as it was (gone, refused,
+// not of its kind, too large) changes nothing else either: ModelType and CurrentFileName go
+// back, so what is shown and what ModelType says never disagree. Either way the status bar
+// says what became of the file.
 void ShowModelFile(CommandCall& call, const std::string& path) {
-  if (!ModelFileExists(path)) return;
-  call.View().ModelType = 4;
-  call.View().CurrentFileName = path;
+  ViewState& view = call.View();
+  if (!ModelFileExists(path)) {
+    ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(path, AbsentFileOutcome(path)));
+    return;
+  }
+  const std::int32_t oldType = view.ModelType;
+  const std::string oldFile = view.CurrentFileName;
+  const std::uint64_t oldListing = call.state.Model.ListingVersion;
+  view.ModelType = 4;
+  view.CurrentFileName = path;
   BuildLeftPanel(call.state, call.shell);
-  LoadCurrentModelFile(call.state, call.shell);
+  const LoadOutcome outcome = LoadCurrentModelFile(call.state, call.shell);
+  ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(path, outcome));
+  if (call.state.Model.ListingVersion == oldListing) {
+    view.ModelType = oldType;
+    view.CurrentFileName = oldFile;
+    BuildLeftPanel(call.state, call.shell);
+  }
   FitDrawAndDescribe(call.state, call.shell);
 }
 
@@ -45,7 +62,8 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
 void NextModel(CommandCall& call) {
   {
     const BusyCursor busy(call.shell);
-    CycleModel(call.state.Model, call.View(), call.state.Equations);
+    const LoadOutcome outcome = CycleModel(call.state.Model, call.View(), call.state.Equations);
+    ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(call.View().CurrentFileName, outcome));
   }
   BuildLeftPanel(call.state, call.shell);
   FitDrawAndDescribe(call.state, call.shell);
@@ -53,7 +71,7 @@ void NextModel(CommandCall& call) {
 
 void OpenModelFile(CommandCall& call) {
   call.state.SelectedFileName = SelectFile(call.View(), call.shell);
-  ShowModelFile(call, call.state.SelectedFileName);
+  if (!call.state.SelectedFileName.empty()) ShowModelFile(call, call.state.SelectedFileName);
 }
 
 void ShowCube(CommandCall& call) { ShowBuiltIn(call, 1); }

@@ -182,8 +182,8 @@ QToolButton* MainWindow::CommandButton(int id) const {
   return qobject_cast<QToolButton*>(bar->second->widgetForAction(actions_.at(id)));
 }
 
-void MainWindow::Start() {
-  app_->StartUp();
+void MainWindow::Start(const std::string& startFile) {
+  app_->StartUp(startFile);
   started_ = true;
   RunLayout();
   show();

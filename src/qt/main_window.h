@@ -26,7 +26,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The start-up work, the first layout pass, then the window appears.
-  void Start();
+  void Start(const std::string& startFile = {});
 
   Application& App() { return *app_; }
   QtShell& Shell() { return *shell_; }
