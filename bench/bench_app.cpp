@@ -24,6 +24,8 @@ class QuietShell : public Shell {
   ShellRect WindowPlace() override { return {}; }
   void MoveWindow(int, int) override {}
   void ResizeWindow(int, int) override {}
+  ShellRect AvailableScreenArea(ShellRect) override { return {0, 0, 1920, 1080}; }
+  ShellSize DesktopSize() override { return {1920, 1080}; }
   void CloseWindow() override {}
   void SuspendRedraw(bool) override {}
   void CreateGraphicArea(ShellRect area) override { surface_.Resize(area.width, area.height); }

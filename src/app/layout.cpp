@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/info_panel.h"
+#include "app/window_fit.h"
 #include "model/model_store.h"
 #include "pipeline/pipeline.h"
 
@@ -56,7 +57,7 @@ void ResizeDialog(ProgramState& state, Shell& shell) {
   ViewState& view = state.View;
   shell.SuspendRedraw(true);
   const ShellSize client = shell.ClientSize();
-  const ShellRect area = GraphicAreaRect(client, view.DataDisplay);
+  const ShellRect area = BoundedToDesktop(GraphicAreaRect(client, view.DataDisplay), shell.DesktopSize());
   shell.CreateGraphicArea(area);
   state.GraphicAreaExists = true;
   view.GraphicCentreX = static_cast<float>(area.width) / 2.0f;

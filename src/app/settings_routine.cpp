@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/window_fit.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
 
@@ -10,8 +11,10 @@ namespace {
 void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   const IniFile ini = IniFile::Load(path);
   const WindowPlacement place = ReadWindowPlacement(ini);
-  shell.MoveWindow(place.Left, place.Top);
-  shell.ResizeWindow(place.Width, place.Height);
+  const ShellRect stored{place.Left, place.Top, place.Width, place.Height};
+  const ShellRect fitted = FitToScreen(stored, shell.AvailableScreenArea(stored));
+  shell.MoveWindow(fitted.x, fitted.y);
+  shell.ResizeWindow(fitted.width, fitted.height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
 }

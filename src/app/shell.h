@@ -32,6 +32,11 @@ class Shell {
   virtual ShellRect WindowPlace() = 0;  // outer frame on the screen
   virtual void MoveWindow(int left, int top) = 0;
   virtual void ResizeWindow(int width, int height) = 0;  // outer size
+  // The part of the screen a window may take (without the desktop's panels) on the screen that
+  // shows the most of `frame`, or on the main screen when none shows any of it.
+  virtual ShellRect AvailableScreenArea(ShellRect frame) = 0;
+  // All screens together: no picture needs to be larger.
+  virtual ShellSize DesktopSize() = 0;
   virtual void CloseWindow() = 0;
   virtual void SuspendRedraw(bool suspended) = 0;  // false redraws the whole window once
 

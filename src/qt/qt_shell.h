@@ -51,6 +51,8 @@ class QtShell : public Shell {
   ShellRect WindowPlace() override;
   void MoveWindow(int left, int top) override;
   void ResizeWindow(int width, int height) override;
+  ShellRect AvailableScreenArea(ShellRect frame) override;
+  ShellSize DesktopSize() override;
   void CloseWindow() override;
   void SuspendRedraw(bool suspended) override;
 

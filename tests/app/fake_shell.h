@@ -53,6 +53,8 @@ class FakeShell : public Shell {
   ShellRect WindowPlace() override { return place; }
   void MoveWindow(int left, int top) override;
   void ResizeWindow(int width, int height) override;
+  ShellRect AvailableScreenArea(ShellRect) override { return screen; }
+  ShellSize DesktopSize() override { return desktop; }
   void CloseWindow() override;
   void SuspendRedraw(bool suspended) override;
 
@@ -95,6 +97,8 @@ class FakeShell : public Shell {
   bool minimized = false;
   bool maximized = false;
   ShellRect place{100, 100, 850, 700};
+  ShellRect screen{0, 0, 1920, 1050};  // one screen of 1920 x 1080 with a panel at the bottom
+  ShellSize desktop{1920, 1080};
   std::optional<std::int32_t> colorAnswer;  // nothing: the user cancels
   std::function<void(std::array<std::int32_t, 16>&)> editCustomColors;
   std::string openFileAnswer;

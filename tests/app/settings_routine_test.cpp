@@ -94,7 +94,8 @@ TEST_F(AppTest, StoredPlaceAndOptionsAreApplied) {
                "[Colors]\r\nCustomColor3=1193046\r\n");
   app->StartUp();
   const std::vector<std::string> log = TakeLog();
-  EXPECT_NE(std::find(log.begin(), log.end(), "MoveWindow -3000 20"), log.end());
+  // Off the left edge of the screen: moved onto it (window_fit_test.cpp has the rules).
+  EXPECT_NE(std::find(log.begin(), log.end(), "MoveWindow 0 20"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "ResizeWindow 640 480"), log.end());
   EXPECT_EQ(View().Speed, 2);
   EXPECT_EQ(View().Angle, 0.05f);
