@@ -55,6 +55,8 @@ std::string ParameterLine(float max, float min, float step) {
 }  // namespace
 
 void LoadEquations(EquationList& equations, const std::string& path) {
+  // A save killed part-way may have left its temporary file; the next run clears it.
+  RemoveStaleSaveFiles(path);
   EquationList loaded;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
@@ -69,7 +71,7 @@ void LoadEquations(EquationList& equations, const std::string& path) {
   equations = std::move(loaded);
 }
 
-bool SaveEquations(const EquationList& equations, const std::string& path) {
+SaveOutcome SaveEquations(const EquationList& equations, const std::string& path) {
   std::string text;
   for (const EquationEntry& e : equations) {
     AppendTextLine(text, PadEquationText(e.Expression));

@@ -131,7 +131,7 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
 }
 
-bool IniFile::Save(const std::string& path) const {
+SaveOutcome IniFile::Save(const std::string& path) const {
   std::string text;
   for (const std::string& line : lines_) AppendTextLine(text, line);
   return WriteWholeFile(path, text);

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/save_outcome.h"
+
 namespace veltra {
 
 class TextReader;
@@ -26,9 +28,9 @@ class IniFile {
   // A line break or Ctrl-Z in the value ends it there, so that the line stays one line and the
   // rest of the file stays readable.
   void Set(std::string_view section, std::string_view key, std::string_view value);
-  // Writes through a temporary file in the same folder renamed over the old one; false when
-  // that failed (the old file then stays as it was).
-  bool Save(const std::string& path) const;
+  // Writes through a temporary file in the same folder renamed over the old one (see
+  // WriteWholeFile); a failed outcome tells why, and the old file then stays as it was.
+  SaveOutcome Save(const std::string& path) const;
   const std::vector<std::string>& Lines() const { return lines_; }
 
  private:

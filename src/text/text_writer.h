@@ -2,15 +2,21 @@
 #include <string>
 #include <string_view>
 
+#include "text/save_outcome.h"
+
 namespace veltra {
 
 // Appends the line and the program's line end, CR LF.
 void AppendTextLine(std::string& out, std::string_view line);
 
 // Writes the whole text to the file at path, replacing it through a fresh file in the same
-// folder that is flushed to the disk and renamed over path in one step; the new file keeps
-// the permissions of the one it replaces. False when any step failed: path then holds what
-// it held before and no temporary file is left.
-bool WriteWholeFile(const std::string& path, std::string_view text);
+// folder that is flushed to the disk and renamed over the old one in one step; the new file
+// keeps the owner and permissions of the one it replaces. A symbolic link stays: the file it
+// leads to is replaced, in its own folder. A file without write permission is not replaced.
+// On failure the outcome says why; path then holds what it held before and no temporary
+// file is left. Leftovers of earlier saves killed part-way are removed first.
+SaveOutcome WriteWholeFile(const std::string& path, std::string_view text);
+// Removes only those leftovers, e.g. when a program starts (see save_temporary.h).
+void RemoveStaleSaveFiles(const std::string& path);
 
 }  // namespace veltra

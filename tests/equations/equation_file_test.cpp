@@ -1,5 +1,9 @@
 // "equations.txt": five-line records, read back as written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -116,9 +120,44 @@ TEST(EquationFile, UnreadableOrMissingFileGivesTheDefaultEntry) {
   }
 }
 
-TEST(EquationFile, FailedSaveIsReported) {
+TEST(EquationFile, FailedSaveTellsWhy) {
   EquationFolder folder;
-  EXPECT_FALSE(SaveEquations({DefaultEquation()}, folder.File("no such folder/equations.txt")));
+  const SaveOutcome missing = SaveEquations({DefaultEquation()}, folder.File("no such folder/equations.txt"));
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.reason, "no such file or directory");
+
+  // a read-only file is kept as it is, even for root
+  const std::string file = folder.Write("equations.txt", "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const SaveOutcome readOnly = SaveEquations({DefaultEquation()}, file);
+  EXPECT_EQ(readOnly.reason, "read-only file");
+  EXPECT_EQ(EquationFolder::Read(file), "old");
+}
+
+TEST(EquationFile, SaveThroughALinkKeepsTheLink) {
+  EquationFolder folder;
+  std::filesystem::create_directory(folder.File("shared"));
+  const std::string target = folder.Write("shared/equations.txt", "old");
+  std::filesystem::create_symlink("shared/equations.txt", folder.File("equations.txt"));
+  ASSERT_TRUE(SaveEquations({DefaultEquation()}, folder.File("equations.txt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("equations.txt")));
+  EquationList read;
+  LoadEquations(read, target);
+  ExpectSameList(read, {DefaultEquation()});
+}
+
+// What a save killed part-way left is gone once the program has started again.
+TEST(EquationFile, LoadingRemovesTheLeftoverOfAKilledSave) {
+  EquationFolder folder;
+  const std::string file = folder.Write("equations.txt", "x\r\n");
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string leftover = folder.Write(".equations.txt.veltra-save-" + std::to_string(child) + "-0", "half a rec");
+  EquationList read;
+  LoadEquations(read, file);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  ExpectSameList(read, {Entry("x", 0, 0, 0, 0, 0, 0)});
 }
 
 }  // namespace
