@@ -42,13 +42,14 @@ EquationEntry ReadRecord(TextReader& reader) {
   return entry;
 }
 
+// Rounded to the nearest seven digits, so that what is read back is written the same again.
 std::string ParameterLine(float max, float min, float step) {
   std::string line;
-  AppendSignedNumberText(line, max, kDigits);
+  AppendSignedNearestNumberText(line, max, kDigits);
   line += ' ';
-  AppendSignedNumberText(line, min, kDigits);
+  AppendSignedNearestNumberText(line, min, kDigits);
   line += ' ';
-  AppendSignedNumberText(line, step, kDigits);
+  AppendSignedNearestNumberText(line, step, kDigits);
   return line;
 }
 

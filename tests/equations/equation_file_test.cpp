@@ -65,6 +65,21 @@ TEST(EquationFile, WrittenListReadsBackTheSame) {
   EXPECT_EQ(start, text.size());
 }
 
+// A value of more than seven digits changes once, on the first save; from then on it stays.
+// The file: CR, blank, LF, then the number (lines end at CR or LF).
+TEST(EquationFile, FirstSaveIsFinal) {
+  EquationFolder folder;
+  const std::string file = folder.Write("equations.txt", std::string("\r \n.0096163816", 14));
+  EquationList read;
+  LoadEquations(read, file);
+  ASSERT_TRUE(SaveEquations(read, file));
+  const std::string first = EquationFolder::Read(file);
+  EXPECT_NE(first.find("\r\n 9.616381E-3  0  0\r\n"), std::string::npos);
+  LoadEquations(read, file);
+  ASSERT_TRUE(SaveEquations(read, file));
+  EXPECT_EQ(EquationFolder::Read(file), first);
+}
+
 TEST(EquationFile, HandWrittenFileReadsByBlanksOnly) {
   EquationList read;
   LoadEquations(read, VELTRA_TEST_DATA "/equations_handwritten.txt");

@@ -191,6 +191,10 @@ TEST(SettingsRead, RealsReadAsFourByteRealsAndWriteBackWithSevenDigits) {
       {"POV", &ViewState::POV, "12345678", 12345678.0f, "POV= 1.234568E+7"},
       {"NoLine", &ViewState::NoLine, "0.4", 0.4f, "NoLine= .4"},
       {"NoLine", &ViewState::NoLine, "x", 0.0f, "NoLine= 0"},
+      // seven digits written as read: the first save of a value is final
+      {"Angle", &ViewState::Angle, ".0096163816", 0.0096163816f, "Angle= 9.616381E-3"},
+      {"Angle", &ViewState::Angle, "9.616381E-3", 0.009616381f, "Angle= 9.616381E-3"},
+      {"POV", &ViewState::POV, "-86286350000000", -8.628635e13f, "POV=-8.628635E+13"},
   };
   for (const RealCase& c : cases) {
     IniFile in;
@@ -220,6 +224,24 @@ TEST(SettingsFileName, ALongNameIsCutTo259Characters) {
   ViewState read = StartViewState();
   ReadViewSettings(handMade, read);
   EXPECT_EQ(read.CurrentFileName, name.substr(0, 259));
+}
+
+// Reading takes the blanks and tabs around a value and one pair of quotes off it: a name that
+// has them comes back whole all the same, at the next start and every one after.
+TEST(SettingsFileName, ComesBackAsItWasWhateverItHoldsAtItsEnds) {
+  for (const std::string name : {"\"x\"", "'q'", "\"\"two\"\"", " leading.stla", "trailing.stla ",
+                                 "\ttab.stla", "a\"b.stla", "\"", "plain name.stla", ""}) {
+    ViewState view = StartViewState();
+    view.CurrentFileName = name;
+    IniFile ini;
+    WriteViewSettings(ini, view);
+    for (int run = 0; run < 2; ++run) {
+      ViewState read = StartViewState();
+      ReadViewSettings(IniFile::FromText(JoinLines(ini.Lines(), "\r\n")), read);
+      EXPECT_EQ(read.CurrentFileName, name) << "run " << run;
+      WriteViewSettings(ini, read);
+    }
+  }
 }
 
 TEST(SettingsSave, KeepsHandEditsAndWritesEachKeyOnce) {
