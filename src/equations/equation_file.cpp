@@ -61,7 +61,9 @@ void LoadEquations(EquationList& equations, const std::string& path) {
   EquationList loaded;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    TextReader reader(path);
+    // A byte-order mark is read as it says: a UTF-8 mark is no part of the first expression,
+    // and a UTF-16 file holds the same records.
+    TextReader reader(path, TextMarks::Read);
     if (reader.IsOpen()) {
       while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
     }
@@ -81,6 +83,7 @@ SaveOutcome SaveEquations(const EquationList& equations, const std::string& path
     AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
     AppendTextLine(text, "----");
   }
+  KeepLeadingBytes(text);
   return WriteWholeFile(path, text);
 }
 

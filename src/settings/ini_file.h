@@ -3,7 +3,9 @@
 // case-insensitively; a missing file, section or key gives the default, a present empty value
 // reads as empty; values come back as at most 259 characters. Setting a key replaces its value
 // in place or appends it at the end of its section (creating the section at the end of the
-// file), and leaves every other line untouched.
+// file), and leaves every other line untouched. A UTF-8 byte-order mark is not part of the
+// first line, and a file marked as UTF-16 is read as its UTF-8 text; Save writes UTF-8
+// without a mark.
 #include <optional>
 #include <string>
 #include <string_view>

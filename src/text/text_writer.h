@@ -9,6 +9,10 @@ namespace veltra {
 // Appends the line and the program's line end, CR LF.
 void AppendTextLine(std::string& out, std::string_view line);
 
+// A text whose first bytes a reader would take for a byte-order mark (TextMarks::Read) gets a
+// UTF-8 mark before them, which that reader skips, so the text reads back as it was.
+void KeepLeadingBytes(std::string& text);
+
 // Writes the whole text to the file at path, replacing it through a fresh file in the same
 // folder that is flushed to the disk and renamed over the old one in one step; the new file
 // keeps the owner and permissions of the one it replaces. A symbolic link stays: the file it

@@ -10,6 +10,7 @@
 
 #include "equation_fixtures.h"
 #include "equations/equation_file.h"
+#include "support/utf16_bytes.h"
 
 namespace veltra {
 namespace {
@@ -80,6 +81,19 @@ TEST(EquationFile, FirstSaveIsFinal) {
   EXPECT_EQ(EquationFolder::Read(file), first);
 }
 
+// A first expression whose bytes would read as a byte-order mark still comes back as it was.
+TEST(EquationFile, TextThatLooksLikeAMarkReadsBack) {
+  EquationFolder folder;
+  const std::string file = folder.File("equations.txt");
+  for (const char* start : {"\xEF\xBB\xBFx", "\xFF\xFEx", "\xFE\xFF", "\xEF\xBB"}) {
+    const EquationList list = {Entry(start, 1, 2, 3, 4, 5, 6, "d")};
+    ASSERT_TRUE(SaveEquations(list, file));
+    EquationList read;
+    LoadEquations(read, file);
+    ExpectSameList(read, list);
+  }
+}
+
 TEST(EquationFile, HandWrittenFileReadsByBlanksOnly) {
   EquationList read;
   LoadEquations(read, VELTRA_TEST_DATA "/equations_handwritten.txt");
@@ -118,6 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"long lines are cut", std::string(300, 'p') + "\r\n" + std::string(201, 'q') + "\r\n",
                  {Entry(std::string(200, 'p'), 0, 0, 0, 0, 0, 0, std::string(200, 'q'))}},
         // a file that holds no record gives the default, as a missing one does
+        // an editor's byte-order mark changes nothing
+        FileCase{"UTF-8 mark", "\xEF\xBB\xBFx*y\r\nd\r\n 30 -30  1\r\n 30 -30  1\r\n----\r\n",
+                 {Entry("x*y", -30, 30, 1, -30, 30, 1, "d")}},
+        FileCase{"UTF-16 little-endian", testing::Utf16Bytes(u"x*y\r\n\u00e9t\u00e9\r\n 30 -30  1\r\n 2 1 .5\r\n----\r\n", false),
+                 {Entry("x*y", -30, 30, 1, 1, 2, 0.5f, "\xC3\xA9t\xC3\xA9")}},
+        FileCase{"UTF-16 big-endian", testing::Utf16Bytes(u"x*y\r\nd\r\n 30 -30  1\r\n", true),
+                 {Entry("x*y", -30, 30, 1, 0, 0, 0, "d")}},
+        FileCase{"UTF-8 mark alone", "\xEF\xBB\xBF", {DefaultEquation()}},
         FileCase{"empty file", "", {DefaultEquation()}},
         FileCase{"Ctrl-Z alone", "\x1a", {DefaultEquation()}}),
     [](const ::testing::TestParamInfo<FileCase>& param) {

@@ -49,6 +49,20 @@ TEST(IniFileSave, WritesCrLfAndKeepsEveryHandEdit) {
   EXPECT_EQ(IniFile::Load(path).Lines(), ini.Lines());
 }
 
+// A first line whose bytes would read as a byte-order mark still comes back as it was.
+TEST(IniFileSave, ALineThatLooksLikeAMarkReadsBack) {
+  TempFolder folder;
+  const std::string path = folder.File("veltra.ini");
+  for (const std::string first : {"\xEF\xBB\xBF[All]", "\xFF\xFE;", "\xFE\xFF"}) {
+    // behind a mark of its own, which reading takes off
+    IniFile ini = IniFile::FromText("\xEF\xBB\xBF" + first + "\r\nSpeed=1\r\n");
+    ASSERT_EQ(ini.Lines().front(), first);
+    ini.Set("All", "Angle", " .5");
+    ASSERT_TRUE(ini.Save(path));
+    EXPECT_EQ(IniFile::Load(path).Lines(), ini.Lines());
+  }
+}
+
 TEST(IniFileSave, CreatesTheFileAndKeepsThePermissionsOfAnOldOne) {
   TempFolder folder;
   const std::string path = folder.File("veltra.ini");

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings_test_support.h"
+#include "support/utf16_bytes.h"
 
 namespace veltra {
 namespace {
@@ -241,6 +242,29 @@ TEST(SettingsFileName, ComesBackAsItWasWhateverItHoldsAtItsEnds) {
       EXPECT_EQ(read.CurrentFileName, name) << "run " << run;
       WriteViewSettings(ini, read);
     }
+  }
+}
+
+// A file an editor saved with a byte-order mark, or as UTF-16, holds the same settings; the
+// save writes them back as UTF-8 in one [All] section, the user's other lines kept.
+TEST(SettingsFile, MarkedFilesReadTheirSettingsAndSaveOneSection) {
+  const std::u16string text = u"[All]\r\nSpeed=7\r\nCurrentFileName=/m/\u00e9t\u00e9.stla\r\nTheme=dark\r\n";
+  const std::string marked[] = {"\xEF\xBB\xBF[All]\r\nSpeed=7\r\nCurrentFileName=/m/\xC3\xA9t\xC3\xA9.stla\r\nTheme=dark\r\n",
+                                testing::Utf16Bytes(text, false), testing::Utf16Bytes(text, true)};
+  for (const std::string& bytes : marked) {
+    TempFolder folder;
+    const std::string path = folder.Write("veltra.ini", bytes);
+    IniFile ini = IniFile::Load(path);
+    ViewState view = StartViewState();
+    ReadViewSettings(ini, view);
+    EXPECT_EQ(view.Speed, 7);
+    EXPECT_EQ(view.CurrentFileName, "/m/\xC3\xA9t\xC3\xA9.stla");
+    WriteViewSettings(ini, view);
+    ASSERT_TRUE(ini.Save(path));
+    const std::string saved = ReadBytes(path);
+    EXPECT_TRUE(saved.starts_with("[All]\r\nSpeed= 7\r\n")) << saved.substr(0, 20);
+    EXPECT_EQ(saved.find("[All]", 1), std::string::npos) << "a second [All] section";
+    EXPECT_NE(saved.find("\r\nTheme=dark\r\n"), std::string::npos);
   }
 }
 
