@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "equations/equation_file.h"
 #include "equations/equation_list.h"
@@ -36,6 +37,13 @@ bool NearlySame(float a, float b) {
   return std::fabs(static_cast<double>(a) - b) <= 5e-7 * size + 0x1p-24 * size + 0x1p-150;
 }
 
+// At most 200 characters, held without the blanks that pad the field.
+bool IsFieldText(const veltra::EquationText& text) {
+  const std::string_view held = text.Trimmed();
+  return held.size() <= veltra::kEquationTextLength && (held.empty() || held.back() != ' ') &&
+         text.Padded().size() == veltra::kEquationTextLength;
+}
+
 struct Saved {
   veltra::EquationList list;  // as read back
   std::string bytes;          // the file
@@ -62,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   veltra::LoadEquations(read, path);
   FUZZ_CHECK(!read.empty());
   for (const veltra::EquationEntry& e : read)
-    FUZZ_CHECK(e.Expression.size() == veltra::kEquationTextLength &&
-               e.Description.size() == veltra::kEquationTextLength);
+    FUZZ_CHECK(IsFieldText(e.Expression) && IsFieldText(e.Description));
 
   const Saved first = SaveAndLoad(read);
   const veltra::EquationList& once = first.list;

@@ -33,7 +33,7 @@ void CreateDropdownMenu(const EquationList& equations, Shell& shell) {
   shell.ClearEquationMenu();
   for (std::size_t i = 0; i < equations.size(); ++i) {
     shell.AppendEquationMenuItem(kEquationMenuBase + static_cast<int>(i),
-                                 TrimBlanks(equations[i].Expression));
+                                 TrimBlanks(equations[i].Expression.Trimmed()));
   }
 }
 
@@ -69,8 +69,8 @@ void ShowCurrentEquation(const ProgramState& state, Shell& shell) {
   if (!state.EquationEditorShown || state.Equations.empty()) return;
   const EquationEntry& entry =
       state.Equations[static_cast<std::size_t>(CurrentEquation(state.Equations, state.View))];
-  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression));
-  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description));
+  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression.Trimmed()));
+  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description.Trimmed()));
   for (const NumberBox& box : kNumberBoxes) {
     shell.SetEditText(box.id, SignedNumberText(entry.*box.field, kRealDigits));
   }
@@ -92,7 +92,7 @@ void NewEquation(ProgramState& state, Shell& shell) {
   const std::int32_t added = NewEquation(state.Equations, state.View);
   ShowCurrentEquation(state, shell);
   shell.AppendEquationMenuItem(kEquationMenuBase + added,
-                               TrimBlanks(state.Equations[static_cast<std::size_t>(added)].Expression));
+                               TrimBlanks(state.Equations[static_cast<std::size_t>(added)].Expression.Trimmed()));
 }
 
 void DeleteEquation(ProgramState& state, Shell& shell) {

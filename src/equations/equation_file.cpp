@@ -28,11 +28,11 @@ Triple ReadParameterLine(std::string_view line) {
 
 EquationEntry ReadRecord(TextReader& reader) {
   EquationEntry entry;
-  entry.Expression = PadEquationText(ReadTextLine(reader));
-  entry.Description = PadEquationText(ReadTextLine(reader));
+  entry.Expression = ReadTextLine(reader);
+  entry.Description = ReadTextLine(reader);
   const Triple x = ReadParameterLine(ReadTextLine(reader));
   const Triple y = ReadParameterLine(ReadTextLine(reader));
-  ReadTextLine(reader);  // the separator, whatever it holds
+  SkipTextLine(reader);  // the separator, whatever it holds
   entry.XMax = x.first;
   entry.XMin = x.second;
   entry.XStep = x.third;
@@ -53,6 +53,20 @@ std::string ParameterLine(float max, float min, float step) {
   return line;
 }
 
+constexpr int kRecordLines = 5;
+
+// How many records the file holds, read the way LoadEquations reads them, so that the list
+// takes its memory once rather than growing to up to twice its size on the way.
+std::size_t CountRecords(const std::string& path) {
+  TextReader reader(path, TextMarks::Read);
+  std::size_t records = 0;
+  while (!AtEndOfText(reader)) {
+    for (int line = 0; line < kRecordLines; ++line) SkipTextLine(reader);
+    ++records;
+  }
+  return records;
+}
+
 }  // namespace
 
 void LoadEquations(EquationList& equations, const std::string& path) {
@@ -61,12 +75,12 @@ void LoadEquations(EquationList& equations, const std::string& path) {
   EquationList loaded;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
+    // Only a hint: a file changed between the two readings gives what the second finds.
+    loaded.reserve(CountRecords(path));
     // A byte-order mark is read as it says: a UTF-8 mark is no part of the first expression,
     // and a UTF-16 file holds the same records.
     TextReader reader(path, TextMarks::Read);
-    if (reader.IsOpen()) {
-      while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
-    }
+    while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
   }
   // The rest of the program needs one entry at least: a file that is missing, cannot be
   // read or holds no record gives the default entry alone.
@@ -77,8 +91,10 @@ void LoadEquations(EquationList& equations, const std::string& path) {
 SaveOutcome SaveEquations(const EquationList& equations, const std::string& path) {
   std::string text;
   for (const EquationEntry& e : equations) {
-    AppendTextLine(text, PadEquationText(e.Expression));
-    AppendTextLine(text, PadEquationText(e.Description));
+    e.Expression.AppendPadded(text);
+    text += "\r\n";
+    e.Description.AppendPadded(text);
+    text += "\r\n";
     AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
     AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
     AppendTextLine(text, "----");

@@ -130,11 +130,12 @@ struct TextReader::State {
     return z < stop ? z : stop;
   }
 
-  void ReadLine(std::string& line) {
-    line.clear();
+  // The next line into *line, or past it when line is null.
+  void ReadLine(std::string* line) {
+    if (line != nullptr) line->clear();
     while (Fill()) {
       const char* stop = NextStop();
-      line.append(pos, stop);
+      if (line != nullptr) line->append(pos, stop);
       pos = stop;
       if (stop == end) continue;  // the line goes on in the next chunk
       const char c = *stop;
@@ -223,7 +224,11 @@ void ReadTextLine(TextReader& reader, std::string& line) {
     line.clear();
     return;
   }
-  reader.state_->ReadLine(line);
+  reader.state_->ReadLine(&line);
+}
+
+void SkipTextLine(TextReader& reader) {
+  if (reader.state_) reader.state_->ReadLine(nullptr);
 }
 
 bool AtEndOfText(TextReader& reader) { return !reader.state_ || reader.state_->AtEnd(); }

@@ -50,6 +50,8 @@ class TextReader {
   friend std::string ReadTextLine(TextReader& reader);
   // The same into line, reusing its storage: readers of large files call this per line.
   friend void ReadTextLine(TextReader& reader, std::string& line);
+  // Goes past the next line as ReadTextLine would, without keeping it (counting lines).
+  friend void SkipTextLine(TextReader& reader);
   // True when no byte is left or the next byte is 26.
   friend bool AtEndOfText(TextReader& reader);
 
@@ -61,6 +63,7 @@ class TextReader {
 
 std::string ReadTextLine(TextReader& reader);
 void ReadTextLine(TextReader& reader, std::string& line);
+void SkipTextLine(TextReader& reader);
 bool AtEndOfText(TextReader& reader);
 
 }  // namespace veltra

@@ -23,7 +23,7 @@ void ExpectSameList(const EquationList& got, const EquationList& expected) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_TRUE(SameEntry(got[i], expected[i]))
-        << "entry " << i << ": \"" << got[i].Expression.substr(0, 20) << "\" " << got[i].XMax << " "
+        << "entry " << i << ": \"" << got[i].Expression.Trimmed().substr(0, 20) << "\" " << got[i].XMax << " "
         << got[i].XMin << " " << got[i].XStep << " " << got[i].YMax << " " << got[i].YMin << " "
         << got[i].YStep;
   }

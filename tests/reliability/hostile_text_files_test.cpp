@@ -43,6 +43,50 @@ TEST(HostileEquationFile, FileWithoutLineEndGivesItsExpression) {
   EXPECT_EQ(list[0].YStep, 0.0f);
 }
 
+// 10 MB of equation records: of empty records (blank lines, five bytes a record, the most
+// records a file can hold) and of records as the program saves them. The entries are held
+// compactly: six 4-byte reals, the two texts without their padding, nothing on the heap for an
+// empty text.
+struct ManyRecordsCase {
+  const char* name;
+  std::string record;  // repeated to 10 MB
+  std::size_t factor;  // peak bytes held during the load, as a multiple of the file's size
+};
+
+constexpr std::size_t kTenMegabytes = std::size_t{10} << 20;
+
+void PrintTo(const ManyRecordsCase& c, std::ostream* out) { *out << c.name; }
+
+const ManyRecordsCase kManyRecordsCases[] = {
+    // 40 bytes an entry for 5 bytes of file: the six reals alone are 24
+    {"blank-lines", "\n\n\n\n\n", 9},
+    {"blank-lines-crlf", "\r\n\r\n\r\n\r\n\r\n", 5},
+    {"saved-records", std::string("sin(x)*cos(y)") + std::string(187, ' ') + "\r\n" + "A surface" +
+                          std::string(191, ' ') + "\r\n 30 -30  1\r\n 30 -30  1\r\n----\r\n", 1},
+};
+
+class HostileManyRecords : public ::testing::TestWithParam<ManyRecordsCase> {};
+
+TEST_P(HostileManyRecords, LoadWithinASmallMultipleOfTheFile) {
+  const ManyRecordsCase& c = GetParam();
+  const std::string name = std::string(c.name) + ".txt";
+  std::string content;
+  content.reserve(kTenMegabytes + c.record.size());
+  while (content.size() + c.record.size() <= kTenMegabytes) content += c.record;
+  const std::string path = HostileFiles::Get().Write(name, content);
+  const std::size_t records = content.size() / c.record.size();
+  content = std::string();
+  EquationList list;
+  const std::size_t peak = test::PeakDuring([&] { LoadEquations(list, path); });
+  ASSERT_EQ(list.size(), records);
+  EXPECT_EQ(list.back().XMax, c.factor == 1 ? 30.0f : 0.0f);
+  EXPECT_LE(peak, c.factor * HostileFiles::Get().SizeOf(name) + kFixedAllowance)
+      << peak / HostileFiles::Get().SizeOf(name) << " times the file";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, HostileManyRecords, ::testing::ValuesIn(kManyRecordsCases),
+                         [](const auto& param) { return test::CaseName(param.param.name); });
+
 // A settings file as one 100 MB line, or with one key whose value is 100 MB long.
 struct LongSettingsCase {
   const char* file;

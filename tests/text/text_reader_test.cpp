@@ -68,6 +68,28 @@ TEST(TextReader, LineEndsFromFile) {
   }
 }
 
+// Skipping a line goes exactly as far as reading it: the count of lines is the same.
+TEST(TextReader, SkippingGoesAsFarAsReading) {
+  testing::TempFolder folder;
+  for (const LineCase& c : LineCases()) {
+    TextReader fromMemory = TextReader::FromText(c.bytes);
+    TextReader fromFile(folder.Write("skip.txt", c.bytes));
+    for (TextReader* reader : {&fromMemory, &fromFile}) {
+      std::size_t skipped = 0;
+      while (!AtEndOfText(*reader)) {
+        SkipTextLine(*reader);
+        ++skipped;
+      }
+      EXPECT_EQ(skipped, c.lines.size()) << c.name;
+    }
+  }
+  TextReader reader = TextReader::FromText("one\r\ntwo\nthree");
+  SkipTextLine(reader);
+  EXPECT_EQ(ReadTextLine(reader), "two");
+  SkipTextLine(reader);
+  EXPECT_TRUE(AtEndOfText(reader));
+}
+
 // Files are read in large pieces; a line, a CR LF pair or a Ctrl-Z may straddle two of them.
 TEST(TextReader, EndsAcrossReadPieces) {
   testing::TempFolder folder;
