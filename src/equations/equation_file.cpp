@@ -1,5 +1,6 @@
 #include "equations/equation_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -54,6 +55,17 @@ std::string ParameterLine(float max, float min, float step) {
 }
 
 constexpr int kRecordLines = 5;
+constexpr std::size_t kRecordsPerPiece = 1024;
+
+void AppendRecord(std::string& text, const EquationEntry& e) {
+  e.Expression.AppendPadded(text);
+  text += "\r\n";
+  e.Description.AppendPadded(text);
+  text += "\r\n";
+  AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
+  AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
+  AppendTextLine(text, "----");
+}
 
 // How many records the file holds, read the way LoadEquations reads them, so that the list
 // takes its memory once rather than growing to up to twice its size on the way.
@@ -89,18 +101,17 @@ void LoadEquations(EquationList& equations, const std::string& path) {
 }
 
 SaveOutcome SaveEquations(const EquationList& equations, const std::string& path) {
-  std::string text;
-  for (const EquationEntry& e : equations) {
-    e.Expression.AppendPadded(text);
-    text += "\r\n";
-    e.Description.AppendPadded(text);
-    text += "\r\n";
-    AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
-    AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
-    AppendTextLine(text, "----");
-  }
-  KeepLeadingBytes(text);
-  return WriteWholeFile(path, text);
+  // Written a few thousand records at a time: a long list of short entries makes a file
+  // many times the size of the list, which is never held whole.
+  const auto pieces = [&equations](std::size_t piece, std::string& text) {
+    const std::size_t first = piece * kRecordsPerPiece;
+    if (first >= equations.size()) return false;
+    const std::size_t last = std::min(equations.size(), first + kRecordsPerPiece);
+    for (std::size_t i = first; i < last; ++i) AppendRecord(text, equations[i]);
+    if (piece == 0) KeepLeadingBytes(text);
+    return true;
+  };
+  return WriteWholeFile(path, TextPieces(pieces));
 }
 
 }  // namespace veltra

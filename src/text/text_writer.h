@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +22,13 @@ void KeepLeadingBytes(std::string& text);
 // On failure the outcome says why; path then holds what it held before and no temporary
 // file is left. Leftovers of earlier saves killed part-way are removed first.
 SaveOutcome WriteWholeFile(const std::string& path, std::string_view text);
+
+// A text made piece by piece, so that a large one is never held whole: appends piece number
+// `piece` (0, 1, ...) to out and returns true, or returns false when there is no such piece.
+// A save that has to start over asks for the pieces from 0 again.
+using TextPieces = std::function<bool(std::size_t piece, std::string& out)>;
+// WriteWholeFile of the text the pieces make, holding one piece at a time.
+SaveOutcome WriteWholeFile(const std::string& path, const TextPieces& pieces);
 // Removes only those leftovers, e.g. when a program starts (see save_temporary.h).
 void RemoveStaleSaveFiles(const std::string& path);
 

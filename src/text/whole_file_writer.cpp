@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "text/save_target.h"
 #include "text/save_temporary.h"
@@ -31,8 +32,9 @@ void KeepOwnerAndPermissions(const SaveTarget& target, int fd) {
   if (!target.exists) return;
   const struct stat& old = target.status;
   struct stat fresh {};
-  if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid))
-    (void)::fchown(fd, old.st_uid, old.st_gid);
+  if (::fstat(fd, &fresh) == 0 && (fresh.st_uid != old.st_uid || fresh.st_gid != old.st_gid) &&
+      ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd, static_cast<uid_t>(-1), old.st_gid);  // a group of the user's own, at least
   (void)::fchmod(fd, old.st_mode & 07777);
 }
 
@@ -44,16 +46,19 @@ void SyncFolder(const std::string& folder) {
   ::close(fd);
 }
 
+// Writes the new text to the descriptor; false with errno when that failed.
+using WriteText = std::function<bool(int fd)>;
+
 enum class Attempt { Done, Failed, NoUnnamedFile };
 
-Attempt WriteReplacement(const SaveTarget& target, std::string_view text, bool unnamed,
+Attempt WriteReplacement(const SaveTarget& target, const WriteText& write, bool unnamed,
                          SaveOutcome& outcome) {
   SaveTemporary temporary(target);
   outcome = temporary.Create(unnamed);
   if (!outcome) return unnamed ? Attempt::NoUnnamedFile : Attempt::Failed;
   const int fd = temporary.Descriptor();
   KeepOwnerAndPermissions(target, fd);
-  if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+  if (!write(fd) || ::fsync(fd) != 0) {
     outcome = FailedWith(errno);
     return Attempt::Failed;
   }
@@ -65,22 +70,37 @@ Attempt WriteReplacement(const SaveTarget& target, std::string_view text, bool u
   return outcome ? Attempt::Done : Attempt::Failed;
 }
 
-}  // namespace
-
 // The text goes to a fresh file in the target's folder, reaches the disk, and replaces the
 // old file in one rename, so a full disk, a failing write or a kill never leaves the user
 // with half a settings or equation file where a whole one used to be.
-SaveOutcome WriteWholeFile(const std::string& path, std::string_view text) {
+SaveOutcome ReplaceFile(const std::string& path, const WriteText& write) {
   SaveTarget target;
   if (SaveOutcome found = FindSaveTarget(path, target); !found) return found;
   RemoveStaleSaveFiles(target);
   SaveOutcome outcome;
   // A file system without unnamed files (or a system without /proc to link one) takes a
   // named temporary instead.
-  if (WriteReplacement(target, text, true, outcome) == Attempt::NoUnnamedFile)
-    WriteReplacement(target, text, false, outcome);
+  if (WriteReplacement(target, write, true, outcome) == Attempt::NoUnnamedFile)
+    WriteReplacement(target, write, false, outcome);
   if (outcome) SyncFolder(target.folder);
   return outcome;
+}
+
+}  // namespace
+
+SaveOutcome WriteWholeFile(const std::string& path, std::string_view text) {
+  return ReplaceFile(path, [text](int fd) { return WriteAll(fd, text); });
+}
+
+SaveOutcome WriteWholeFile(const std::string& path, const TextPieces& pieces) {
+  return ReplaceFile(path, [&pieces](int fd) {
+    std::string piece;
+    for (std::size_t k = 0;; ++k) {
+      piece.clear();
+      if (!pieces(k, piece)) return true;
+      if (!WriteAll(fd, piece)) return false;
+    }
+  });
 }
 
 void RemoveStaleSaveFiles(const std::string& path) {

@@ -3,6 +3,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <ostream>
 #include <string>
 
@@ -82,6 +83,21 @@ TEST_P(HostileManyRecords, LoadWithinASmallMultipleOfTheFile) {
   EXPECT_EQ(list.back().XMax, c.factor == 1 ? 30.0f : 0.0f);
   EXPECT_LE(peak, c.factor * HostileFiles::Get().SizeOf(name) + kFixedAllowance)
       << peak / HostileFiles::Get().SizeOf(name) << " times the file";
+}
+
+// Saving them back: the padding makes every empty record a line of 200 blanks twice, so 1 MB
+// of blank lines saves as a file of 90 MB; it is written a piece at a time, never held whole.
+TEST(HostileManyRecords, SavingHoldsOnePieceAtATime) {
+  const std::string path = HostileFiles::Get().Write("blank-1mb.txt", std::string(std::size_t{1} << 20, '\n'));
+  EquationList list;
+  LoadEquations(list, path);
+  ASSERT_EQ(list.size(), 209716u);
+  const std::string saved = (HostileFiles::Get().Folder() / "blank-1mb-saved.txt").string();
+  const std::size_t peak = test::PeakDuring([&] { ASSERT_TRUE(SaveEquations(list, saved)); });
+  const std::size_t size = std::filesystem::file_size(saved);
+  EXPECT_GT(size, 80u << 20);
+  EXPECT_LE(peak, 2 * kFixedAllowance) << peak << " bytes held to write " << size;
+  std::filesystem::remove(saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HostileManyRecords, ::testing::ValuesIn(kManyRecordsCases),

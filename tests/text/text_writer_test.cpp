@@ -266,6 +266,39 @@ TEST(TextWriter, SavesThroughANamedFileWhereNoUnnamedOneWorks) {
   }
 }
 
+// A text made in pieces is written whole, one piece held at a time; a save that falls back to
+// a named temporary asks for the pieces again from the first.
+TEST(TextWriter, WritesATextMadeInPieces) {
+  const auto pieces = [](std::size_t piece, std::string& out) {
+    if (piece >= 300) return false;
+    out.append(10000, static_cast<char>('a' + piece % 26));
+    return true;
+  };
+  std::string whole;
+  for (std::size_t k = 0; pieces(k, whole); ++k) {
+  }
+  for (const bool linkFails : {false, true}) {
+    TempFolder folder;
+    const std::string file = folder.Write("f.txt", "old");
+    std::optional<FileFault> fault;
+    if (linkFails) fault.emplace(FileCall::Link, ENOENT);
+    ASSERT_TRUE(WriteWholeFile(file, TextPieces(pieces)));
+    fault.reset();
+    EXPECT_TRUE(ReadBytes(file) == whole) << "link fails: " << linkFails;
+    EXPECT_EQ(folder.Names(), std::set<std::string>{"f.txt"});
+  }
+  TempFolder folder;
+  const std::string file = folder.Write("f.txt", "old");
+  {
+    const FileFault fault(FileCall::Write, ENOSPC, 100);  // the disk fills at piece 101
+    EXPECT_EQ(WriteWholeFile(file, TextPieces(pieces)).reason, "no space left on device");
+  }
+  EXPECT_EQ(ReadBytes(file), "old");
+  EXPECT_EQ(folder.Names(), std::set<std::string>{"f.txt"});
+  ASSERT_TRUE(WriteWholeFile(file, TextPieces([](std::size_t, std::string&) { return false; })));
+  EXPECT_EQ(ReadBytes(file), "") << "no piece at all is the empty text";
+}
+
 // A process that has ended, for temporaries whose writer is gone.
 pid_t EndedProcess() {
   const pid_t child = ::fork();
