@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "settings/ini_line.h"
 #include "text/number_text.h"
 #include "text/number_value.h"
 #include "text/rounding.h"
@@ -149,6 +150,21 @@ void WriteViewSettings(IniFile& ini, const ViewState& view) {
   for (std::size_t i = 0; i < view.CustomColors.size(); ++i) {
     WriteInteger(ini, kColorsSection, CustomColorKey(i), view.CustomColors[i]);
   }
+}
+
+}  // namespace veltra
+
+namespace veltra {
+
+std::optional<std::string> SettingsSectionOf(std::string_view key) {
+  auto same = [key](std::string_view name) { return SameIniName(key, name); };
+  for (const char* name : {"Left", "Top", "Width", "Height"})
+    if (same(name)) return std::string(kAllSection);
+  for (const ViewKey& entry : kViewKeys)
+    if (same(entry.name)) return std::string(kAllSection);
+  for (std::size_t i = 0; i < 16; ++i)
+    if (same(CustomColorKey(i))) return std::string(kColorsSection);
+  return std::nullopt;
 }
 
 }  // namespace veltra

@@ -22,15 +22,14 @@ std::string ModelFileExtension(const std::string& path) {
   return ToLowerAscii(std::string_view(path).substr(point + 1));
 }
 
-void LoadModelFile(ModelStore& store, const std::string& path) {
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
   const std::string extension = ModelFileExtension(path);
-  if (extension == "tov") {
-    ReadTovFile(store, path);
-  } else if (extension == "stla") {
-    ReadStlTextFile(store, path);
-  } else if (extension == "stlb") {
-    ReadStlBinaryFile(store, path);
-  }
+  if (extension == "tov") return ReadTovFile(store, path);
+  if (extension == "stla") return ReadStlTextFile(store, path);
+  if (extension == "stlb") return ReadStlBinaryFile(store, path);
+  LoadOutcome outcome;
+  outcome.result = LoadResult::NoReader;
+  return outcome;
 }
 
 bool ModelFileExists(const std::string& path) {

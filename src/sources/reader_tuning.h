@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/model_store.h"
+#include "sources/load_outcome.h"
 
 namespace veltra {
 
@@ -25,7 +26,7 @@ inline constexpr std::int64_t kCountSlack = 1024;
 // The facet count a binary file of `fileSize` bytes keeps of the `stated` one.
 std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSize);
 
-void ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
-void ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
 
 }  // namespace veltra

@@ -57,8 +57,9 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
 
 // The facet lines (everything after line 1), split into pieces at line starts. Each piece
 // first counts its lines, so every piece then knows the number of its first line and with it
-// which facet and which of the seven lines each of its lines is.
-void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
+// which facet and which of the seven lines each of its lines is. Returns the number of lines,
+// the last one counted also without a line end.
+std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
                     std::size_t pieceBytes, std::size_t threads) {
   const std::size_t pieces = PieceCount(body.size(), pieceBytes);
   std::vector<std::size_t> starts(pieces + 1, body.size());
@@ -93,31 +94,57 @@ void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facet
       }
     }
   });
+  const bool openLast = !body.empty() && body.back() != '\r' && body.back() != '\n';
+  return firstLine[pieces] + (openLast ? 1 : 0);
+}
+
+LoadOutcome Outcome(LoadResult result) {
+  LoadOutcome outcome;
+  outcome.result = result;
+  outcome.kind = ModelFileKind::StlText;
+  return outcome;
+}
+
+// A file whose lines end before its facets' groups of seven: read as far as they go.
+LoadOutcome LinesOutcome(std::int64_t facets, std::uint64_t lines) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  if (lines >= static_cast<std::uint64_t>(facets) * kLinesPerFacet) return outcome;
+  outcome.result = LoadResult::ReadPartly;
+  outcome.stated = outcome.read = {3 * facets, facets};
+  outcome.held = static_cast<std::int64_t>(lines / kLinesPerFacet);
+  return outcome;
 }
 
 }  // namespace
 
-void ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
   // One read serves all three looks at the file: the first line, the facet count over every
   // byte, and the lines of the facets.
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
-  if (!bytes) return;
+  ReadFailure failure;
+  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
+  if (!bytes) {
+    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
+    outcome.reason = failure.reason;
+    return outcome;
+  }
   const std::string_view text = TextPart(bytes->view());
   LineScanner first(text);
-  if (!IsSolidLine(first.Next())) return;
+  if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 
   const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
   const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
   BeginModel(store, 3 * facets, facets);
+  std::uint64_t lines = 0;
   if (facets > 0) {
     NumberTriangles(store, facets, std::max<std::size_t>(pieceBytes / 64, 1), chunking.threads);
-    ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
+    lines = ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
   }
   FinishModel(store);
+  return LinesOutcome(facets, lines);
 }
 
-void ReadStlTextFile(ModelStore& store, const std::string& path) {
-  ReadStlTextFile(store, path, ReadChunking{});
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path) {
+  return ReadStlTextFile(store, path, ReadChunking{});
 }
 
 }  // namespace veltra

@@ -26,23 +26,47 @@ std::int64_t LinesLeft(std::string_view text, std::size_t from) {
   return static_cast<std::int64_t>(ends) + (openLast ? 1 : 0);
 }
 
+LoadOutcome Outcome(LoadResult result) {
+  LoadOutcome outcome;
+  outcome.result = result;
+  outcome.kind = ModelFileKind::Tov;
+  return outcome;
+}
+
+// Counts that ask for more lines than the file has: read as far as the lines go.
+LoadOutcome CountsOutcome(ModelCounts stated, std::int64_t lines, ModelCounts read) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  if (std::max<std::int64_t>(stated.points, 0) + std::max<std::int64_t>(stated.triangles, 0) <= lines)
+    return outcome;
+  outcome.result = LoadResult::ReadPartly;
+  outcome.stated = stated;
+  outcome.held = lines;
+  outcome.read = {std::max<std::int64_t>(read.points, 0), std::max<std::int64_t>(read.triangles, 0)};
+  return outcome;
+}
+
 }  // namespace
 
-void ReadTovFile(ModelStore& store, const std::string& path) {
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
-  if (!bytes) return;
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
+  ReadFailure failure;
+  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
+  if (!bytes) {
+    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
+    outcome.reason = failure.reason;
+    return outcome;
+  }
   const std::string_view text = TextPart(bytes->view());
   LineScanner lines(text);
-  if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return;
+  if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return Outcome(LoadResult::NotThisKind);
 
   const std::string counts = CollapseBlanks(lines.Next());
-  std::int64_t points = RoundToInt32(FieldValue(counts, 1));
-  std::int64_t triangles = RoundToInt32(FieldValue(counts, 2));
+  const ModelCounts stated = {RoundToInt32(FieldValue(counts, 1)), RoundToInt32(FieldValue(counts, 2))};
   // Counts beyond the lines the file has would only add records read from empty lines, so
   // they stop a little past the file's end instead of asking for memory the file cannot fill.
-  const std::int64_t bound = LinesLeft(text, lines.Offset()) + kCountSlack;
-  points = std::min(points, bound);
-  triangles = std::min(triangles, bound - std::max<std::int64_t>(points, 0));
+  const std::int64_t lineCount = LinesLeft(text, lines.Offset());
+  const std::int64_t bound = lineCount + kCountSlack;
+  const std::int64_t points = std::min(stated.points, bound);
+  const std::int64_t triangles = std::min(stated.triangles, bound - std::max<std::int64_t>(points, 0));
 
   BeginModel(store, points, triangles);
   for (std::int64_t i = 1; i <= points; ++i) {
@@ -60,6 +84,7 @@ void ReadTovFile(ModelStore& store, const std::string& path) {
     t.vertex3 = RoundToInt32(FieldValue(line, 4));
   }
   FinishModel(store);
+  return CountsOutcome(stated, lineCount, {points, triangles});
 }
 
 }  // namespace veltra
