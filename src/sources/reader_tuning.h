@@ -12,7 +12,7 @@
 namespace veltra {
 
 struct ReadChunking {
-  std::size_t textChunkBytes = std::size_t{4} << 20;  // text STL: bytes per piece
+  std::size_t textChunkBytes = std::size_t{4} << 20;  // text STL (both readers): bytes per piece
   std::size_t binaryChunkRecords = 40000;             // binary STL: 50-byte records per piece
   std::size_t threads = 0;  // at most this many threads; 0: one per processor the program may use
 };
@@ -28,5 +28,6 @@ std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSiz
 
 LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
 LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
 
 }  // namespace veltra

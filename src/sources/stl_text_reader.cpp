@@ -127,7 +127,7 @@ LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const Re
     outcome.reason = failure.reason;
     return outcome;
   }
-  const std::string_view text = TextPart(bytes->view());
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner first(text);
   if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 

@@ -55,7 +55,7 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
     outcome.reason = failure.reason;
     return outcome;
   }
-  const std::string_view text = TextPart(bytes->view());
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner lines(text);
   if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return Outcome(LoadResult::NotThisKind);
 

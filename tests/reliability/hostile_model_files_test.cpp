@@ -70,6 +70,9 @@ struct ModelFileCase {
 // four lines of listing, about 40 bytes of model per byte of file. That is the format's own
 // ratio; no reading of it can keep less.
 constexpr std::size_t kDenseFacetFactor = 48;
+// The same for ".stl" text, where the 6-byte word "facet " is a facet.
+constexpr std::size_t kDenseWordFactor = 64;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const ModelFileCase kModelFileCases[] = {
     {"tov claiming 10^9 points and triangles", "points.tov",
@@ -82,6 +85,10 @@ const ModelFileCase kModelFileCases[] = {
      [] { return std::string("zq3DModel\r\n1e400 -1e400\r\n"); }, kSlack, -1, 4},
     {"tov with negative counts", "negative.tov",
      [] { return std::string("zq3DModel\r\n-5 -7\r\n1 1 1 1\r\n"); }, -1, -1, 4},
+    {"tov claiming 10^9 points whose last line has no end", "counts-open-end.tov",
+     [] { return std::string("zq3DModel\r\n1000000000 1000000000\r\n1 1 2 3"); }, 1 + kSlack, 0, 4},
+    {"tov after a byte-order mark", "mark.tov",
+     [] { return kByteOrderMark + "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 1 0 0\r\n3 0 1 0\r\n1 1 2 3\r\n"; }, 3, 1, 4},
     {"tov without a line end", "no-line-end.tov",
      [] { return std::string("zq3DModel 3 1"); }, 0, 0, 4},
     {"binary stl claiming 4 billion facets in its 84 bytes", "header-only.stlb",
@@ -94,6 +101,16 @@ const ModelFileCase kModelFileCases[] = {
      [] { return std::string("solid a endfacet"); }, 3, 1, 4},
     {"text stl of one megabyte of endfacet", "dense.stla",
      [] { return std::string("solid ").append(Repeat("endfacet", 131072)); }, 3 * 131072, 131072, kDenseFacetFactor},
+    {"text stl after a byte-order mark", "mark.stla",
+     [] { return kByteOrderMark + "solid\nfacet\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\nendfacet\n"; },
+     3, 1, 4},
+    {"stl text of one megabyte of facet words", "dense.stl",
+     [] { return std::string("solid\n").append(Repeat("facet ", 174762)); }, 3 * 174762, 174762, kDenseWordFactor},
+    {"stl text on one line of a megabyte", "one-line.stl",
+     [] { return std::string("solid ").append(Repeat("facet ", 174762)); }, 0, 0, 4},
+    {"stl binary by its size", "exact.stl", [] { return BinaryStl(2, 2); }, 6, 2, 4},
+    {"stl whose count is one record more than it holds: text, refused", "one-short.stl",
+     [] { return BinaryStl(3, 2); }, -1, -1, 4},
 };
 
 void PrintTo(const ModelFileCase& c, std::ostream* os) { *os << c.name; }
