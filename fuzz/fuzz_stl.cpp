@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The same file read in pieces of a few bytes or records gives the same store.
   veltra::ModelStore pieces;
   veltra::fuzz::BuildSentinelModel(pieces);
-  veltra::ReadStlFile(pieces, path, veltra::ReadChunking{13, 3, 2});
+  veltra::ReadStlFile(pieces, path, veltra::ReadChunking{13, 3, 2, {}});
   FUZZ_CHECK(SameModelBits(store, pieces));
 
   if (size >= kFirstRecord && size == kFirstRecord + std::uint64_t{kRecordBytes} * Le32(data + 80)) {

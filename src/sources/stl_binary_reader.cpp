@@ -4,6 +4,7 @@
 
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -73,7 +74,8 @@ std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSiz
 LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
                                  std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind) {
   const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
-  const LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);

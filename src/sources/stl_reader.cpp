@@ -9,6 +9,7 @@
 
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -45,7 +46,7 @@ std::vector<std::size_t> PieceStarts(std::string_view text, std::size_t pieceByt
 
 // The facets of a text STL file, counted piece by piece and then read piece by piece, each
 // piece's facets numbered on from those of the pieces before it.
-LoadOutcome ReadWords(ModelStore& store, std::string_view text, const ReadChunking& chunking) {
+LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t held, const ReadChunking& chunking) {
   const std::vector<std::size_t> starts = PieceStarts(text, std::max<std::size_t>(chunking.textChunkBytes, 1));
   const std::size_t pieces = starts.size() - 1;
   std::vector<std::uint64_t> before(pieces + 1, 0);
@@ -55,6 +56,8 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, const ReadChunki
   for (std::size_t k = 0; k < pieces; ++k) before[k + 1] += before[k];
   const std::int64_t facets = static_cast<std::int64_t>(
       std::min<std::uint64_t>(before[pieces], static_cast<std::uint64_t>(kMaxFacetCount)));
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  if (RefuseTooLarge(store, {3 * facets, facets}, held, chunking, outcome)) return outcome;
 
   BeginModel(store, 3 * facets, facets);
   std::vector<char> cut(pieces, 0);
@@ -67,7 +70,6 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, const ReadChunki
   });
   FinishModel(store);
 
-  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   if (std::find(cut.begin(), cut.end(), 1) != cut.end()) {
     // Only the facet the text ends in can be cut short: the last one.
     outcome.result = LoadResult::ReadPartly;
@@ -95,16 +97,12 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
         return ReadStlBinaryRecords(store, path, stated, file.Size(), chunking, ModelFileKind::Stl);
     }
   }
-  ReadFailure failure;
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes) {
-    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
-    outcome.reason = failure.reason;
-    return outcome;
-  }
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
   const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   if (!BeginsWithSolidWord(text)) return Outcome(LoadResult::NotThisKind);
-  return ReadWords(store, text, chunking);
+  return ReadWords(store, text, bytes->capacity(), chunking);
 }
 
 LoadOutcome ReadStlFile(ModelStore& store, const std::string& path) {

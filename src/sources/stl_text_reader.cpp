@@ -6,6 +6,7 @@
 #include "model/model_build.h"
 #include "sources/endfacet_count.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -120,19 +121,16 @@ LoadOutcome LinesOutcome(std::int64_t facets, std::uint64_t lines) {
 LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
   // One read serves all three looks at the file: the first line, the facet count over every
   // byte, and the lines of the facets.
-  ReadFailure failure;
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes) {
-    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
-    outcome.reason = failure.reason;
-    return outcome;
-  }
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
   const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner first(text);
   if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 
   const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
   const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
+  if (RefuseTooLarge(store, {3 * facets, facets}, bytes->capacity(), chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   std::uint64_t lines = 0;
   if (facets > 0) {

@@ -53,7 +53,7 @@ ModelStore ReadStl(const std::string& bytes, LoadResult* result = nullptr) {
   }
   for (std::size_t piece : {1u, 7u, 64u}) {
     ModelStore pieces = test::SampleStore();
-    ReadStlFile(pieces, path, ReadChunking{piece, 1, 2});
+    ReadStlFile(pieces, path, ReadChunking{piece, 1, 2, {}});
     EXPECT_TRUE(SameModel(store, pieces)) << "reading in pieces of " << piece << " differs";
   }
   return store;
