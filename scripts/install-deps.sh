@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config
 if [ "$mode" != program ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xauth x11-utils xdotool imagemagick
-             clang libclang-rt-dev llvm locales)
+             clang libclang-rt-dev llvm locales time)
 fi
 missing=()
 for p in "${packages[@]}"; do

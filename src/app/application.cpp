@@ -15,7 +15,9 @@ namespace veltra {
 Application::Application(Shell& shell, ProgramPaths paths)
     : shell_(shell), paths_(std::move(paths)) {}
 
-void Application::StartUp() { veltra::StartUp(state_, shell_, paths_); }
+void Application::StartUp(const std::string& startFile) {
+  veltra::StartUp(state_, shell_, paths_, startFile);
+}
 void Application::Resize() { ResizeDialog(state_, shell_); }
 void Application::Destroy() { SaveSettings(state_, shell_, paths_.SettingsFile); }
 void Application::Tick() { AnimationTick(state_, shell_); }

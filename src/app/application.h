@@ -9,7 +9,8 @@ class Application {
  public:
   Application(Shell& shell, ProgramPaths paths);
 
-  void StartUp();   // the start-up work, before the window is first shown
+  // The start-up work, before the window is first shown; a start file replaces the stored model.
+  void StartUp(const std::string& startFile = {});
   void Resize();    // the layout rule, for every size change
   void Destroy();   // the window is going away: save the settings
   void Tick();      // one tick of the animation timer

@@ -1,6 +1,8 @@
 #include "app/equation_editor.h"
 
 #include "app/busy_cursor.h"
+#include "app/file_choice.h"
+#include "app/command_id.h"
 #include "app/drawing.h"
 #include "app/info_panel.h"
 #include "app/layout.h"
@@ -13,7 +15,6 @@
 namespace veltra {
 namespace {
 
-constexpr int kEquationMenuBase = 600;
 constexpr int kRealDigits = 7;
 
 struct NumberBox {
@@ -27,12 +28,15 @@ constexpr NumberBox kNumberBoxes[] = {
 constexpr int kExpressionBox = 520;
 constexpr int kDescriptionBox = 527;
 
+// The command of the menu item of entry i.
+int EquationItemNumber(int i) { return Number(ItemOf(CommandId::EquationItemFirst, i)); }
+
 }  // namespace
 
 void CreateDropdownMenu(const EquationList& equations, Shell& shell) {
   shell.ClearEquationMenu();
   for (std::size_t i = 0; i < equations.size(); ++i) {
-    shell.AppendEquationMenuItem(kEquationMenuBase + static_cast<int>(i),
+    shell.AppendEquationMenuItem(EquationItemNumber(static_cast<int>(i)),
                                  TrimBlanks(equations[i].Expression));
   }
 }
@@ -91,7 +95,7 @@ void NewEquation(ProgramState& state, Shell& shell) {
   if (state.Equations.empty()) return;
   const std::int32_t added = NewEquation(state.Equations, state.View);
   ShowCurrentEquation(state, shell);
-  shell.AppendEquationMenuItem(kEquationMenuBase + added,
+  shell.AppendEquationMenuItem(EquationItemNumber(added),
                                TrimBlanks(state.Equations[static_cast<std::size_t>(added)].Expression));
 }
 
@@ -105,6 +109,7 @@ void DeleteEquation(ProgramState& state, Shell& shell) {
 }
 
 void BuildEquationModel(ProgramState& state, Shell& shell) {
+  ShowModelMessage(state, shell, "");
   const BusyCursor busy(shell);
   CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
 }

@@ -6,7 +6,8 @@
 
 namespace veltra {
 
-// EquationMenu anew: one item per entry, its expression trimmed, command 600 + index.
+// EquationMenu anew: one item per entry, its expression trimmed, the command of entry i the
+// i-th after EquationItemFirst.
 void CreateDropdownMenu(const EquationList& equations, Shell& shell);
 // Timing bar, information panel and, for an equation model, the editor showing the current
 // entry; nothing while DataDisplay is not 1. The panel's text is DisplayInfo's.

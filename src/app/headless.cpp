@@ -1,9 +1,8 @@
 #include "app/headless.h"
 
-#include <filesystem>
 #include <ostream>
-#include <system_error>
 
+#include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
@@ -13,6 +12,7 @@
 #include "pipeline/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
+#include "sources/load_outcome.h"
 #include "sources/model_files.h"
 
 namespace veltra {
@@ -36,20 +36,13 @@ bool ReadOptions(const CommandLine& line, const ProgramPaths& paths, ViewState& 
   return true;
 }
 
-std::string AbsolutePath(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(path, ec);
-  return ec ? path : full.lexically_normal().string();
-}
-
+// A file read only in part is still drawn, as the window draws it, with its reason on err.
 bool LoadFile(ProgramState& state, std::ostream& err) {
   const std::string& path = state.View.CurrentFileName;
-  if (!ModelFileExists(path)) {
-    err << "veltra: Cannot open " << FileNamePart(path) << ": no such file\n";
-    return false;
-  }
-  LoadModelFile(state.Model, path);
-  return true;
+  const LoadOutcome outcome = LoadModelFile(state.Model, path);
+  if (outcome.result != LoadResult::ReadWhole)
+    err << "veltra: " << DescribeLoadOutcome(path, outcome) << "\n";
+  return outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly;
 }
 
 // The model the window would show at start: FILE when given, else the stored source.
@@ -57,7 +50,7 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   ViewState& view = state.View;
   if (!line.modelFile.empty()) {
     view.ModelType = 4;
-    view.CurrentFileName = AbsolutePath(line.modelFile);
+    view.CurrentFileName = AbsoluteModelPath(line.modelFile);
   }
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
   switch (view.ModelType) {
@@ -77,7 +70,7 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
   state.View.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
   surface.SetBackColor(state.View.CurrentBackColor);
   ScaleToFit(state.Model, line.width, line.height);
-  RunShortPipeline(state.Model, state.View, surface);
+  RunShortPipeline(state.Model, state.View, surface, state.Frame);
   if (!WritePng(surface, line.outputFile)) {
     err << "veltra: Cannot write " << line.outputFile << "\n";
     return 1;

@@ -7,6 +7,7 @@
 #include "equations/equation_list.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/frame_memory.h"
 
 namespace veltra {
 
@@ -14,12 +15,16 @@ struct ProgramState {
   ModelStore Model;
   ViewState View;
   EquationList Equations;
+  // The buffers every frame works in.
+  FrameMemory Frame;
 
   // Mouse-drag rotation.
   std::int32_t Dragging = 0;
   std::int32_t LastCursorX = 0;
   std::int32_t LastCursorY = 0;
   std::string SelectedFileName;
+  // What became of the model last asked for, as the status bar's first part shows it.
+  std::string ModelMessage;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
 

@@ -1,14 +1,11 @@
 #include "app/settings_routine.h"
 
+#include "app/command_table.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
-#include "text/rounding.h"
 
 namespace veltra {
 namespace {
-
-// A button's state is the switch OR 4 (enabled): it shows pressed when bit 1 is set.
-bool Pressed(std::int32_t value) { return (value & 1) != 0; }
 
 void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   const IniFile ini = IniFile::Load(path);
@@ -33,20 +30,14 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
 }  // namespace
 
 void ApplyToolbarStates(const ViewState& view, Shell& shell) {
-  shell.SetButtonChecked(201, Pressed(view.PowerOn));
-  shell.SetButtonChecked(202, Pressed(view.RotateX));
-  shell.SetButtonChecked(203, Pressed(view.RotateY));
-  shell.SetButtonChecked(204, Pressed(view.RotateZ));
-  if (view.DisplayType >= 1 && view.DisplayType <= 3) {
-    shell.SetButtonChecked(204 + view.DisplayType, true);
+  for (const CommandRow& row : CommandTable()) {
+    if (!row.pressed) continue;
+    const bool pressed = row.pressed(view);
+    // Pressing a group button releases the others; none is released on its own, so a
+    // DisplayType outside the group presses none.
+    if (row.kind == CommandKind::Group && !pressed) continue;
+    shell.SetButtonChecked(Number(row.id), pressed);
   }
-  shell.SetButtonChecked(208, Pressed(view.BackFace));
-  shell.SetButtonChecked(209, Pressed(view.DepthSort));
-  shell.SetButtonChecked(222, Pressed(view.Projection));
-  shell.SetButtonChecked(230, Pressed(view.DataDisplay));
-  shell.SetButtonChecked(215, Pressed(view.Gradient));
-  shell.SetButtonChecked(216, Pressed(view.Markers));
-  shell.SetButtonChecked(227, Pressed(RoundToInt32(view.NoLine)));
 }
 
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,

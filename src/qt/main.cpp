@@ -12,7 +12,8 @@
 namespace {
 
 // The window: the only path that creates a Qt object.
-int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths) {
+int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
+              const std::string& startFile) {
   const std::string missing = veltra::MissingDisplayMessage();
   if (!missing.empty()) {
     std::cerr << "veltra: " << missing << '\n';
@@ -20,7 +21,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths) {
   }
   QApplication application(argc, argv);
   veltra::MainWindow window(paths);
-  window.Start();
+  window.Start(startFile);
   return QApplication::exec();
 }
 
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
     case veltra::RunMode::Window:
       break;
   }
-  return RunWindow(argc, argv, paths);
+  return RunWindow(argc, argv, paths, line.modelFile);
 }

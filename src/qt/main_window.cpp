@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QWheelEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,7 +14,6 @@
 #include <QToolButton>
 #include <utility>
 
-#include "app/command_table.h"
 #include "qt/compact_toolbar_style.h"
 #include "qt/graphic_area.h"
 #include "qt/qt_shell.h"
@@ -47,9 +47,9 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
 
   BuildMenuBar();
   BuildOptionMenus();
-  addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), MainToolbarButtons()));
+  addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), CommandPlace::MainToolbar));
   addToolBarBreak();
-  addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), OptionToolbarButtons()));
+  addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), CommandPlace::OptionToolbar));
   BuildStatusBar();
 
   client_ = new QWidget(this);
@@ -78,28 +78,40 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildMenuBar() {
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* exit = file->addAction(QStringLiteral("E&xit"));
-  connect(exit, &QAction::triggered, this, [this] { RunCommand(kExitCommandId); });
-  actions_[kExitCommandId] = exit;
-}
-
-void MainWindow::BuildOptionMenus() {
-  for (const OptionMenuSpec& menuDef : OptionMenus()) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menu%1").arg(menuDef.buttonId));
-    for (const MenuItemSpec& item : menuDef.items) {
-      QAction* action = menu->addAction(QString::fromLatin1(item.text));
-      const int id = item.id;
-      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    }
-    toolbarMenus_[menuDef.buttonId] = menu;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.place == CommandPlace::FileMenu) file->addAction(AddCommandAction(file, row));
   }
-  equationMenu_ = new QMenu(this);
-  equationMenu_->setObjectName(QStringLiteral("menu%1").arg(kEquationButtonId));
-  toolbarMenus_[kEquationButtonId] = equationMenu_;
 }
 
-QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSpec> buttons) {
+// A command's action: its label, tooltip and shortcut, sending its identifier when triggered.
+QAction* MainWindow::AddCommandAction(QWidget* owner, const CommandRow& row) {
+  auto* action = new QAction(QString::fromLatin1(row.label), owner);
+  if (row.tooltip) action->setToolTip(QString::fromLatin1(row.tooltip));
+  if (row.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+  const int id = Number(row.id);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  actions_[id] = action;
+  return action;
+}
+
+// The menus that the arrows of the drop-down buttons open, with their fixed items; the
+// equation menu's items come from the equation list.
+void MainWindow::BuildOptionMenus() {
+  for (const CommandRow& button : CommandTable()) {
+    if (button.kind != CommandKind::DropDown) continue;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu%1").arg(Number(button.id)));
+    menus_[button.menu] = menu;
+  }
+  for (const CommandRow& row : CommandTable()) {
+    const auto menu = menus_.find(row.place);
+    if (row.kind != CommandKind::MenuItem || !row.label || menu == menus_.end()) continue;
+    menu->second->addAction(AddCommandAction(menu->second, row));
+  }
+  equationMenu_ = menus_.at(CommandPlace::EquationMenu);
+}
+
+QToolBar* MainWindow::BuildToolbar(const QString& name, CommandPlace place) {
   auto* bar = new QToolBar(name, this);
   bar->setObjectName(name);
   bar->setMovable(false);
@@ -113,34 +125,32 @@ QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSp
   auto* style = new CompactToolbarStyle;
   style->setParent(bar);
   bar->setStyle(style);
-  QActionGroup* displayGroup = nullptr;
-  for (const ButtonSpec& entry : buttons) {
-    if (entry.kind == ButtonKind::Separator) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* action = bar->addAction(ButtonIcon(entry.icon), QString::fromLatin1(entry.label));
-    if (const char* tip = CommandTooltip(entry.id)) action->setToolTip(QString::fromLatin1(tip));
-    if (entry.kind == ButtonKind::Check || entry.kind == ButtonKind::Group)
-      action->setCheckable(true);
-    if (entry.kind == ButtonKind::Group) {
-      // Pressing one display mode releases the others; pressing the pressed one keeps it.
-      if (!displayGroup) displayGroup = new QActionGroup(bar);
-      displayGroup->addAction(action);
-    }
-    const int id = entry.id;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    if (entry.kind == ButtonKind::DropDown) {
-      // The body sends the command; the arrow opens the menu below the button.
-      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-      button->setPopupMode(QToolButton::MenuButtonPopup);
-      button->setMenu(toolbarMenus_.at(id));
-    }
-    bar->widgetForAction(action)->setStyle(style);
-    actions_[id] = action;
-    toolbarOf_[id] = bar;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.place == place) AddToolbarButton(bar, row);
   }
   return bar;
+}
+
+void MainWindow::AddToolbarButton(QToolBar* bar, const CommandRow& row) {
+  if (row.gapBefore) bar->addSeparator();
+  QAction* action = AddCommandAction(bar, row);
+  action->setIcon(ButtonIcon(row.icon));
+  bar->addAction(action);
+  if (row.kind == CommandKind::Check || row.kind == CommandKind::Group) action->setCheckable(true);
+  if (row.kind == CommandKind::Group) {
+    // Pressing one display mode releases the others; pressing the pressed one keeps it.
+    auto* group = bar->findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!group) group = new QActionGroup(bar);
+    group->addAction(action);
+  }
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+  if (row.kind == CommandKind::DropDown) {
+    // The body sends the command; the arrow opens the menu below the button.
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(menus_.at(row.menu));
+  }
+  button->setStyle(bar->style());
+  toolbarOf_[Number(row.id)] = bar;
 }
 
 void MainWindow::BuildStatusBar() {
@@ -172,14 +182,15 @@ QToolButton* MainWindow::CommandButton(int id) const {
   return qobject_cast<QToolButton*>(bar->second->widgetForAction(actions_.at(id)));
 }
 
-void MainWindow::Start() {
-  app_->StartUp();
+void MainWindow::Start(const std::string& startFile) {
+  app_->StartUp(startFile);
   started_ = true;
   RunLayout();
   show();
 }
 
 void MainWindow::RunCommand(int id) {
+  emit commandSent(id);
   if (started_ && !destroyed_) app_->Command(id);
 }
 

@@ -195,7 +195,16 @@ void QtShell::AppendEquationMenuItem(int commandId, const std::string& text) {
 }
 
 void QtShell::SetStatusText(int part, const std::string& text) {
-  if (part >= 0 && part < 3) parts_.status[static_cast<std::size_t>(part)]->setText(ToQString(text));
+  if (part < 0 || part >= 3) return;
+  QLabel* label = parts_.status[static_cast<std::size_t>(part)];
+  const QString shown = ToQString(text);
+  label->setText(shown);
+  // The first two parts are 150 pixels wide, and as wide as their text while they hold one.
+  constexpr int kPartWidth = 150;
+  if (part < 2) {
+    const int needed = label->fontMetrics().horizontalAdvance(shown) + 2 * label->margin() + 8;
+    label->setFixedWidth(shown.isEmpty() ? kPartWidth : std::max(kPartWidth, needed));
+  }
 }
 
 void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {

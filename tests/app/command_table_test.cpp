@@ -218,7 +218,9 @@ const CommandCase kModels[] = {
     {"DisplayCycles", 210, Join({kBusy, kPanel, kDrawInfo}), Shows(2, 402)},
     {"DisplayCyclesToTheEquation", 210, Join({kBusy, kEditorPanel, kDrawInfo}), Shows(3, 3721),
      RunFirst({301})},
-    {"LastFileGoneChangesNothing", 303, {}, Shows(1, 8), SetFile("gone.tov")},
+    {"LastFileGoneChangesNothingAndSaysWhy", 303,
+     {"Status 0 Cannot open gone.tov: no such file or directory"}, Shows(1, 8),
+     SetFile("gone.tov")},
     {"LastFile", 303, Join({kPanel, kBusy, kDrawInfo}), Shows(4, 3),
      [](AppTest& t) {
        t.folder.Write("model.tov", OneTriangleTov());
@@ -230,8 +232,9 @@ const CommandCase kModels[] = {
        EXPECT_EQ(t.State().SelectedFileName, "");
      },
      Offer("")},
-    {"OpenFileNamingNoFileChangesNothing", 220, {"ChooseOpenFile "}, Shows(1, 8),
-     Offer("absent.tov")},
+    {"OpenFileNamingNoFileChangesNothingAndSaysWhy", 220,
+     {"ChooseOpenFile ", "Status 0 Cannot open absent.tov: no such file or directory"},
+     Shows(1, 8), Offer("absent.tov")},
     {"OpenFile", 220, Join({{"ChooseOpenFile "}, kPanel, kBusy, kDrawInfo}),
      [](AppTest& t) {
        Shows(4, 3)(t);

@@ -140,7 +140,7 @@ TEST_P(HeadlessFailures, SayWhyAndFail) {
 INSTANTIATE_TEST_SUITE_P(
     Table, HeadlessFailures,
     ::testing::Values(
-        FailureCase{"missing_model", {"--render", "@out.png", "@gone.stl"}, "Cannot open gone.stl"},
+        FailureCase{"missing_model", {"--render", "@out.png", "@gone.stla"}, "Cannot open gone.stla"},
         FailureCase{"unknown_key", {"--render", "@out.png", "--set", "Colour=1"}, "Colour"},
         FailureCase{"unwritable_picture", {"--render", "@no/such/folder/out.png"}, "Cannot write"},
         FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"}),
