@@ -18,10 +18,10 @@ constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 // Per point: Points and DrawPoints, a line of the listing, a frame's buffers.
 constexpr std::uint64_t kArrayBytesPerPoint = 2 * sizeof(ModelPoint);
 constexpr std::uint64_t kListingBytesPerPoint = 20;
-constexpr std::uint64_t kFrameBytesPerPoint = 64;
+constexpr std::uint64_t kFrameBytesPerPoint = 72;
 // Per triangle: Triangles, a frame's buffers; its listing line depends on the point count.
 constexpr std::uint64_t kArrayBytesPerTriangle = sizeof(ModelTriangle);
-constexpr std::uint64_t kFrameBytesPerTriangle = 96;
+constexpr std::uint64_t kFrameBytesPerTriangle = 112;
 // "Points:", "\r\n\r\nTriangles:" and the reserved record 0 of each array.
 constexpr std::uint64_t kFixedBytes = 32 + 2 * sizeof(ModelPoint) + sizeof(ModelTriangle);
 

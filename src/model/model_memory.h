@@ -12,9 +12,10 @@ namespace veltra {
 
 // The bytes a model of `points` points and `triangles` triangles holds once built and drawn:
 // the three arrays, the listing, and the buffers a frame keeps per point and per triangle.
-// Measured on models of 10 to 3,000,000 points (notes of the reader work): the arrays take
-// 80 bytes a point and 28 a triangle, the listing about 20 a point and 2 + 3 x (1 + digits
-// of N) a triangle, a frame's buffers at most 64 a point and 96 a triangle. The one place to
+// Measured on models of 10 to 3,000,000 points and 10 to 2,000,000 triangles, drawn in every
+// display mode with sorting and culling: the arrays take 80 bytes a point and 28 a triangle,
+// the listing about 20 a point and 2 + 3 x (1 + digits of N) a triangle, the frame's memory
+// (FrameMemory) up to 62 a point and 101 a triangle, counted as 72 and 112. The one place to
 // change when the memory a model takes changes.
 std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles);
 

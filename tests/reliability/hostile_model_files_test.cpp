@@ -302,8 +302,8 @@ TEST(HostileModelFile, TextModelsBeyondTheAddressSpaceLimitAreRefusedToo) {
 
 // The memory check is only as good as its figure for a model: a file of 400,000 facets, loaded
 // and drawn in every display mode with sorting and culling, takes no more than
-// ModelMemoryBytes says, and not less than half of it (a figure far too high would refuse
-// models that fit). When the memory a model takes changes, that one function changes.
+// ModelMemoryBytes says, frame memory included, and not less than half of it (a figure far
+// too high would refuse models that fit). When the memory a model takes changes, that one function changes.
 TEST(HostileModelFile, AModelTakesNoMoreMemoryThanTheCheckCountsOn) {
   constexpr int kFacets = 400000;
   const std::string path = HostileFiles::Get().Write("measured.stlb", BinaryStl(kFacets, kFacets));
@@ -313,14 +313,15 @@ TEST(HostileModelFile, AModelTakesNoMoreMemoryThanTheCheckCountsOn) {
   view.DepthSort = 1;
   view.BackFace = 1;
   view.Gradient = 1;
+  FrameMemory memory;
   const std::size_t peak = test::PeakDuring([&] {
     ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole);
     ScaleToFit(store, 800, 600);
     for (const std::int32_t mode : {1, 2, 3}) {
       view.DisplayType = mode;
-      RunShortPipeline(store, view, surface);
+      RunShortPipeline(store, view, surface, memory);
       const float angle = 0.1f;
-      RunPipeline(store, view, surface, angle);
+      RunPipeline(store, view, surface, angle, memory);
     }
   });
   const std::uint64_t counted = ModelMemoryBytes(3 * kFacets, kFacets);
