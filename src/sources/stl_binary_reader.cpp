@@ -2,6 +2,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
 #include "sources/load_checks.h"
@@ -17,6 +18,7 @@ namespace {
 float LittleEndianReal(const char* p) { return std::bit_cast<float>(LittleEndian32(p)); }
 
 void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
+  VELTRA_ASSERT(facet >= 1 && facet < store.Triangles.size() && 3 * facet < store.Points.size());
   const std::size_t first = 3 * facet - 2;
   for (std::size_t v = 0; v < 3; ++v) {
     const char* xyz = record + 12 + 12 * v;  // after the normal, which is not used

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/endfacet_count.h"
 #include "sources/file_bytes.h"
@@ -46,6 +47,7 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
   const std::size_t count = static_cast<std::size_t>(facets);
   RunPieces(PieceCount(count, pieceFacets), threads, [&](std::size_t k) {
     const std::size_t end = std::min(count, (k + 1) * pieceFacets);
+    VELTRA_ASSERT(end < store.Triangles.size());
     for (std::size_t i = k * pieceFacets + 1; i <= end; ++i) {
       ModelTriangle& t = store.Triangles[i];
       const auto first = static_cast<std::int32_t>(3 * i - 2);
@@ -85,6 +87,7 @@ std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int6
     std::size_t point = static_cast<std::size_t>(n / kLinesPerFacet) * 3 + 1;
     for (; n < lineCount && !lines.AtEnd(); ++n) {
       if (role >= 2 && role <= 4) {
+        VELTRA_ASSERT(point + role - 2 < store.Points.size());
         ReadVertexFields(lines.Next(), store.Points[point + role - 2]);
       } else {
         lines.Skip();

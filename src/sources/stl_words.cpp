@@ -2,6 +2,7 @@
 
 #include <bit>
 
+#include "model/check.h"
 #include "sources/text_lines.h"
 #include "sources/vertex_fields.h"
 
@@ -127,6 +128,7 @@ bool BeginsWithSolidWord(std::string_view text) {
 }
 
 std::uint64_t CountStlFacets(std::string_view text, std::size_t begin, std::size_t end) {
+  VELTRA_ASSERT(begin <= end && end <= text.size());
   const char* const textEnd = text.data() + text.size();
   const char* const stop = text.data() + end;
   const char* p = text.data() + begin;
@@ -143,6 +145,8 @@ std::uint64_t CountStlFacets(std::string_view text, std::size_t begin, std::size
 
 bool ReadStlFacets(std::string_view text, std::size_t begin, std::size_t end, std::uint64_t first,
                    std::uint64_t limit, ModelStore& store) {
+  VELTRA_ASSERT(begin <= end && end <= text.size());
+  VELTRA_ASSERT(limit < store.Triangles.size() && 3 * limit < store.Points.size());
   const char* const textEnd = text.data() + text.size();
   const char* const stop = text.data() + end;
   const char* p = text.data() + begin;

@@ -1,5 +1,7 @@
 #include "sources/text_lines.h"
 
+#include "model/check.h"
+
 #include <bit>
 #include <cstring>
 
@@ -79,6 +81,7 @@ std::size_t LineStartFrom(std::string_view text, std::size_t from) {
 }
 
 std::uint64_t CountLineEnds(std::string_view text, std::size_t begin, std::size_t end) {
+  VELTRA_ASSERT(begin <= end && end <= text.size());
   const char* p = text.data();
   std::uint64_t count = 0;
   std::size_t i = begin;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
 #include "sources/load_checks.h"
@@ -67,6 +68,8 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadCh
   if (RefuseTooLarge(store, {points, triangles}, bytes->capacity(), chunking, outcome)) return outcome;
 
   BeginModel(store, points, triangles);
+  VELTRA_ASSERT(points < 0 || static_cast<std::size_t>(points) + 1 == store.Points.size());
+  VELTRA_ASSERT(triangles < 0 || static_cast<std::size_t>(triangles) + 1 == store.Triangles.size());
   for (std::int64_t i = 1; i <= points; ++i) {
     const std::string line = CollapseBlanks(lines.Next());
     ModelPoint& p = store.Points[static_cast<std::size_t>(i)];

@@ -87,6 +87,14 @@ std::vector<OutcomeCase> OutcomeCases() {
        "huge.tov: line 2 says 1,000,000,000 points and 1 triangle, the file holds 1 line for them; read "
        "1,025 points and 0 triangles",
        Model::Replaced},
+      {"binary.stl", BinaryStl(2, 2), LoadResult::ReadWhole, "", Model::Replaced},
+      {"text.stl", "solid t\r" + TextFacet(1) + "\r\n\r\n" + TextFacet(2), LoadResult::ReadWhole, "", Model::Replaced},
+      {"cut.stl", "solid\nfacet\nvertex 1 2", LoadResult::ReadPartly,
+       "cut.stl: the file ends inside facet 1; read 1 facet, the last one in part", Model::Replaced},
+      {"picture.stl", "\x89PNG\r\n\x1a\n", LoadResult::NotThisKind,
+       "picture.stl: not an STL file (its size is not that of a binary STL file, and its text does not "
+       "begin with \"solid\")",
+       Model::Kept},
       {"facet.stla", "facet normal 0 0 1\n", LoadResult::NotThisKind,
        "facet.stla: not an STL text file (the first line does not begin with \"solid\")", Model::Kept},
       {"capitals.tov", "ZQ3DMODEL\r\n3 1\r\n", LoadResult::NotThisKind,
