@@ -15,6 +15,7 @@
 
 #include "sources/load_outcome.h"
 #include "sources/model_files.h"
+#include "sources/reader_tuning.h"
 #include "sources_test_support.h"
 
 namespace veltra {
@@ -197,6 +198,44 @@ TEST(LoadOutcome, CycleModelPassesOnTheFilesOutcome) {
   EXPECT_EQ(view.ModelType, 4);
   EXPECT_EQ(CycleModel(store, view, equations).result, LoadResult::ReadWhole);  // to the cube
   EXPECT_EQ(store.PointCount(), 8);
+}
+
+// Each reader asks before it builds: with less memory than its model needs it refuses, says how
+// much it needs, and leaves the model before; with enough it reads.
+TEST(LoadOutcome, EveryReaderRefusesAModelBeyondTheMemoryLeft) {
+  using Reader = LoadOutcome (*)(ModelStore&, const std::string&, const ReadChunking&);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Reader reader;
+    std::string message;  // with room for the file's bytes and little more
+  };
+  const std::vector<Case> cases = {
+      {"m.stlb", BinaryStl(100, 100), ReadStlBinaryFile, "m.stlb: 100 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.stl", BinaryStl(100, 100), ReadStlFile, "m.stl: 100 facets need 1 MiB of memory, 0 MiB are available"},
+      {"t.stl", "solid\n" + TextFacet(1) + TextFacet(2), ReadStlFile, "t.stl: 2 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.stla", test::ReadBytes(test::DataFile("sources_cube12.stla")), ReadStlTextFile,
+       "m.stla: 12 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.tov", test::ReadBytes(test::DataFile("sources_triangle.tov")), ReadTovFile,
+       "m.tov: 3 points and 1 triangle need 1 MiB of memory, 0 MiB are available"},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write(c.name, c.bytes);
+    ReadChunking tight;
+    tight.availableMemory = c.bytes.size() + 64;  // and what the sample model's arrays give back
+    ModelStore store = test::SampleStore();
+    const LoadOutcome refused = c.reader(store, path, tight);
+    EXPECT_EQ(refused.result, LoadResult::TooLarge);
+    EXPECT_EQ(DescribeLoadOutcome(path, refused), c.message);
+    EXPECT_GT(refused.bytesNeeded, refused.bytesAvailable);
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+    ReadChunking ample;
+    ample.availableMemory = std::uint64_t{1} << 40;
+    EXPECT_EQ(c.reader(store, path, ample).result, LoadResult::ReadWhole);
+    EXPECT_FALSE(test::SameModel(store, test::SampleStore()));
+  }
 }
 
 TEST(LoadOutcome, MessagesForModelsTooLargeForMemory) {
