@@ -21,6 +21,10 @@ struct ValueCase {
   float value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " gives " << c.value;
+}
+
 class EvaluatorValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(EvaluatorValues, GivesTheProgramsValue) {
@@ -161,6 +165,10 @@ struct NormalCase {
   const char* text;
   const char* normalized;
 };
+
+void PrintTo(const NormalCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.text)) << " reads " << ::testing::PrintToString(std::string(c.normalized));
+}
 
 class NormalizeCases : public ::testing::TestWithParam<NormalCase> {};
 

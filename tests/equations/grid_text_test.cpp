@@ -18,6 +18,10 @@ struct ValueText {
 };
 void PrintTo(const ValueText& c, std::ostream* os) { *os << c.value << " as \"" << c.text << "\""; }
 
+void PrintTo(const ValueText& c, std::ostream* os) {
+  *os << c.value << " writes " << ::testing::PrintToString(std::string(c.text));
+}
+
 class GridValueTexts : public ::testing::TestWithParam<ValueText> {};
 
 TEST_P(GridValueTexts, WritesOneNumber) { EXPECT_EQ(GridValueText(GetParam().value), GetParam().text); }
@@ -50,6 +54,10 @@ struct SubstitutionCase {
 };
 void PrintTo(const SubstitutionCase& c, std::ostream* os) {
   *os << "\"" << c.expression << "\" at " << c.x << ", " << c.y;
+}
+
+void PrintTo(const SubstitutionCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " reads " << ::testing::PrintToString(std::string(c.text));
 }
 
 class Substitutions : public ::testing::TestWithParam<SubstitutionCase> {};
