@@ -16,8 +16,6 @@ struct ValueText {
   float value;
   const char* text;
 };
-void PrintTo(const ValueText& c, std::ostream* os) { *os << c.value << " as \"" << c.text << "\""; }
-
 void PrintTo(const ValueText& c, std::ostream* os) {
   *os << c.value << " writes " << ::testing::PrintToString(std::string(c.text));
 }
@@ -52,10 +50,6 @@ struct SubstitutionCase {
   float x, y;
   const char* text;
 };
-void PrintTo(const SubstitutionCase& c, std::ostream* os) {
-  *os << "\"" << c.expression << "\" at " << c.x << ", " << c.y;
-}
-
 void PrintTo(const SubstitutionCase& c, std::ostream* os) {
   *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " reads " << ::testing::PrintToString(std::string(c.text));
 }
