@@ -194,6 +194,12 @@ void QtShell::AppendEquationMenuItem(int commandId, const std::string& text) {
   QObject::connect(item, &QAction::triggered, item, [this, commandId] { command_(commandId); });
 }
 
+void QtShell::AppendEquationMenuNote(const std::string& text) {
+  QString label = ToQString(text);
+  label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  parts_.equationMenu->addAction(label)->setEnabled(false);
+}
+
 void QtShell::SetStatusText(int part, const std::string& text) {
   if (part < 0 || part >= 3) return;
   QLabel* label = parts_.status[static_cast<std::size_t>(part)];

@@ -72,6 +72,7 @@ class QtShell : public Shell {
   void SetButtonChecked(int commandId, bool checked) override;
   void ClearEquationMenu() override;
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
+  void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
 
   void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;

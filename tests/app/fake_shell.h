@@ -74,6 +74,7 @@ class FakeShell : public Shell {
   void SetButtonChecked(int commandId, bool checked) override;
   void ClearEquationMenu() override;
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
+  void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
 
   void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
@@ -111,6 +112,7 @@ class FakeShell : public Shell {
   std::vector<int> editBoxOrder;
   std::map<int, bool> buttons;
   std::vector<std::pair<int, std::string>> equationMenu;
+  std::string equationMenuNote;  // the greyed last item; empty when there is none
   std::map<int, std::string> status;
   std::vector<ShownMessage> messages;
   int timerPeriod = 0;
