@@ -25,6 +25,7 @@ std::string ModelFileExtension(const std::string& path) {
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
   const std::string extension = ModelFileExtension(path);
   if (extension == "tov") return ReadTovFile(store, path);
+  if (extension == "stl") return ReadStlFile(store, path);
   if (extension == "stla") return ReadStlTextFile(store, path);
   if (extension == "stlb") return ReadStlBinaryFile(store, path);
   LoadOutcome outcome;
