@@ -56,6 +56,9 @@ class QuietShell : public Shell {
   }
   std::string ChooseOpenFile(const std::string&) override { return {}; }
   void SetBusyCursor(bool) override {}
+  void RunInBackground(const std::function<void()>& work, BuildProgress&, const std::string&) override {
+    work();
+  }
   void StartTimer(int) override {}
   std::uint64_t TimeStamp() override { return 0; }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "equations/equation_list.h"
+#include "model/build_progress.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/frame_memory.h"
@@ -25,6 +26,13 @@ struct ProgramState {
   std::string SelectedFileName;
   // What became of the model last asked for, as the status bar's first part shows it.
   std::string ModelMessage;
+  // The build that runs away from the window's thread, null while none does (BuildInBackground);
+  // meanwhile the window's input is refused.
+  BuildProgress* RunningBuild = nullptr;
+  // A file that the memory did not suffice to read at start-up is never written over, so what
+  // it holds is not lost: "Save" refuses, and the settings are not written at exit.
+  bool EquationsFileUnread = false;
+  bool SettingsFileUnread = false;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
 

@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/save_message.h"
 #include "app/window_fit.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
@@ -19,15 +20,18 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   ApplyToolbarStates(state.View, shell);
 }
 
+// A file that cannot be written keeps what it held, and a message box says why the settings
+// were not saved. A file the program could not read at start is left alone.
 void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
+  if (state.SettingsFileUnread) return;
   IniFile ini = IniFile::Load(path);
   if (!shell.IsMinimized() && !shell.IsMaximized()) {
     const ShellRect frame = shell.WindowPlace();
     WriteWindowPlacement(ini, {frame.x, frame.y, frame.width, frame.height});
   }
   WriteViewSettings(ini, state.View);
-  // A file that cannot be written loses the settings without notice.
-  (void)ini.Save(path);
+  const SaveOutcome saved = ini.Save(path);
+  if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
 }
 
 // The buttons that show a state (only the display group's, if groupOnly) as the view says.

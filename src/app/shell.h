@@ -6,10 +6,12 @@
 // the toolbars and the status bar: its top edge is y 0 there.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "model/build_progress.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
@@ -77,6 +79,13 @@ class Shell {
   // The chosen path, or empty when cancelled.
   virtual std::string ChooseOpenFile(const std::string& initialPath) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
+  // Runs `work` away from the window's thread and returns when it has ended; `work` does not
+  // throw. Once it has run for about half a second the status bar shows `what` with a bar that
+  // follows `progress` and a Cancel button, and Escape or the button sets progress.stop.
+  // Meanwhile the window goes on painting and taking input (the program refuses what would
+  // touch the model). Before the window is first shown nothing is shown; the call then waits.
+  virtual void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                               const std::string& what) = 0;
 
   // The animation timer (restarted with the new period) and the time-stamp counter.
   virtual void StartTimer(int periodMs) = 0;

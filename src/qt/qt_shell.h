@@ -17,6 +17,8 @@ class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QProgressBar;
+class QPushButton;
+class QShortcut;
 class QWidget;
 
 namespace veltra {
@@ -82,12 +84,19 @@ class QtShell : public Shell {
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
+  void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                       const std::string& what) override;
 
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
 
  private:
   QLineEdit* EditBox(int id) const;
+  // The bar and the Cancel button in the status bar, and the controls greyed meanwhile.
+  void ShowBuildProgress(const std::string& what, BuildProgress& progress);
+  void HideBuildProgress();
+  void WaitInEventLoop(const std::function<bool()>& done, BuildProgress& progress,
+                       const std::string& what);
 
   Parts parts_;
   std::function<void(int)> command_;
@@ -100,6 +109,9 @@ class QtShell : public Shell {
   QPointer<QLineEdit> lastEditBox_;
   QTimer timer_;
   int busyDepth_ = 0;
+  QPointer<QProgressBar> buildBar_;
+  QPointer<QPushButton> buildCancel_;
+  QPointer<QShortcut> buildEscape_;
   std::optional<QSize> requestedOuterSize_;
 };
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "sources/model_files.h"
+#include "sources/reader_tuning.h"
 #include "text/ascii_case.h"
 
 namespace veltra {
@@ -23,11 +24,17 @@ std::string ModelFileExtension(const std::string& path) {
 }
 
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
+  return LoadModelFile(store, path, nullptr);
+}
+
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress) {
+  ReadChunking chunking;
+  chunking.progress = progress;
   const std::string extension = ModelFileExtension(path);
-  if (extension == "tov") return ReadTovFile(store, path);
-  if (extension == "stl") return ReadStlFile(store, path);
-  if (extension == "stla") return ReadStlTextFile(store, path);
-  if (extension == "stlb") return ReadStlBinaryFile(store, path);
+  if (extension == "tov") return ReadTovFile(store, path, chunking);
+  if (extension == "stl") return ReadStlFile(store, path, chunking);
+  if (extension == "stla") return ReadStlTextFile(store, path, chunking);
+  if (extension == "stlb") return ReadStlBinaryFile(store, path, chunking);
   LoadOutcome outcome;
   outcome.result = LoadResult::NoReader;
   return outcome;

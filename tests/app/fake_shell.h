@@ -84,6 +84,8 @@ class FakeShell : public Shell {
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
+  void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                       const std::string& what) override;
 
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
@@ -103,6 +105,13 @@ class FakeShell : public Shell {
   std::function<void(std::array<std::int32_t, 16>&)> editCustomColors;
   std::string openFileAnswer;
   std::deque<std::uint64_t> stamps;  // TimeStamp answers in order; 0 once used up
+  // Background work runs at once on the caller's thread, as a quick build would, and is not
+  // logged. With stopBuilds every build is asked to stop before it begins (Escape at once);
+  // with whileBuilding set the work runs on a thread of its own while whileBuilding(progress)
+  // runs here, standing for the events the window takes meanwhile.
+  bool stopBuilds = false;
+  std::function<void(BuildProgress&)> whileBuilding;
+  std::vector<std::string> builds;  // what each background run said it builds
 
   // What the window shows now.
   ShellRect graphicArea{};
