@@ -178,13 +178,19 @@ TEST_F(AppTest, OnlyGetAndSaveAreActions) {
   EXPECT_EQ(View().Speed, 7);
 }
 
-TEST_F(AppTest, UnwritableSettingsAreLostQuietly) {
-  Application program(shell, {folder.File("no-such-folder/veltra.ini"), folder.File("eq.txt")});
+// The folder is not made; the one message box at exit names the file and the reason.
+TEST_F(AppTest, UnwritableSettingsAreNotWrittenAndSaySo) {
+  const std::string path = folder.File("no-such-folder/veltra.ini");
+  Application program(shell, {path, folder.File("eq.txt")});
   program.StartUp();
   program.Resize();
   program.Destroy();
   EXPECT_FALSE(std::filesystem::exists(folder.File("no-such-folder")));
   EXPECT_EQ(program.State().View.Speed, 40);
+  ASSERT_EQ(shell.messages.size(), 1u);
+  EXPECT_EQ(shell.messages[0].title, "Save Settings");
+  EXPECT_EQ(shell.messages[0].text,
+            "Cannot save " + path + ": no such file or directory\r\nThe file holds what it held before.");
 }
 
 }  // namespace

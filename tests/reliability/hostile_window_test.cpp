@@ -7,28 +7,12 @@
 
 #include "allocation_meter.h"
 #include "app/application.h"
-#include "app/fake_shell.h"
 #include "app/app_fixture.h"
 #include "hostile_files.h"
-#include "pipeline/raster_surface.h"
+#include "window_like_shell.h"
 
 namespace veltra {
 namespace {
-
-// The fake window with what a real one has: a client area that follows the outer size (less
-// the frame, toolbars and status bar) and a graphic area with pixels of its own.
-class WindowLikeShell : public testing::FakeShell {
- public:
-  static constexpr int kChromeHeight = 130;
-  ShellSize ClientSize() override { return {place.width, place.height - kChromeHeight}; }
-  void CreateGraphicArea(ShellRect area) override {
-    FakeShell::CreateGraphicArea(area);
-    picture.Resize(area.width, area.height);
-  }
-  Surface& GraphicSurface() override { return picture; }
-  ShellSize GraphicSize() override { return {picture.width(), picture.height()}; }
-  RasterSurface picture;
-};
 
 struct WindowCase {
   const char* name;
@@ -50,7 +34,7 @@ class HugeWindow : public ::testing::TestWithParam<WindowCase> {};
 TEST_P(HugeWindow, StartsWithinOneScreenOfPixels) {
   testing::TempFolder folder;
   folder.Write("veltra.ini", GetParam().settings);
-  WindowLikeShell shell;
+  test::WindowLikeShell shell;
   Application app(shell, {folder.File("veltra.ini"), folder.File("equations.txt")});
   const std::size_t peak = test::PeakDuring([&] {
     app.StartUp();
