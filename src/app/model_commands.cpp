@@ -28,19 +28,33 @@ void ShowBuiltIn(CommandCall& call, std::int32_t modelType) {
   FitDrawAndDescribe(call.state, call.shell);
 }
 
-// A surface that was not built (stopped, too large, out of memory) leaves the model before,
-// and ModelType goes back to the `shown` one with it, so the two never disagree.
-void KeepModelType(CommandCall& call, std::int32_t shown) {
-  if (call.View().ModelType == shown) return;
-  call.View().ModelType = shown;
-  BuildLeftPanel(call.state, call.shell);
+// What the model shown was made from: its ModelType and, for a surface, its entry.
+struct ShownModel {
+  std::int32_t modelType;
+  std::int32_t equationIndex;
+};
+
+ShownModel Shown(CommandCall& call) { return {call.View().ModelType, call.View().CurrentEquationIndex}; }
+
+// A surface that was not built (stopped, too large, out of memory) leaves the model before, and
+// ModelType and the current entry go back with it, so that the panel, the editor and the model
+// never disagree; the list keeps what the command did to it.
+void KeepShownModel(CommandCall& call, const ShownModel& shown) {
+  ViewState& view = call.View();
+  const bool otherType = view.ModelType != shown.modelType;
+  view.ModelType = shown.modelType;
+  view.CurrentEquationIndex = shown.equationIndex;
+  if (otherType) {
+    BuildLeftPanel(call.state, call.shell);
+  } else {
+    ShowCurrentEquation(call.state, call.shell);
+  }
 }
 
-// The equation commands that rebuild the surface of the current entry after their own step;
-// `shown` is the ModelType of the model before.
-void RebuildEquationSurface(CommandCall& call, std::int32_t shown) {
+// The equation commands that rebuild the surface of the current entry after their own step.
+void RebuildEquationSurface(CommandCall& call, const ShownModel& shown) {
   BuildLeftPanel(call.state, call.shell);
-  if (!BuildEquationModel(call.state, call.shell)) KeepModelType(call, shown);
+  if (!BuildEquationModel(call.state, call.shell)) KeepShownModel(call, shown);
   FitDrawAndDescribe(call.state, call.shell);
 }
 
@@ -114,7 +128,7 @@ void ShowCube(CommandCall& call) { ShowBuiltIn(call, 1); }
 void ShowSphere(CommandCall& call) { ShowBuiltIn(call, 2); }
 
 void ShowLastEquation(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  const ShownModel shown = Shown(call);
   call.View().ModelType = 3;
   RebuildEquationSurface(call, shown);
 }
@@ -122,37 +136,38 @@ void ShowLastEquation(CommandCall& call) {
 void ShowLastFile(CommandCall& call) { ShowModelFile(call, call.View().CurrentFileName); }
 
 void NextEquation(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  const ShownModel shown = Shown(call);
   call.View().ModelType = 3;
   BuildLeftPanel(call.state, call.shell);
   if (CycleEquation(call.state, call.shell)) return;
-  KeepModelType(call, shown);
+  KeepShownModel(call, shown);
   DisplayInfo(call.state, call.shell);
 }
 
 void AddEquation(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  const ShownModel shown = Shown(call);
   call.View().ModelType = 3;
   NewEquation(call.state, call.shell);
   RebuildEquationSurface(call, shown);
 }
 
+// The entry of the model shown is gone: a surface not built leaves the current entry where the
+// delete put it.
 void RemoveEquation(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  ShownModel shown = Shown(call);
   call.View().ModelType = 3;
   DeleteEquation(call.state, call.shell);
+  shown.equationIndex = call.View().CurrentEquationIndex;
   RebuildEquationSurface(call, shown);
 }
 
 void UpdateEquation(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  const ShownModel shown = Shown(call);
   call.View().ModelType = 3;
   ModifyCurrentEquation(call.state, call.shell);
   RebuildEquationSurface(call, shown);
 }
 
-// Silent when it worked; a save that failed says so in a message box, with the file and the
-// system's reason, since the edits are otherwise lost without a word at exit.
 void SaveEquationFile(CommandCall& call) {
   const std::string& path = call.paths.EquationsFile;
   const SaveOutcome saved = call.state.EquationsFileUnread
@@ -162,7 +177,7 @@ void SaveEquationFile(CommandCall& call) {
 }
 
 void ShowEquationItem(CommandCall& call) {
-  const std::int32_t shown = call.View().ModelType;
+  const ShownModel shown = Shown(call);
   call.View().CurrentEquationIndex = Offset(call.id, CommandId::EquationItemFirst);
   call.View().ModelType = 3;
   RebuildEquationSurface(call, shown);

@@ -53,6 +53,17 @@ class Finish {
   bool done_ = false;
 };
 
+// The bar at the share done; once every counted piece is done and the builder still works on
+// (colours and listing of a large model), a moving bar without a figure instead of 100%.
+void FollowProgress(QProgressBar& bar, const BuildProgress& progress) {
+  const double share = ShareDone(progress);
+  if (share < 1.0) {
+    bar.setValue(static_cast<int>(share * kBarSteps));
+  } else if (bar.maximum() != 0) {
+    bar.setRange(0, 0);
+  }
+}
+
 // The toolbars and the menu bar, which send commands the program refuses meanwhile.
 void EnableCommands(QMainWindow& window, bool enabled) {
   window.menuBar()->setEnabled(enabled);
@@ -91,7 +102,7 @@ void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& 
   QTimer poll;
   poll.setInterval(kPollMs);
   QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-    if (buildBar_) buildBar_->setValue(static_cast<int>(ShareDone(progress) * kBarSteps));
+    if (buildBar_) FollowProgress(*buildBar_, progress);
     if (done()) loop.quit();
   });
   poll.start();
@@ -102,20 +113,25 @@ void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& 
 void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress) {
   QStatusBar* bar = parts_.window->statusBar();
   if (!buildBar_) {
+    // No taller than the status bar's text, so that showing them does not change the window's
+    // layout (which would lay the window out again).
+    const int height = bar->fontMetrics().height() + 4;
     buildBar_ = new QProgressBar(bar);
     buildBar_->setObjectName(QStringLiteral("buildProgress"));
-    buildBar_->setRange(0, kBarSteps);
     buildBar_->setMinimumWidth(220);
+    buildBar_->setFixedHeight(height);
     bar->addPermanentWidget(buildBar_);
     buildCancel_ = new QPushButton(QStringLiteral("Cancel"), bar);
     buildCancel_->setObjectName(QStringLiteral("buildCancel"));
     buildCancel_->setToolTip(QStringLiteral("Stop the build (Escape); the model before stays"));
+    buildCancel_->setFixedHeight(height);
     bar->addPermanentWidget(buildCancel_);
   }
+  buildBar_->setRange(0, kBarSteps);
   // What is being built and how far it is: "Loading part.stl 42%".
   buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p%"));
   buildBar_->setTextVisible(true);
-  buildBar_->setValue(static_cast<int>(ShareDone(progress) * kBarSteps));
+  FollowProgress(*buildBar_, progress);
   buildBar_->show();
   buildCancel_->show();
   QObject::connect(buildCancel_, &QPushButton::clicked, buildBar_, [&progress] { progress.stop = true; });

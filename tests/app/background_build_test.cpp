@@ -1,5 +1,5 @@
 // Builds that do not finish: stopped (Escape, Cancel) or refused, the model before stays, and
-// ModelType with it; the status bar says why. And what the window does while a long build runs
+// ModelType and the current entry with it; the status bar says why. And what the window does while a long build runs
 // on its own thread: the layout follows, everything else is refused.
 #include <gtest/gtest.h>
 
@@ -44,6 +44,7 @@ Arrange OfferModelFile() {
   };
 }
 
+// New (231) makes a copy of entry 0 the current entry 1 and shows its surface.
 const StoppedCase kStopped[] = {
     {"OpenFile", OfferModelFile(), 220, 1, 8, "model.tov: loading cancelled", "Loading model.tov"},
     {"LastFile", OfferModelFile(), 303, 1, 8, "model.tov: loading cancelled", "Loading model.tov"},
@@ -59,6 +60,9 @@ const StoppedCase kStopped[] = {
      },
      210, 3, 3721, "model.tov: loading cancelled", "Loading model.tov"},
     {"UpdateOfTheSurface", Run({302}), 232, 3, 3721, "Surface cancelled", "Building the surface"},
+    {"NextEquationOnASurface", Run({231}), 221, 3, 3721, "Surface cancelled", "Building the surface"},
+    {"EquationItemOnASurface", Run({231}), 600, 3, 3721, "Surface cancelled", "Building the surface"},
+    {"NewOnASurface", Run({231}), 231, 3, 3721, "Surface cancelled", "Building the surface"},
 };
 
 class StoppedBuild : public AppTest, public ::testing::WithParamInterface<StoppedCase> {};
@@ -68,12 +72,19 @@ TEST_P(StoppedBuild, KeepsTheModelAndItsType) {
   Start();
   if (c.arrange) c.arrange(*this);
   const std::string file = View().CurrentFileName;
+  const std::int32_t entry = View().CurrentEquationIndex;
   shell.stopBuilds = true;
   shell.builds.clear();
   app->Command(c.id);
   EXPECT_EQ(View().ModelType, c.modelType);
   EXPECT_EQ(State().Model.PointCount(), c.points);
   EXPECT_EQ(View().CurrentFileName, file);
+  EXPECT_EQ(View().CurrentEquationIndex, entry);
+  // The boxes show the entry kept (the editor exists beside a surface only).
+  if (c.modelType == 3) {
+    const EquationEntry& current = State().Equations[static_cast<std::size_t>(entry)];
+    EXPECT_EQ(PadEquationText(shell.editBoxes[527]), current.Description);
+  }
   EXPECT_EQ(shell.status[0], c.message);
   EXPECT_EQ(shell.builds, std::vector<std::string>{c.build});
   // The left panel follows the model kept: the editor only beside a surface.
