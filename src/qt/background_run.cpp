@@ -1,6 +1,7 @@
 // QtShell's background work: a build runs on a thread of its own while the window's event
 // loop goes on; after half a second the status bar shows a bar and a Cancel button.
 #include <QKeySequence>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -10,6 +11,7 @@
 #include <QToolBar>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -113,9 +115,9 @@ void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& 
 void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress) {
   QStatusBar* bar = parts_.window->statusBar();
   if (!buildBar_) {
-    // No taller than the status bar's text, so that showing them does not change the window's
+    // As tall as the status bar's parts, so that showing them does not change the window's
     // layout (which would lay the window out again).
-    const int height = bar->fontMetrics().height() + 4;
+    const int height = std::max(parts_.status[2]->height(), bar->fontMetrics().height());
     buildBar_ = new QProgressBar(bar);
     buildBar_->setObjectName(QStringLiteral("buildProgress"));
     buildBar_->setMinimumWidth(220);
