@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/recent_files.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
 
@@ -14,6 +15,8 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   shell.ResizeWindow(place.Width, place.Height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
+  state.RecentFiles = ReadRecentFiles(ini);
+  shell.SetRecentFiles(state.RecentFiles);
 }
 
 void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
@@ -23,6 +26,7 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
     WriteWindowPlacement(ini, {frame.x, frame.y, frame.width, frame.height});
   }
   WriteViewSettings(ini, state.View);
+  WriteRecentFiles(ini, state.RecentFiles);
   // A file that cannot be written loses the settings without notice.
   (void)ini.Save(path);
 }

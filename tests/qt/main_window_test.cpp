@@ -350,7 +350,10 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   Start(kStill + "CurrentFileName=" + model.toStdString() + "\r\n");
   bool shown = false;
   WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("3D Files (*.tov *.stla *.stlb)")});
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
+                           QStringLiteral("STL (*.stl *.stla *.stlb)"),
+                           QStringLiteral("TOV (*.tov)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());
