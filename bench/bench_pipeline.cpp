@@ -119,9 +119,10 @@ void Frame(benchmark::State& state, Model m, std::int32_t display) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(display);
   RasterSurface surface(kWidth, kHeight);
-  RunPipeline(store, view, surface, view.Angle);  // the order of the last frame, as when turning
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);  // the order of the last frame, as when turning
   for (auto _ : state) {
-    RunPipeline(store, view, surface, view.Angle);
+    RunPipeline(store, view, surface, view.Angle, memory);
     benchmark::DoNotOptimize(surface.data());
   }
   state.counters["triangles"] = static_cast<double>(store.TriangleCount());
@@ -131,9 +132,10 @@ void DrawOnly(benchmark::State& state, Model m) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(3);
   RasterSurface surface(kWidth, kHeight);
-  RunPipeline(store, view, surface, view.Angle);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
   for (auto _ : state) {
-    DrawModel(store, view, surface);
+    DrawModel(store, view, surface, memory);
     benchmark::DoNotOptimize(surface.data());
   }
 }
@@ -144,7 +146,8 @@ void OneStep(benchmark::State& state, Model m, Step step) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(3);
   RasterSurface surface(kWidth, kHeight);
-  RunPipeline(store, view, surface, view.Angle);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
   const float angle = view.Angle;
   for (auto _ : state) {
     switch (step) {
@@ -157,7 +160,7 @@ void OneStep(benchmark::State& state, Model m, Step step) {
         state.PauseTiming();
         RotateAroundX(store, angle);  // a turned model, so the sort has work each time
         state.ResumeTiming();
-        SortTrianglesByDepth(store);
+        SortTrianglesByDepth(store, memory);
         break;
       case Step::kCull: CullBackfaces(store, view); break;
       case Step::kProject: ProjectToScreen(store, view); break;
@@ -172,7 +175,8 @@ void PackedSort(benchmark::State& state, Model m) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(3);
   RasterSurface surface(kWidth, kHeight);
-  RunPipeline(store, view, surface, view.Angle);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
   RotateAroundX(store, view.Angle);
   std::vector<std::uint64_t> keys(store.Triangles.size() - 1), work;
   for (std::size_t j = 1; j < store.Triangles.size(); ++j)
@@ -195,7 +199,8 @@ void QPainterBaseline(benchmark::State& state, Model m) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(3);
   RasterSurface surface(kWidth, kHeight);
-  RunPipeline(store, view, surface, view.Angle);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   auto qcolor = [](std::int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
   for (auto _ : state) {

@@ -195,6 +195,7 @@ void CheckBuiltModel(const ModelStore& store) {
 void RunFrames(ModelStore& store) {
   ScaleToFit(store, kSurfaceWidth, kSurfaceHeight);
   RasterSurface surface(kSurfaceWidth, kSurfaceHeight);
+  FrameMemory memory;
   ViewState view = StartViewState();
   const std::size_t pointsSize = store.Points.size();
   const std::size_t trianglesSize = store.Triangles.size();
@@ -214,9 +215,9 @@ void RunFrames(ModelStore& store) {
       view.RotateY = view.DepthSort;
       view.RotateZ = view.Projection;
       const std::uint64_t shown = surface.showCount();
-      RunShortPipeline(store, view, surface);
+      RunShortPipeline(store, view, surface, memory);
       CheckFrame(store, view, sums, pointsSize, trianglesSize);
-      RunPipeline(store, view, surface, angle);
+      RunPipeline(store, view, surface, angle, memory);
       CheckFrame(store, view, sums, pointsSize, trianglesSize);
       FUZZ_CHECK(surface.showCount() >= shown + 2);
     }

@@ -9,24 +9,24 @@ namespace veltra {
 
 void Draw(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
-  RunShortPipeline(state.Model, state.View, shell.GraphicSurface());
+  RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
 }
 
 void DrawAgain(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
-  DrawModel(state.Model, state.View, shell.GraphicSurface());
+  DrawModel(state.Model, state.View, shell.GraphicSurface(), state.Frame);
 }
 
 void FitAndDraw(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   const ShellSize size = shell.GraphicSize();
   ScaleToFit(state.Model, size.width, size.height);
-  RunShortPipeline(state.Model, state.View, shell.GraphicSurface());
+  RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
 }
 
 void AnimateStep(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
-  RunPipeline(state.Model, state.View, shell.GraphicSurface(), state.View.Angle);
+  RunPipeline(state.Model, state.View, shell.GraphicSurface(), state.View.Angle, state.Frame);
 }
 
 void ApplyBackColor(ProgramState& state, Shell& shell) {

@@ -70,7 +70,7 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
   state.View.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
   surface.SetBackColor(state.View.CurrentBackColor);
   ScaleToFit(state.Model, line.width, line.height);
-  RunShortPipeline(state.Model, state.View, surface);
+  RunShortPipeline(state.Model, state.View, surface, state.Frame);
   const std::string reason = SavePictureFile(surface, line.outputFile);
   if (!reason.empty()) {
     err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";

@@ -68,7 +68,7 @@ void ResizeDialog(ProgramState& state, Shell& shell) {
   Surface& surface = shell.GraphicSurface();
   surface.SetBackColor(view.CurrentBackColor);
   ScaleToFit(state.Model, area.width, area.height);
-  RunShortPipeline(state.Model, view, surface);
+  RunShortPipeline(state.Model, view, surface, state.Frame);
   shell.SuspendRedraw(false);
   DisplayInfo(state, shell);
 }

@@ -8,6 +8,7 @@
 #include "equations/equation_list.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/frame_memory.h"
 
 namespace veltra {
 
@@ -15,6 +16,8 @@ struct ProgramState {
   ModelStore Model;
   ViewState View;
   EquationList Equations;
+  // The buffers every frame works in.
+  FrameMemory Frame;
 
   // Mouse-drag rotation.
   std::int32_t Dragging = 0;

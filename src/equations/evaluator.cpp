@@ -184,21 +184,16 @@ std::size_t ExpressionEvaluator::ApplyAtEnd(std::size_t step, double right) {
   return leftBegin;
 }
 
-namespace {
-ExpressionEvaluator& ThreadEvaluator() {
-  thread_local ExpressionEvaluator evaluator;
-  return evaluator;
-}
-}  // namespace
-
-float EvaluateEquation(std::string_view expression) { return ThreadEvaluator().Evaluate(expression); }
+// The free functions each work in an evaluator of their own; callers that evaluate many texts
+// keep an ExpressionEvaluator instead.
+float EvaluateEquation(std::string_view expression) { return ExpressionEvaluator().Evaluate(expression); }
 
 std::string NormalizeExpression(std::string_view expression) {
   std::string out;
-  ThreadEvaluator().Normalize(expression, out);
+  ExpressionEvaluator().Normalize(expression, out);
   return out;
 }
 
-float ReduceExpression(std::string_view text) { return ThreadEvaluator().Reduce(text); }
+float ReduceExpression(std::string_view text) { return ExpressionEvaluator().Reduce(text); }
 
 }  // namespace veltra

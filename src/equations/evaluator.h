@@ -19,8 +19,8 @@ std::string NormalizeExpression(std::string_view expression);
 float ReduceExpression(std::string_view text);
 
 // The same evaluator with buffers that live across calls, so evaluating point after point
-// allocates nothing once the buffers have grown. One per thread; the free functions above
-// use one of their own per thread.
+// allocates nothing once the buffers have grown. One per thread, made by the caller (each
+// worker of a grid build has its own); each call of the free functions above makes one.
 class ExpressionEvaluator {
  public:
   float Evaluate(std::string_view expression);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/check.h"
 #include "pipeline/depth_keys.h"
 
 namespace veltra {
@@ -24,22 +25,11 @@ void SortDepthKeys(DepthKey* keys, std::int64_t count) {
                  [](const DepthKey& x, const DepthKey& y) { return y.key > x.key; });
 }
 
-namespace {
-
-// Per-thread scratch that only grows, so turning a model allocates nothing after the first
-// frames.
-std::vector<DepthKey>& KeyScratch() {
-  thread_local std::vector<DepthKey> keys;
-  return keys;
-}
-
-}  // namespace
-
-void SortPointsByDepth(ModelStore& store) {
+void SortPointsByDepth(ModelStore& store, FrameMemory& memory) {
+  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   const std::int64_t n = store.PointCount();
   if (n < 1) return;
-  if (store.DrawPoints.size() < store.Points.size()) store.DrawPoints.resize(store.Points.size());
-  std::vector<DepthKey>& keys = KeyScratch();
+  std::vector<DepthKey>& keys = memory.plainKeys;
   keys.resize(static_cast<std::size_t>(n));
   for (std::int64_t i = 1; i <= n; ++i)
     keys[static_cast<std::size_t>(i - 1)] = {store.Points[static_cast<std::size_t>(i)].z,
@@ -48,10 +38,10 @@ void SortPointsByDepth(ModelStore& store) {
   GatherByKeys(keys.data(), n, store.Points.data(), store.DrawPoints.data() + 1);
 }
 
-void SortTrianglesByDepth(ModelStore& store) {
+void SortTrianglesByDepth(ModelStore& store, FrameMemory& memory) {
   const std::int64_t m = store.TriangleCount();
   if (m < 1) return;
-  std::vector<DepthKey>& keys = KeyScratch();
+  std::vector<DepthKey>& keys = memory.plainKeys;
   keys.resize(static_cast<std::size_t>(m));
   for (std::int64_t j = 1; j <= m; ++j) {
     ModelTriangle& t = store.Triangles[static_cast<std::size_t>(j)];
@@ -59,7 +49,7 @@ void SortTrianglesByDepth(ModelStore& store) {
     keys[static_cast<std::size_t>(j - 1)] = {t.depth, static_cast<std::int32_t>(j)};
   }
   SortDepthKeys(keys.data(), m);
-  thread_local std::vector<ModelTriangle> old;
+  std::vector<ModelTriangle>& old = memory.triangles;
   old.assign(store.Triangles.begin(), store.Triangles.end());
   GatherByKeys(keys.data(), m, old.data(), store.Triangles.data() + 1);
 }

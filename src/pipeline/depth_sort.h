@@ -5,14 +5,16 @@
 #include <utility>
 
 #include "model/model_store.h"
+#include "pipeline/frame_memory.h"
 
 namespace veltra {
 
+// The two depth stages on their own, working in memory's keys and copies.
 // Copies every point of Points whole into DrawPoints, then sorts DrawPoints 1..N by z.
-void SortPointsByDepth(ModelStore& store);
+void SortPointsByDepth(ModelStore& store, FrameMemory& memory);
 // Sets depth of every triangle to the mean z of its vertices, then sorts Triangles 1..M by it.
 // The order persists: the next sort starts from it.
-void SortTrianglesByDepth(ModelStore& store);
+void SortTrianglesByDepth(ModelStore& store, FrameMemory& memory);
 
 // -1 when a comes first (b.z > a.z), +1 when b.z < a.z, 0 when equal or unordered.
 std::int32_t ComparePointDepth(const ModelPoint& a, const ModelPoint& b);

@@ -74,9 +74,23 @@ inline TriangleStyle StyleOf(const ViewState& view) {
   return s;
 }
 
-}  // namespace veltra
+// The same primitives in whole pixels, as the banded drawing keeps them for its bands: a
+// triangle's corners and colours as pixels. A triangle that the guard clipped into more
+// corners keeps its number instead (x[0] = kWideTriangle, y[0] = its index in Triangles) and
+// is worked out again where it is drawn.
+struct PixelTriangle {
+  std::int32_t x[3], y[3];
+  std::uint32_t outline, fill;
+};
+inline constexpr std::int32_t kWideTriangle = INT32_MIN;
 
-namespace veltra {
+// A disc's box in whole pixels and its one colour.
+struct PixelDisc {
+  std::int32_t x1, y1, x2, y2;
+  std::uint32_t color;
+};
+
 // DrawModel one primitive at a time through the Surface interface.
 void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface);
+
 }  // namespace veltra

@@ -9,8 +9,7 @@ namespace veltra {
 namespace {
 
 void DrawPointsThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
-  const std::size_t n = std::min(store.Points.size(), store.DrawPoints.size());
-  for (std::size_t i = 1; i < n; ++i) {
+  for (std::size_t i = 1; i < store.DrawPoints.size(); ++i) {
     const PointDisc d = DiscOf(view, store.DrawPoints[i]);
     surface.Ellipse(d.x1, d.y1, d.x2, d.y2, d.color, d.color);
   }
@@ -41,19 +40,22 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 }
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
-               const FrameCoords* coords) {
+               FrameMemory& memory, bool packed) {
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
     DrawModelThrough(store, view, surface);
     return;
   }
   raster->Clear();
-  DrawBanded(store, view, *raster, coords);
+  const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
+  if (triangles && !packed) PackScreenCoords(store, memory.coords);
+  DrawBanded(store, view, *raster, memory);
   raster->Show();
 }
 
-void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface) {
-  DrawFrame(store, view, surface, nullptr);
+void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface,
+               FrameMemory& memory) {
+  DrawFrame(store, view, surface, memory, false);
 }
 
 }  // namespace veltra

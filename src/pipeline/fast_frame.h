@@ -8,16 +8,15 @@
 // triangle in the final order, as the culling pass leaves it.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame_coords.h"
+#include "pipeline/frame_memory.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
 
 // Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
-// the stages one after the other would.
-// In lines and surfaces modes coords, when given, receives the packed coordinates of the frame
-// for the drawing.
+// the stages one after the other would. Outside points mode memory.coords ends holding the
+// packed coordinates of the frame for the drawing. Points and DrawPoints have one size.
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
-                      FrameCoords* coords = nullptr);
+                      FrameMemory& memory);
 
 }  // namespace veltra

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/check.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -22,20 +23,40 @@ struct Range {
 // the k-th on the right: the same exchanges as one word at a time, as long as the blocks of
 // the two sides do not meet. i and j end where the scans would stand then, and the words
 // between them are untouched, so the word-by-word loop carries on from there.
+constexpr std::int64_t kBlock = 64;
+
+// Where the scan from the left stops among the block a[from..from + kBlock - 1]: at the
+// words not below the pivot. Returns how many.
+int LeftStops(const std::uint64_t* a, std::int64_t from, std::uint64_t below,
+              std::int64_t* out) {
+  int n = 0;
+  for (std::int64_t k = 0; k < kBlock; ++k) {
+    out[n] = from + k;
+    n += a[from + k] < below ? 0 : 1;
+  }
+  return n;
+}
+// The same for the scan from the right over a[from - kBlock + 1..from], downwards.
+int RightStops(const std::uint64_t* a, std::int64_t from, std::uint64_t above,
+               std::int64_t* out) {
+  int n = 0;
+  for (std::int64_t k = 0; k < kBlock; ++k) {
+    out[n] = from - k;
+    n += a[from - k] > above ? 0 : 1;
+  }
+  return n;
+}
+
 void HoareBlocks(std::uint64_t* a, std::uint64_t below, std::uint64_t above, std::int64_t& i,
                  std::int64_t& j) {
-  constexpr std::int64_t kBlock = 64;
   std::int64_t left[kBlock], right[kBlock];
   int nl = 0, pl = 0, nr = 0, pr = 0;
   std::int64_t nextL = i, nextR = j;  // the words no scan has reached: nextL..nextR
   for (;;) {
     if (pl == nl) {
       if (nextR - nextL + 1 < 2 * kBlock) break;
-      nl = pl = 0;
-      for (std::int64_t k = 0; k < kBlock; ++k) {
-        left[nl] = nextL + k;
-        nl += a[nextL + k] < below ? 0 : 1;
-      }
+      pl = 0;
+      nl = LeftStops(a, nextL, below, left);
       nextL += kBlock;
       if (nl == 0) {
         i = nextL;
@@ -44,11 +65,8 @@ void HoareBlocks(std::uint64_t* a, std::uint64_t below, std::uint64_t above, std
     }
     if (pr == nr) {
       if (nextR - nextL + 1 < 2 * kBlock) break;
-      nr = pr = 0;
-      for (std::int64_t k = 0; k < kBlock; ++k) {
-        right[nr] = nextR - k;
-        nr += a[nextR - k] > above ? 0 : 1;
-      }
+      pr = 0;
+      nr = RightStops(a, nextR, above, right);
       nextR -= kBlock;
       if (nr == 0) {
         j = nextR;
@@ -106,6 +124,7 @@ bool SortShortIfKeysDiffer(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
 }
 
 void Quicksort(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
+  VELTRA_ASSERT(lo >= 0);
   while (lo < hi) {
     if (hi - lo < kShortRange && SortShortIfKeysDiffer(a, lo, hi)) return;
     const auto [left, right] = Partition(a, lo, hi);
@@ -144,6 +163,7 @@ void SortPackedKeys(std::uint64_t* a, std::int64_t count) {
     open = std::move(next);
   }
   ready.insert(ready.end(), open.begin(), open.end());
+  for (const Range& r : ready) VELTRA_ASSERT(r.lo >= 0 && r.lo < r.hi && r.hi < count);
   std::sort(ready.begin(), ready.end(),
             [](const Range& x, const Range& y) { return x.hi - x.lo > y.hi - y.lo; });
   RunTasks(ready.size(), [&](std::size_t k) { Quicksort(a, ready[k].lo, ready[k].hi); });

@@ -2,20 +2,27 @@
 // One frame: rotation (full pipeline only), depth order, culling, projection, drawing.
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/frame_memory.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
 
+// Every frame works in memory the caller owns (see FrameMemory) and expects the store as the
+// build protocol leaves it: Points and DrawPoints of one size, 0..N, or both empty.
+
 // A full frame with one rotation step by angle about every enabled axis.
-void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle);
+void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,
+                 FrameMemory& memory);
 // The same frame without rotation.
-void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface);
+void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface,
+                      FrameMemory& memory);
 
 void RotateAroundX(ModelStore& store, const float& angle);
 void RotateAroundY(ModelStore& store, const float& angle);
 void RotateAroundZ(ModelStore& store, const float& angle);
 
 // Clears, draws the model in the current display mode and shows the picture.
-void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface);
+void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface,
+               FrameMemory& memory);
 
 }  // namespace veltra

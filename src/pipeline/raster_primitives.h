@@ -2,11 +2,15 @@
 // The pixel rules of the raster surface, written so that a primitive drawn through any clip
 // rectangle sets exactly the pixels it would set on the whole buffer inside that rectangle:
 // every pixel is decided from the primitive alone, never from where drawing started. That is
-// what lets horizontal bands of one picture be drawn on separate threads.
+// what lets horizontal bands of one picture be drawn on separate threads. One file per
+// primitive holds its plain rule and its fast variants: raster_fill, raster_segments,
+// raster_ellipses and raster_polygons.cpp.
 #include <array>
 #include <cstdint>
 
 namespace veltra {
+
+class EllipseShapes;
 
 // A 32-bit pixel buffer and the part of it that may be written (x0 <= x < x1, y0 <= y < y1).
 struct PixelTarget {
@@ -53,9 +57,10 @@ void DrawPolygonPixels(const PixelTarget& t, const PixelPoint* v, int count,
 
 // The ellipse inscribed in the box of whole pixels (x1, y1)-(x2, y2), corners included:
 // pixels inside it that touch an outside pixel (left, right, above or below) take the outline,
-// the rest the fill.
+// the rest the fill. With shapes given, the rows of small boxes come from that cache.
 void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, std::int64_t x2,
-                       std::int64_t y2, std::uint32_t outline, std::uint32_t fill);
+                       std::int64_t y2, std::uint32_t outline, std::uint32_t fill,
+                       EllipseShapes* shapes = nullptr);
 
 }  // namespace veltra
 

@@ -40,7 +40,7 @@ PixelTarget RasterSurface::Band(int y0, int y1) const {
 }
 
 void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, float y2,
-                        std::uint32_t outline, std::uint32_t fill) {
+                        std::uint32_t outline, std::uint32_t fill, EllipseShapes* shapes) {
   const float box[4] = {x1, y1, x2, y2};
   std::int64_t r[4];
   for (int i = 0; i < 4; ++i) {
@@ -50,12 +50,12 @@ void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, floa
     r[i] = static_cast<std::int64_t>(
         std::nearbyint(std::clamp(static_cast<double>(box[i]), -kGuard, kGuard)));
   }
-  DrawEllipsePixels(t, r[0], r[1], r[2], r[3], outline, fill);
+  DrawEllipsePixels(t, r[0], r[1], r[2], r[3], outline, fill, shapes);
 }
 
 void RasterSurface::Ellipse(float x1, float y1, float x2, float y2, std::int32_t outline,
                             std::int32_t fill) {
-  DrawEllipseThrough(Target(), x1, y1, x2, y2, ToPixel(outline), ToPixel(fill));
+  DrawEllipseThrough(Target(), x1, y1, x2, y2, ToPixel(outline), ToPixel(fill), &shapes_);
 }
 
 void RasterSurface::Polygon(const std::array<SurfacePoint, 3>& vertices, std::int32_t outline,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pipeline/ellipse_shapes.h"
 #include "pipeline/raster_primitives.h"
 #include "pipeline/surface.h"
 
@@ -52,11 +53,13 @@ class RasterSurface : public Surface {
   std::int32_t back_ = 0;
   std::uint64_t shows_ = 0;
   std::vector<std::uint32_t> pixels_;
+  EllipseShapes shapes_;  // for the discs drawn one at a time through Ellipse
 };
 
 // The ellipse of a box in surface coordinates drawn through a target; shared by the surface
 // and by the banded drawing of whole frames so both set the same pixels.
 void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, float y2,
-                        std::uint32_t outline, std::uint32_t fill);
+                        std::uint32_t outline, std::uint32_t fill,
+                        EllipseShapes* shapes = nullptr);
 
 }  // namespace veltra

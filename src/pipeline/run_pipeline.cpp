@@ -1,28 +1,23 @@
+#include "model/check.h"
 #include "pipeline/banded_drawing.h"
 #include "pipeline/fast_frame.h"
 #include "pipeline/pipeline.h"
 
 namespace veltra {
-namespace {
 
-FrameCoords& Coords() {
-  thread_local FrameCoords coords;
-  return coords;
+void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,
+                 FrameMemory& memory) {
+  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  RunFrameGeometry(store, view, &angle, memory);
+  DrawFrame(store, view, surface, memory, true);
 }
 
-}  // namespace
-
-void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle) {
-  FrameCoords& coords = Coords();
-  RunFrameGeometry(store, view, &angle, &coords);
-  DrawFrame(store, view, surface, &coords);
-}
-
-void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface) {
+void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface,
+                      FrameMemory& memory) {
+  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   surface.Clear();
-  FrameCoords& coords = Coords();
-  RunFrameGeometry(store, view, nullptr, &coords);
-  DrawFrame(store, view, surface, &coords);
+  RunFrameGeometry(store, view, nullptr, memory);
+  DrawFrame(store, view, surface, memory, true);
   surface.Show();
 }
 

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <functional>
 
+#include "model/check.h"
+
 namespace veltra {
 
 // Threads the frame may use: the process's CPU affinity, at least 1.
@@ -27,6 +29,7 @@ void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&&
     return;
   }
   RunTasks(pieces, [&](std::size_t k) {
+    VELTRA_ASSERT(k < pieces);
     task(first + count * k / pieces, first + count * (k + 1) / pieces);
   });
 }

@@ -50,6 +50,7 @@ const OrderCase kOrders[] = {
 };
 
 TEST(DepthSort, EqualKeysEndInTheQuicksortsOrder) {
+  FrameMemory memory;
   for (const OrderCase& c : kOrders) {
     // Triangle j names three points of its own, all at z = key j, and remembers j in its
     // first vertex's x.
@@ -62,7 +63,7 @@ TEST(DepthSort, EqualKeysEndInTheQuicksortsOrder) {
     }
     ModelStore store;
     BuildModel(store, points, tris);
-    SortTrianglesByDepth(store);
+    SortTrianglesByDepth(store, memory);
     std::vector<int> order;
     for (std::size_t j = 1; j < store.Triangles.size(); ++j)
       order.push_back(static_cast<int>(store.Points[static_cast<std::size_t>(store.Triangles[j].vertex1)].x));
@@ -73,7 +74,7 @@ TEST(DepthSort, EqualKeysEndInTheQuicksortsOrder) {
     std::vector<testing::Xyz> single;
     for (std::size_t j = 0; j < c.keys.size(); ++j) single.push_back({static_cast<float>(j + 1), 0, c.keys[j]});
     BuildModel(pstore, single, {});
-    SortPointsByDepth(pstore);
+    SortPointsByDepth(pstore, memory);
     std::vector<int> porder;
     for (std::size_t i = 1; i < pstore.DrawPoints.size(); ++i) porder.push_back(static_cast<int>(pstore.DrawPoints[i].x));
     EXPECT_EQ(porder, c.order);
@@ -81,9 +82,10 @@ TEST(DepthSort, EqualKeysEndInTheQuicksortsOrder) {
 }
 
 TEST(DepthSort, CubeFacesKeepTheQuicksortsOrderFrameAfterFrame) {
+  FrameMemory memory;
   ModelStore store;
   testing::BuildCube(store);
-  SortTrianglesByDepth(store);
+  SortTrianglesByDepth(store, memory);
   EXPECT_EQ(store.Triangles[1].depth, -50);
   auto numbers = [&store] {
     std::vector<int> out;
@@ -98,15 +100,16 @@ TEST(DepthSort, CubeFacesKeepTheQuicksortsOrderFrameAfterFrame) {
   };
   EXPECT_EQ(numbers(), (std::vector<int>{2, 1, 11, 8, 3, 10, 9, 4, 12, 7, 5, 6}));
   // The next sort starts from the order the last one left, so equal faces swap again.
-  SortTrianglesByDepth(store);
+  SortTrianglesByDepth(store, memory);
   EXPECT_EQ(numbers(), (std::vector<int>{1, 2, 3, 10, 11, 8, 12, 7, 9, 4, 6, 5}));
 }
 
 TEST(DepthSort, PointsSortCopiesWholeRecordsAndMarkersTravel) {
+  FrameMemory memory;
   ModelStore store;
   BuildModel(store, {{1, 1, 30}, {2, 2, -10}, {3, 3, 20}, {4, 4, -40}}, {});
   store.Points[2].screenX = 77;  // every field travels, not just the coordinates
-  SortPointsByDepth(store);
+  SortPointsByDepth(store, memory);
   const float zs[] = {-40, -10, 20, 30};
   for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(store.DrawPoints[i].z, zs[i - 1]);
   EXPECT_EQ(store.DrawPoints[4].endMarker, -1);  // point 1, the first
@@ -117,15 +120,17 @@ TEST(DepthSort, PointsSortCopiesWholeRecordsAndMarkersTravel) {
 }
 
 TEST(DepthSort, VerticesOutsideTheModelCountAsTheOrigin) {
+  FrameMemory memory;
   ModelStore store;
   BuildModel(store, {{0, 0, 30}, {0, 0, 60}}, {{1, 2, 9}, {0, -4, 2}});
-  SortTrianglesByDepth(store);
+  SortTrianglesByDepth(store, memory);
   EXPECT_EQ(store.Triangles[1].depth, 20);
   EXPECT_EQ(store.Triangles[1].vertex1, 0);
   EXPECT_EQ(store.Triangles[2].depth, 30);
 }
 
 TEST(DepthSort, NotANumberKeysSortLikeTheQuicksortSays) {
+  FrameMemory memory;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::vector<testing::Xyz> points;
   const float keys[] = {3, nan, 1, 2, nan, 0, 5};
@@ -133,19 +138,20 @@ TEST(DepthSort, NotANumberKeysSortLikeTheQuicksortSays) {
   ModelStore store, plain;
   BuildModel(store, points, {});
   BuildModel(plain, points, {});
-  SortPointsByDepth(store);
+  SortPointsByDepth(store, memory);
   plain.DrawPoints = plain.Points;
   testing::PlainQuicksort(plain.DrawPoints, 1, 7, ComparePointDepth);
   for (std::size_t i = 1; i <= 7; ++i) EXPECT_EQ(store.DrawPoints[i].x, plain.DrawPoints[i].x);
 }
 
 TEST(DepthSort, EmptyModelsAreLeftAlone) {
+  FrameMemory memory;
   ModelStore store;
-  SortPointsByDepth(store);
-  SortTrianglesByDepth(store);
+  SortPointsByDepth(store, memory);
+  SortTrianglesByDepth(store, memory);
   BuildModel(store, {}, {});
-  SortPointsByDepth(store);
-  SortTrianglesByDepth(store);
+  SortPointsByDepth(store, memory);
+  SortTrianglesByDepth(store, memory);
   EXPECT_EQ(store.PointCount(), 0);
   EXPECT_EQ(store.TriangleCount(), 0);
 }

@@ -38,6 +38,7 @@ int DiscPixels(int r) {
 }
 
 TEST(DrawModel, MarkersEnlargeTheFirstPointInRedAndTheLastInGreen) {
+  FrameMemory memory;
   struct Case {
     std::int32_t markers;
     int red, green, point;
@@ -53,7 +54,7 @@ TEST(DrawModel, MarkersEnlargeTheFirstPointInRedAndTheLastInGreen) {
     view.Markers = c.markers;
     view.PointColor = 0x00ffff;
     RasterSurface s = Surface60();
-    RunShortPipeline(store, view, s);
+    RunShortPipeline(store, view, s, memory);
     EXPECT_EQ(CountColor(s, 255), c.red);
     EXPECT_EQ(CountColor(s, 65280), c.green);
     EXPECT_EQ(CountColor(s, 0x00ffff), c.point);
@@ -62,6 +63,7 @@ TEST(DrawModel, MarkersEnlargeTheFirstPointInRedAndTheLastInGreen) {
 }
 
 TEST(DrawModel, MarkersPlayNoPartInLinesAndSurfaces) {
+  FrameMemory memory;
   for (std::int32_t mode : {2, 3}) {
     ModelStore store;
     testing::BuildCube(store);
@@ -69,14 +71,15 @@ TEST(DrawModel, MarkersPlayNoPartInLinesAndSurfaces) {
     view.DisplayType = mode;
     RasterSurface with = Surface60(), without = Surface60();
     view.Markers = 1;
-    RunShortPipeline(store, view, with);
+    RunShortPipeline(store, view, with, memory);
     view.Markers = 0;
-    RunShortPipeline(store, view, without);
+    RunShortPipeline(store, view, without, memory);
     EXPECT_TRUE(SamePixels(with, without)) << mode;
   }
 }
 
 TEST(DrawModel, NoLineWithGradientLeavesNoVisibleEdges) {
+  FrameMemory memory;
   // Two triangles side by side at different heights, hence two gradient colours.
   const std::vector<testing::Xyz> points = {{-20, -20, 0}, {0, -20, 0}, {-20, 10, 0},
                                             {2, -20, 9}, {22, -20, 9}, {2, 10, 9}};
@@ -90,7 +93,7 @@ TEST(DrawModel, NoLineWithGradientLeavesNoVisibleEdges) {
     view.Gradient = 1;
     view.NoLine = noLine;
     RasterSurface s = Surface60();
-    RunShortPipeline(store, view, s);
+    RunShortPipeline(store, view, s, memory);
     const std::int32_t c1 = store.Triangles[1].gradientColor, c2 = store.Triangles[2].gradientColor;
     ASSERT_NE(c1, c2);
     int other = 0;
@@ -106,6 +109,7 @@ TEST(DrawModel, NoLineWithGradientLeavesNoVisibleEdges) {
 }
 
 TEST(DrawModel, LinesModeDrawsEveryTriangleWhateverCulling) {
+  FrameMemory memory;
   ModelStore store;
   testing::BuildCube(store);
   for (ModelTriangle& t : store.Triangles) t.facing = -1;  // as if all faced away
@@ -114,12 +118,13 @@ TEST(DrawModel, LinesModeDrawsEveryTriangleWhateverCulling) {
   view.BackFace = 1;
   view.DepthSort = 0;
   testing::RecordingSurface calls;
-  RunShortPipeline(store, view, calls);
+  RunShortPipeline(store, view, calls, memory);
   EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "outline"), 12);
   EXPECT_EQ(store.Triangles[1].facing, -1);  // no culling pass ran either
 }
 
 TEST(DrawModel, SurfacesWithCullingSkipTrianglesFacingAwayOrEdgeOn) {
+  FrameMemory memory;
   ModelStore store;
   testing::BuildCube(store);
   ViewState view = testing::TestView(30, 30);
@@ -127,16 +132,17 @@ TEST(DrawModel, SurfacesWithCullingSkipTrianglesFacingAwayOrEdgeOn) {
   view.DepthSort = 0;
   testing::RecordingSurface calls;
   view.BackFace = 1;
-  RunShortPipeline(store, view, calls);
+  RunShortPipeline(store, view, calls, memory);
   // Unturned, only the far face z = -50 looks at the eye; the side faces are edge-on.
   EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "polygon"), 2);
   calls.calls.clear();
   view.BackFace = 0;
-  RunShortPipeline(store, view, calls);
+  RunShortPipeline(store, view, calls, memory);
   EXPECT_EQ(std::count(calls.calls.begin(), calls.calls.end(), "polygon"), 12);
 }
 
 TEST(DrawModel, PaintersOrderPutsTheNearestTriangleOnTop) {
+  FrameMemory memory;
   // Triangle 1 is nearer (z = 40) but comes first in the array.
   const std::vector<testing::Xyz> points = {{-20, -20, 40}, {20, -20, 40}, {-20, 20, 40},
                                             {-25, -25, -40}, {25, -25, -40}, {-25, 25, -40}};
@@ -149,13 +155,14 @@ TEST(DrawModel, PaintersOrderPutsTheNearestTriangleOnTop) {
     view.Gradient = 1;
     view.DepthSort = sort;
     RasterSurface s = Surface60();
-    RunShortPipeline(store, view, s);
+    RunShortPipeline(store, view, s, memory);
     const std::int32_t nearColor = sort ? store.Triangles[2].gradientColor : 255;
     EXPECT_EQ(s.pixel(22, 22), sort ? nearColor : 16711680) << sort;
   }
 }
 
 TEST(DrawModel, ModelsWithoutTrianglesShowOnlyTheirPointsOrNothing) {
+  FrameMemory memory;
   struct Case {
     std::int32_t mode;
     bool built;
@@ -170,19 +177,20 @@ TEST(DrawModel, ModelsWithoutTrianglesShowOnlyTheirPointsOrNothing) {
     view.PointColor = 0x00ffff;
     RasterSurface s = Surface60();
     s.Polygon({SurfacePoint{0, 0}, {59, 0}, {0, 59}}, 1, 1);  // the clear must remove it
-    RunPipeline(store, view, s, view.Angle);
+    RunPipeline(store, view, s, view.Angle, memory);
     EXPECT_EQ(CountColor(s, kBack), 3600 - c.points * DiscPixels(view.PointSize)) << c.mode;
   }
 }
 
 TEST(DrawModel, OtherDisplayTypesDrawOnlyTheClearedArea) {
+  FrameMemory memory;
   for (std::int32_t mode : {0, 4, -3}) {
     ModelStore store;
     testing::BuildCube(store);
     ViewState view = testing::TestView(30, 30);
     view.DisplayType = mode;
     testing::RecordingSurface calls;
-    DrawModel(store, view, calls);
+    DrawModel(store, view, calls, memory);
     EXPECT_EQ(calls.calls, (std::vector<std::string>{"clear", "show"})) << mode;
   }
 }

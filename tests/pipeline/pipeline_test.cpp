@@ -25,6 +25,7 @@ bool SamePixels(const RasterSurface& a, const RasterSurface& b) {
 }
 
 TEST(Pipeline, RotationFlagsCountAsOnForAnyValueButZero) {
+  FrameMemory memory;
   for (std::int32_t flag : {0, 1, 2, -1}) {
     ModelStore store;
     BuildModel(store, {{10, 20, 30}}, {});
@@ -33,13 +34,14 @@ TEST(Pipeline, RotationFlagsCountAsOnForAnyValueButZero) {
     view.RotateY = view.RotateZ = 0;
     testing::RecordingSurface s;
     const float angle = 0.5f;
-    RunPipeline(store, view, s, angle);
+    RunPipeline(store, view, s, angle, memory);
     EXPECT_EQ(store.Points[1].x == 10 && store.Points[1].y == 20, flag == 0) << flag;
     EXPECT_EQ(store.Points[1].y != 20, flag != 0) << flag;
   }
 }
 
 TEST(Pipeline, SortAndCullSwitchesCountOnlyForOne) {
+  FrameMemory memory;
   for (std::int32_t flag : {1, 2, -1}) {
     SCOPED_TRACE(flag);
     ModelStore store;
@@ -51,7 +53,7 @@ TEST(Pipeline, SortAndCullSwitchesCountOnlyForOne) {
     view.BackFace = flag;
     store.Triangles[1].facing = 42;
     testing::RecordingSurface s;
-    RunShortPipeline(store, view, s);
+    RunShortPipeline(store, view, s, memory);
     const bool on = flag == 1;
     EXPECT_EQ(store.Triangles[1].vertex1, on ? 2 : 1);  // sorted: the near one last
     EXPECT_EQ(store.Triangles[on ? 2 : 1].facing, on ? 0 : 42);
@@ -59,20 +61,22 @@ TEST(Pipeline, SortAndCullSwitchesCountOnlyForOne) {
 }
 
 TEST(Pipeline, WithoutRotationTheFullFrameDrawsTheShortFramesPicture) {
+  FrameMemory memory;
   ModelStore a, b;
   testing::BuildRandomModel(a, 3, 300, 500, 25);
   b = a;
   ViewState view = testing::TestView(40, 30);
   view.RotateX = view.RotateY = view.RotateZ = 0;
   RasterSurface sa(80, 60), sb(80, 60);
-  RunPipeline(a, view, sa, view.Angle);
-  RunShortPipeline(b, view, sb);
+  RunPipeline(a, view, sa, view.Angle, memory);
+  RunShortPipeline(b, view, sb, memory);
   EXPECT_TRUE(SamePixels(sa, sb));
   EXPECT_TRUE(SameBits(a.Points, b.Points));
   EXPECT_TRUE(SameBits(a.Triangles, b.Triangles));
 }
 
 TEST(Pipeline, UnsortedPointsModeCopiesEveryRecordWhole) {
+  FrameMemory memory;
   ModelStore store;
   testing::BuildRandomModel(store, 4, 50, 0, 30);
   store.Points[7].screenX = 99;  // stale fields are copied too, then projected over
@@ -81,7 +85,7 @@ TEST(Pipeline, UnsortedPointsModeCopiesEveryRecordWhole) {
   view.DepthSort = 0;
   view.RotateY = 1;
   testing::RecordingSurface s;
-  RunPipeline(store, view, s, view.Angle);
+  RunPipeline(store, view, s, view.Angle, memory);
   for (std::size_t i = 1; i <= 50; ++i) {
     // Everything but the screen position, which the projection then writes into DrawPoints.
     ModelPoint copy = store.Points[i];
@@ -95,6 +99,7 @@ TEST(Pipeline, UnsortedPointsModeCopiesEveryRecordWhole) {
 }
 
 TEST(Pipeline, TrianglesKeepTheLastSortsOrderOnceSortingIsOff) {
+  FrameMemory memory;
   for (std::int32_t mode : {2, 3}) {
     ModelStore store;
     testing::BuildRandomModel(store, 5, 40, 60, 30);
@@ -102,11 +107,11 @@ TEST(Pipeline, TrianglesKeepTheLastSortsOrderOnceSortingIsOff) {
     view.DisplayType = mode;
     view.RotateX = 1;
     testing::RecordingSurface s;
-    RunPipeline(store, view, s, view.Angle);
+    RunPipeline(store, view, s, view.Angle, memory);
     const std::vector<ModelTriangle> sorted = store.Triangles;
     view.DepthSort = 0;
     const float turn = 1.3f;
-    RunPipeline(store, view, s, turn);
+    RunPipeline(store, view, s, turn, memory);
     ASSERT_EQ(store.Triangles.size(), sorted.size());
     for (std::size_t j = 1; j < sorted.size(); ++j)
       EXPECT_EQ(store.Triangles[j].vertex1, sorted[j].vertex1);
@@ -114,18 +119,19 @@ TEST(Pipeline, TrianglesKeepTheLastSortsOrderOnceSortingIsOff) {
 }
 
 TEST(Pipeline, TheShortFrameClearsFirstAndShowsLastAroundTheDrawing) {
+  FrameMemory memory;
   ModelStore store;
   testing::BuildCube(store);
   ViewState view = testing::TestView(0, 0);
   view.DisplayType = 2;
   testing::RecordingSurface s;
-  RunShortPipeline(store, view, s);
+  RunShortPipeline(store, view, s, memory);
   std::vector<std::string> expected = {"clear", "clear"};
   expected.insert(expected.end(), 12, "outline");
   expected.insert(expected.end(), {"show", "show"});
   EXPECT_EQ(s.calls, expected);
   s.calls.clear();
-  RunPipeline(store, view, s, view.Angle);
+  RunPipeline(store, view, s, view.Angle, memory);
   expected.erase(expected.begin());
   expected.pop_back();
   EXPECT_EQ(s.calls, expected);
@@ -144,6 +150,7 @@ const ModeCase kModes[] = {
 };
 
 TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
+  FrameMemory memory;
   struct Size {
     int points, triangles;
     float extent, spread;
@@ -171,11 +178,11 @@ TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
       RasterSurface fs(600, 400), ps(600, 400);
       for (int frame = 0; frame < 3; ++frame) {
         if (frame == 2) {
-          RunShortPipeline(fast, view, fs);
+          RunShortPipeline(fast, view, fs, memory);
           testing::ReferenceShortPipeline(plain, view, ps);
         } else {
           const float angle = frame == 0 ? 0.02f : -0.37f;
-          RunPipeline(fast, view, fs, angle);
+          RunPipeline(fast, view, fs, angle, memory);
           testing::ReferencePipeline(plain, view, ps, angle);
         }
         ASSERT_TRUE(SameBits(fast.Points, plain.Points)) << "frame " << frame;
@@ -188,6 +195,7 @@ TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
 }
 
 TEST(Pipeline, EmptyModelsRunInEveryMode) {
+  FrameMemory memory;
   for (std::int32_t mode : {1, 2, 3}) {
     for (int kind = 0; kind < 3; ++kind) {
       ModelStore store;
@@ -201,8 +209,8 @@ TEST(Pipeline, EmptyModelsRunInEveryMode) {
       view.DisplayType = mode;
       view.RotateX = view.RotateY = view.RotateZ = 1;
       RasterSurface s(10, 10);
-      RunPipeline(store, view, s, view.Angle);
-      RunShortPipeline(store, view, s);
+      RunPipeline(store, view, s, view.Angle, memory);
+      RunShortPipeline(store, view, s, memory);
       EXPECT_EQ(s.showCount(), 3u);
     }
   }

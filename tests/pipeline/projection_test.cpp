@@ -32,11 +32,12 @@ TEST(Projection, ParallelCopiesXAndYWhateverZ) {
 }
 
 TEST(Projection, SortedDrawPointsKeepTheirOwnPositions) {
+  FrameMemory memory;
   ModelStore store;
   BuildModel(store, {{1, 2, 5}, {3, 4, -5}}, {});
   ViewState view = testing::TestView(0, 0);
   view.DisplayType = 1;
-  SortPointsByDepth(store);
+  SortPointsByDepth(store, memory);
   ProjectToScreen(store, view);
   EXPECT_EQ(store.DrawPoints[1].screenX, 3);
   EXPECT_EQ(store.DrawPoints[1].screenY, 4);

@@ -6,6 +6,8 @@
 #include <random>
 #include <vector>
 
+#include "pipeline/ellipse_shapes.h"
+
 namespace veltra {
 namespace {
 
@@ -113,6 +115,7 @@ TEST(RasterPrimitives, EllipsesRingTheirFillWithTheOutlineWhereverTheyLie) {
   struct Colors {
     std::uint32_t outline, fill;
   };
+  EllipseShapes shapes;
   for (const Colors colors : {Colors{1, 2}, Colors{3, 3}}) {
     std::mt19937 rng(3);
     for (const int side : {0, 1, 2, 4, 5, 9, 26, 300}) {
@@ -124,10 +127,12 @@ TEST(RasterPrimitives, EllipsesRingTheirFillWithTheOutlineWhereverTheyLie) {
         const std::int64_t x1 = corner(rng), y1 = corner(rng) - 10;
         const std::int64_t x2 = x1 + side, y2 = y1 + side + jitter(rng) - 1;
         Canvas c;
+        // Half the rounds take the rows from the cache of shapes, as the frames do.
+        EllipseShapes* cache = round % 4 < 2 ? &shapes : nullptr;
         if (round % 2 == 0)
-          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x1, y1, x2, y2, colors.outline, colors.fill);
+          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x1, y1, x2, y2, colors.outline, colors.fill, cache);
         else
-          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x2, y2, x1, y1, colors.outline, colors.fill);
+          DrawEllipsePixels(c.Clip(3, 2, 80, 66), x2, y2, x1, y1, colors.outline, colors.fill, cache);
         const std::int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
         int wrong = 0;
         for (int y = 0; y < Canvas::kH; ++y)

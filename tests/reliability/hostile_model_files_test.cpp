@@ -113,7 +113,8 @@ TEST_P(HostileModelFile, GivesItsModelWithinBoundedMemory) {
   ScaleToFit(store, 64, 48);
   RasterSurface surface(64, 48);
   ViewState view = StartViewState();
-  RunShortPipeline(store, view, surface);
+  FrameMemory memory;
+  RunShortPipeline(store, view, surface, memory);
   EXPECT_GE(surface.showCount(), 1u);
 }
 
