@@ -46,6 +46,7 @@ class QuietShell : public Shell {
   void SetButtonChecked(int, bool) override {}
   void ClearEquationMenu() override {}
   void AppendEquationMenuItem(int, const std::string&) override {}
+  void AppendEquationMenuNote(const std::string&) override {}
   void SetStatusText(int, const std::string&) override {}
   void SetRecentFiles(const std::vector<std::string>&) override {}
   void ShowMessage(const std::string&, const std::string&, bool) override {}

@@ -31,17 +31,26 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
   (void)ini.Save(path);
 }
 
-}  // namespace
-
-void ApplyToolbarStates(const ViewState& view, Shell& shell) {
+// The buttons that show a state (only the display group's, if groupOnly) as the view says.
+void ApplyButtonStates(const ViewState& view, Shell& shell, bool groupOnly) {
   for (const CommandRow& row : CommandTable()) {
-    if (!row.pressed) continue;
+    if (!row.pressed || (groupOnly && row.kind != CommandKind::Group)) continue;
     const bool pressed = row.pressed(view);
     // Pressing a group button releases the others; none is released on its own, so a
     // DisplayType outside the group presses none.
     if (row.kind == CommandKind::Group && !pressed) continue;
     shell.SetButtonChecked(Number(row.id), pressed);
   }
+}
+
+}  // namespace
+
+void ApplyToolbarStates(const ViewState& view, Shell& shell) {
+  ApplyButtonStates(view, shell, false);
+}
+
+void ApplyDisplayModeStates(const ViewState& view, Shell& shell) {
+  ApplyButtonStates(view, shell, true);
 }
 
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,

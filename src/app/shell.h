@@ -63,6 +63,8 @@ class Shell {
   virtual void SetButtonChecked(int commandId, bool checked) = 0;
   virtual void ClearEquationMenu() = 0;
   virtual void AppendEquationMenuItem(int commandId, const std::string& text) = 0;
+  // A last item that sends nothing, shown greyed.
+  virtual void AppendEquationMenuNote(const std::string& text) = 0;
   virtual void SetStatusText(int part, const std::string& text) = 0;  // parts 0, 1, 2
   // The File menu's recent files, newest first: item i sends RecentFileFirst + i.
   virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;

@@ -4,6 +4,7 @@
 
 #include "app/drawing.h"
 #include "app/equation_editor.h"
+#include "app/equation_menu.h"
 #include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "app/settings_routine.h"

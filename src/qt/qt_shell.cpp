@@ -201,6 +201,12 @@ void QtShell::AppendEquationMenuItem(int commandId, const std::string& text) {
   QObject::connect(item, &QAction::triggered, item, [this, commandId] { command_(commandId); });
 }
 
+void QtShell::AppendEquationMenuNote(const std::string& text) {
+  QString label = ToQString(text);
+  label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  parts_.equationMenu->addAction(label)->setEnabled(false);
+}
+
 void QtShell::SetRecentFiles(const std::vector<std::string>& paths) {
   // As with the equation menu, the item whose command is running goes once it is done.
   for (QAction* item : recentItems_) {

@@ -42,6 +42,7 @@ namespace {
 LoadOutcome ReadByExtension(ModelStore& store, const std::string& path) {
   const std::string extension = ModelFileExtension(path);
   if (extension == "tov") return ReadTovFile(store, path);
+  if (extension == "stl") return ReadStlFile(store, path);
   if (extension == "stla") return ReadStlTextFile(store, path);
   if (extension == "stlb") return ReadStlBinaryFile(store, path);
   LoadOutcome outcome;

@@ -101,11 +101,16 @@ void FakeShell::SetButtonChecked(int commandId, bool checked) {
 }
 void FakeShell::ClearEquationMenu() {
   equationMenu.clear();
+  equationMenuNote.clear();
   log.push_back("ClearEquationMenu");
 }
 void FakeShell::AppendEquationMenuItem(int commandId, const std::string& text) {
   equationMenu.emplace_back(commandId, text);
   log.push_back("MenuItem " + std::to_string(commandId) + " " + text);
+}
+void FakeShell::AppendEquationMenuNote(const std::string& text) {
+  equationMenuNote = text;
+  log.push_back("MenuNote " + text);
 }
 void FakeShell::SetStatusText(int part, const std::string& text) {
   status[part] = text;

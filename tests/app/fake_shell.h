@@ -75,6 +75,7 @@ class FakeShell : public Shell {
   void SetButtonChecked(int commandId, bool checked) override;
   void ClearEquationMenu() override;
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
+  void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
 
@@ -117,6 +118,7 @@ class FakeShell : public Shell {
   std::vector<int> editBoxOrder;
   std::map<int, bool> buttons;
   std::vector<std::pair<int, std::string>> equationMenu;
+  std::string equationMenuNote;  // the greyed last item; empty when there is none
   std::map<int, std::string> status;
   std::vector<std::string> recentFiles;  // the File menu's items
   std::vector<ShownMessage> messages;

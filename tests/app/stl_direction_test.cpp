@@ -54,6 +54,7 @@ TEST_F(StlDirection, OnlyAnStlFileThatBuiltAModelShowsYUp) {
     bool yUp;
   };
   folder.Write("part.stlb", BinaryLPart());
+  folder.Write("PART.STL", BinaryLPart());  // binary by its size, whatever its header says
   folder.Write("refused.stla", "not solid\r\n");
   const Step steps[] = {
       {"an STL text file", [&] { Open(kLPartStl); }, true},
@@ -64,6 +65,8 @@ TEST_F(StlDirection, OnlyAnStlFileThatBuiltAModelShowsYUp) {
       {"the last file", [&] { app->Command(Number(CommandId::LastFile)); }, true},
       {"the equation surface", [&] { app->Command(Number(CommandId::LastEquation)); }, false},
       {"the Display cycle to the file", [&] { app->Command(Number(CommandId::Display)); }, true},
+      {"a TOV file again", [&] { Open(kLPartTov); }, false},
+      {"an .stl file", [&] { Open(folder.File("PART.STL")); }, true},
   };
   for (const Step& step : steps) {
     step.run();

@@ -41,6 +41,10 @@ struct IndexCase {
   std::int32_t next;     // CurrentEquationIndex after StepEquation
 };
 
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << c.size << " entries, stored " << c.stored << ": current " << c.current << ", next " << c.next;
+}
+
 class EquationIndexes : public ::testing::TestWithParam<IndexCase> {};
 
 TEST_P(EquationIndexes, ReadWithinTheListAndStepRound) {
@@ -84,6 +88,11 @@ struct DeleteCase {
   std::int32_t index;       // afterwards
   const char* nowCurrent;   // expression of the entry the index names afterwards
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << c.size << " entries, delete " << c.stored << (c.deleted ? ": deleted" : ": kept") << ", index " << c.index
+      << ", now " << ::testing::PrintToString(std::string(c.nowCurrent));
+}
 
 class DeleteEquations : public ::testing::TestWithParam<DeleteCase> {};
 

@@ -77,6 +77,10 @@ struct FileCase {
   EquationList expected;
 };
 
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class EquationFileCases : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(EquationFileCases, ReadAsTheListShows) {

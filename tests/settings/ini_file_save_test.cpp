@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "settings/ini_file.h"
 #include "settings_test_support.h"
+#include "support/read_only_mount.h"
 
 namespace veltra {
 namespace {
@@ -95,8 +97,14 @@ TEST_F(IniFileSaveFailure, PathIsAFolder) {
 TEST_F(IniFileSaveFailure, ReadOnlyFolder) {
   const std::string path = folder_.Write("veltra.ini", kOld);
   fs::permissions(folder_.Path(), fs::perms::owner_read | fs::perms::owner_exec);
+  // Root writes into a read-only folder; into a read-only mount of it not even root does.
+  std::optional<testing::ReadOnlyMount> mount;
   if (access(folder_.Path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "this user may write into a read-only folder (root); see FullDisk";
+    mount.emplace(folder_.Path());
+    if (!mount->Active())
+      GTEST_SKIP() << "this user writes into read-only folders, and no read-only mount of the "
+                      "folder could be made ("
+                   << mount->Failure() << ")";
   }
   ExpectFailsAndKeepsOld(path);
   EXPECT_EQ(ReadBytes(path), kOld);
