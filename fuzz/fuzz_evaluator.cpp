@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const float y = e.YMin + static_cast<float>(r);
       FUZZ_CHECK(p.x == x && p.y == y);
       const float z =
-          veltra::EvaluateEquation(Substitute(Substitute(e.Expression, 'x', x), 'y', y));
+          veltra::EvaluateEquation(Substitute(Substitute(e.Expression.Padded(), 'x', x), 'y', y));
       FUZZ_CHECK(veltra::fuzz::SameBits(p.z, z));
     }
   }

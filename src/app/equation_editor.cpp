@@ -62,8 +62,8 @@ void ShowCurrentEquation(const ProgramState& state, Shell& shell) {
   if (!state.EquationEditorShown || state.Equations.empty()) return;
   const EquationEntry& entry =
       state.Equations[static_cast<std::size_t>(CurrentEquation(state.Equations, state.View))];
-  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression));
-  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description));
+  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression.Trimmed()));
+  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description.Trimmed()));
   for (const NumberBox& box : kNumberBoxes) {
     shell.SetEditText(box.id, SignedNumberText(entry.*box.field, kRealDigits));
   }

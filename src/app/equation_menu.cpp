@@ -10,7 +10,7 @@ namespace {
 
 void AppendEntry(const EquationList& equations, std::size_t i, Shell& shell) {
   shell.AppendEquationMenuItem(Number(ItemOf(CommandId::EquationItemFirst, static_cast<int>(i))),
-                               TrimBlanks(equations[i].Expression));
+                               TrimBlanks(equations[i].Expression.Trimmed()));
 }
 
 // The count with a comma between each group of three digits.

@@ -6,11 +6,10 @@
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "pipeline/png_writer.h"
-#include "text/ascii_case.h"
+#include "text/save_outcome.h"
 #include "text/text_writer.h"
 
 namespace veltra {
@@ -25,20 +24,21 @@ bool IsExistingOther(const std::string& path) {
          !std::filesystem::is_directory(status);
 }
 
-bool WriteInto(const std::string& path, std::string_view bytes) {
+SaveOutcome WriteInto(const std::string& path, std::string_view bytes) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = true;
-  while (ok && !bytes.empty()) {
+  if (fd < 0) return FailedWith(errno);
+  while (!bytes.empty()) {
     const ssize_t written = ::write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    ok = written > 0;
-    if (ok) bytes.remove_prefix(static_cast<std::size_t>(written));
+    if (written <= 0) {
+      const int error = written < 0 ? errno : EIO;
+      ::close(fd);
+      return FailedWith(error);
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return ok;
+  if (::close(fd) != 0) return FailedWith(errno);
+  return {};
 }
 
 }  // namespace
@@ -48,11 +48,7 @@ std::string SavePictureFile(const RasterSurface& picture, const std::string& pat
   if (picture.width() < 1 || picture.height() < 1) return "the picture is empty";
   const std::vector<std::uint8_t> png = EncodePng(picture.width(), picture.height(), picture.data());
   const std::string_view bytes(reinterpret_cast<const char*>(png.data()), png.size());
-  errno = 0;
-  if (IsExistingOther(path) ? WriteInto(path, bytes) : static_cast<bool>(WriteWholeFile(path, bytes)))
-    return {};
-  const int error = errno != 0 ? errno : EIO;
-  return ToLowerAscii(std::error_code(error, std::generic_category()).message());
+  return (IsExistingOther(path) ? WriteInto(path, bytes) : WriteWholeFile(path, bytes)).reason;
 }
 
 }  // namespace veltra

@@ -68,16 +68,18 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
+// A byte-order mark is read as it says (see TextMarks::Read): a file saved by an editor as
+// UTF-8 with a mark, or as UTF-16, holds the same settings.
 IniFile IniFile::Load(const std::string& path) {
   IniFile ini;
-  TextReader reader(path);
+  TextReader reader(path, TextMarks::Read);
   if (reader.IsOpen()) ini.ReadLines(reader);
   return ini;
 }
 
 IniFile IniFile::FromText(std::string text) {
   IniFile ini;
-  TextReader reader = TextReader::FromText(std::move(text));
+  TextReader reader = TextReader::FromText(std::move(text), TextMarks::Read);
   ini.ReadLines(reader);
   return ini;
 }
@@ -141,9 +143,10 @@ void IniFile::Remove(std::string_view section, std::string_view key) {
   }
 }
 
-bool IniFile::Save(const std::string& path) const {
+SaveOutcome IniFile::Save(const std::string& path) const {
   std::string text;
   for (const std::string& line : lines_) AppendTextLine(text, line);
+  KeepLeadingBytes(text);
   return WriteWholeFile(path, text);
 }
 

@@ -31,7 +31,7 @@ ViewState ViewAt(std::int32_t index) {
 }
 
 std::string ExpressionOf(const EquationList& list, std::int32_t index) {
-  return list[static_cast<std::size_t>(index)].Expression.substr(0, 1);
+  return list[static_cast<std::size_t>(index)].Expression.Padded().substr(0, 1);
 }
 
 struct IndexCase {
@@ -71,7 +71,7 @@ TEST(NewEquation, AppendsADuplicateOfTheCurrentEntry) {
   EquationEntry expected = list[2];
   expected.Description = PadEquationText("New Equation");
   EXPECT_TRUE(SameEntry(list[3], expected));
-  EXPECT_EQ(list[3].Description.size(), 200u);
+  EXPECT_EQ(list[3].Description.Trimmed(), "New Equation");
   EXPECT_EQ(view.CurrentEquationIndex, 3);
   EXPECT_EQ(view.DisplayType, 3);
   for (std::int32_t i = 0; i < 3; ++i) EXPECT_TRUE(SameEntry(list[static_cast<std::size_t>(i)], Numbered(3)[static_cast<std::size_t>(i)]));
