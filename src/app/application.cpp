@@ -4,8 +4,10 @@
 
 #include "app/animation_tick.h"
 #include "app/background_build.h"
+#include "app/command_actions.h"
 #include "app/commands.h"
 #include "app/drawing.h"
+#include "app/file_choice.h"
 #include "app/layout.h"
 #include "app/settings_routine.h"
 #include "app/start_up.h"
@@ -37,6 +39,14 @@ void Application::Tick() {
 void Application::Command(int id) {
   if (Busy()) return;
   SurviveOutOfMemory(state_, shell_, "while the command ran", [&] { RunCommand(state_, shell_, paths_, id); });
+}
+
+void Application::OpenDroppedFile(const std::string& path) {
+  if (Busy()) return;
+  SurviveOutOfMemory(state_, shell_, "while the command ran", [&] {
+    CommandCall call{state_, shell_, paths_, CommandId::OpenFile};
+    ShowModelFile(call, AbsoluteModelPath(path));
+  });
 }
 
 void Application::GraphicDoubleClick() {

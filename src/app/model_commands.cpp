@@ -5,6 +5,7 @@
 #include "app/equation_editor.h"
 #include "app/file_choice.h"
 #include "app/info_panel.h"
+#include "app/recent_files.h"
 #include "app/save_message.h"
 #include "equations/equation_file.h"
 #include "sources/builtin_models.h"
@@ -58,10 +59,12 @@ void RebuildEquationSurface(CommandCall& call, const ShownModel& shown) {
   FitDrawAndDescribe(call.state, call.shell);
 }
 
+}  // namespace
+
 // Loads path as the current model file. A file that leaves the model as it was (gone, refused,
 // not of its kind, too large) changes nothing else either: ModelType and CurrentFileName go
 // back, so what is shown and what ModelType says never disagree. Either way the status bar
-// says what became of the file.
+// says what became of the file; one that built a model heads the recent files.
 void ShowModelFile(CommandCall& call, const std::string& path) {
   ViewState& view = call.View();
   if (!ModelFileExists(path)) {
@@ -80,9 +83,13 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
     view.ModelType = oldType;
     view.CurrentFileName = oldFile;
     BuildLeftPanel(call.state, call.shell);
+  } else {
+    RememberModelFile(call.state, call.shell, path);
   }
   FitDrawAndDescribe(call.state, call.shell);
 }
+
+namespace {
 
 // What the progress bar says while the next model of the cycle is built.
 std::string NextModelText(const ViewState& view) {
@@ -106,6 +113,7 @@ std::string NextModelMessage(const ViewState& cycled, const LoadOutcome& file,
 // build that does not finish leaves ModelType as it was, with the model.
 void NextModel(CommandCall& call) {
   ViewState cycled = call.View();
+  const std::uint64_t oldListing = call.state.Model.ListingVersion;
   LoadOutcome file;
   SurfaceOutcome surface;
   const EquationList& equations = call.state.Equations;
@@ -115,6 +123,8 @@ void NextModel(CommandCall& call) {
                                          });
   if (end == BuildEnd::Finished) call.View().ModelType = cycled.ModelType;
   ShowModelMessage(call.state, call.shell, NextModelMessage(cycled, file, surface, end));
+  if (end == BuildEnd::Finished && cycled.ModelType == 4 && call.state.Model.ListingVersion != oldListing)
+    RememberModelFile(call.state, call.shell, cycled.CurrentFileName);
   BuildLeftPanel(call.state, call.shell);
   FitDrawAndDescribe(call.state, call.shell);
 }
@@ -134,6 +144,17 @@ void ShowLastEquation(CommandCall& call) {
 }
 
 void ShowLastFile(CommandCall& call) { ShowModelFile(call, call.View().CurrentFileName); }
+
+// A recent file that is gone leaves the list, and the status bar says why.
+void OpenRecentFile(CommandCall& call) {
+  const auto index = static_cast<std::size_t>(Offset(call.id, CommandId::RecentFileFirst));
+  if (index >= call.state.RecentFiles.size()) return;
+  const std::string path = call.state.RecentFiles[index];
+  if (ModelFileExists(path)) return ShowModelFile(call, path);
+  ForgetRecentFile(call.state.RecentFiles, path);
+  call.shell.SetRecentFiles(call.state.RecentFiles);
+  ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(path, AbsentFileOutcome(path)));
+}
 
 void NextEquation(CommandCall& call) {
   const ShownModel shown = Shown(call);

@@ -30,7 +30,10 @@ void Application::MouseMove(int x, int y) {
   state_.LastCursorY = y;
   SurviveOutOfMemory(state_, shell_, "while the picture was drawn", [&] {
     if (state_.View.RotateY == 1) {
-      RotateAroundX(state_.Model, static_cast<float>(kDragRadiansPerPixel * static_cast<double>(dy)));
+      // The front follows the mouse up the screen, also for a model shown with y up.
+      const double up = state_.Model.YUp ? -1 : 1;
+      RotateAroundX(state_.Model,
+                    static_cast<float>(up * kDragRadiansPerPixel * static_cast<double>(dy)));
       Draw(state_, shell_);
     }
     if (state_.View.RotateX == 1) {

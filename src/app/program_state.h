@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "equations/equation_list.h"
 #include "model/build_progress.h"
@@ -33,6 +34,10 @@ struct ProgramState {
   // it holds is not lost: "Save" refuses, and the settings are not written at exit.
   bool EquationsFileUnread = false;
   bool SettingsFileUnread = false;
+  // The model files opened last, newest first (the File menu's list).
+  std::vector<std::string> RecentFiles;
+  // Where the last picture was saved, for the next save dialog to start from.
+  std::string LastPictureFile;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
 

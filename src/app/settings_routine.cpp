@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/recent_files.h"
 #include "app/save_message.h"
 #include "app/window_fit.h"
 #include "settings/ini_file.h"
@@ -18,6 +19,8 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   shell.ResizeWindow(fitted.width, fitted.height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
+  state.RecentFiles = ReadRecentFiles(ini);
+  shell.SetRecentFiles(state.RecentFiles);
 }
 
 // A file that cannot be written keeps what it held, and a message box says why the settings
@@ -30,6 +33,7 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
     WriteWindowPlacement(ini, {frame.x, frame.y, frame.width, frame.height});
   }
   WriteViewSettings(ini, state.View);
+  WriteRecentFiles(ini, state.RecentFiles);
   const SaveOutcome saved = ini.Save(path);
   if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
 }

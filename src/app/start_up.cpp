@@ -31,7 +31,9 @@ bool BuildStoredModel(ProgramState& state, Shell& shell) {
     case 4: {
       const std::uint64_t before = state.Model.ListingVersion;
       ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName, LoadCurrentModelFile(state, shell)));
-      return state.Model.ListingVersion != before;
+      if (state.Model.ListingVersion == before) return false;
+      RememberModelFile(state, shell, view.CurrentFileName);
+      return true;
     }
     default:
       return false;
@@ -71,7 +73,10 @@ bool OpenStartFile(ProgramState& state, Shell& shell, const std::string& startFi
                                   ? LoadCurrentModelFile(state, shell)
                                   : AbsentFileOutcome(view.CurrentFileName);
   ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName, outcome));
-  if (state.Model.ListingVersion != before) return true;
+  if (state.Model.ListingVersion != before) {
+    RememberModelFile(state, shell, view.CurrentFileName);
+    return true;
+  }
   view.ModelType = storedType;
   view.CurrentFileName = storedFile;
   return false;

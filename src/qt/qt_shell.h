@@ -35,6 +35,8 @@ class QtShell : public Shell {
     GraphicArea* graphic = nullptr;
     std::map<int, QAction*> buttons;  // toolbar actions by command identifier
     QMenu* equationMenu = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* recentFilesBefore = nullptr;  // the File menu's recent files go before it
     std::array<QLabel*, 3> status{};
   };
 
@@ -61,6 +63,7 @@ class QtShell : public Shell {
   void CreateGraphicArea(ShellRect area) override;
   Surface& GraphicSurface() override;
   ShellSize GraphicSize() override;
+  const RasterSurface* GraphicPicture() override;
 
   void DestroyLeftPanel() override;
   void CreateTimingBar(ShellRect area) override;
@@ -78,11 +81,13 @@ class QtShell : public Shell {
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
   void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
+  void SetRecentFiles(const std::vector<std::string>& paths) override;
 
   void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
+  std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
                        const std::string& what) override;
@@ -107,6 +112,7 @@ class QtShell : public Shell {
   // unchanged, even where they are no valid UTF-8 (a file written on another system).
   std::map<int, std::pair<std::string, QString>> shownTexts_;
   QPointer<QLineEdit> lastEditBox_;
+  std::vector<QAction*> recentItems_;
   QTimer timer_;
   int busyDepth_ = 0;
   QPointer<QProgressBar> buildBar_;

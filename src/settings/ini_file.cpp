@@ -133,6 +133,16 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
 }
 
+void IniFile::Remove(std::string_view section, std::string_view key) {
+  const std::optional<SectionLines> span = FindSection(lines_, section);
+  if (!span) return;
+  for (std::size_t i = span->end; i-- > span->header + 1;) {
+    const IniLine line = ParseIniLine(lines_[i]);
+    if (line.kind == IniLineKind::Key && SameIniName(line.name, key))
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
 SaveOutcome IniFile::Save(const std::string& path) const {
   std::string text;
   for (const std::string& line : lines_) AppendTextLine(text, line);

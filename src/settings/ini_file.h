@@ -30,6 +30,8 @@ class IniFile {
   // A line break or Ctrl-Z in the value ends it there, so that the line stays one line and the
   // rest of the file stays readable.
   void Set(std::string_view section, std::string_view key, std::string_view value);
+  // Takes the key's lines out of the section; every other line stays.
+  void Remove(std::string_view section, std::string_view key);
   // Writes through a temporary file in the same folder renamed over the old one (see
   // WriteWholeFile); a failed outcome tells why, and the old file then stays as it was.
   SaveOutcome Save(const std::string& path) const;

@@ -11,6 +11,13 @@ namespace {
 
 constexpr std::size_t kLongestPath = 260;
 
+bool IsStl(ModelFileKind kind) {
+  return kind == ModelFileKind::StlText || kind == ModelFileKind::StlBinary ||
+         kind == ModelFileKind::Stl;
+}
+
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress);
+
 }  // namespace
 
 std::string ModelFileExtension(const std::string& path) {
@@ -23,11 +30,21 @@ std::string ModelFileExtension(const std::string& path) {
   return ToLowerAscii(std::string_view(path).substr(point + 1));
 }
 
+// An STL file that built a model shows it with y up the screen, as its frame defines.
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
   return LoadModelFile(store, path, nullptr);
 }
 
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress) {
+  const std::uint64_t before = store.ListingVersion;
+  LoadOutcome outcome = ReadByExtension(store, path, progress);
+  if (store.ListingVersion != before && IsStl(outcome.kind)) store.YUp = true;
+  return outcome;
+}
+
+namespace {
+
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress) {
   ReadChunking chunking;
   chunking.progress = progress;
   const std::string extension = ModelFileExtension(path);
@@ -39,6 +56,8 @@ LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgr
   outcome.result = LoadResult::NoReader;
   return outcome;
 }
+
+}  // namespace
 
 bool ModelFileExists(const std::string& path) {
   if (path.empty() || path.back() == ':' || path.find_first_of("?*") != std::string::npos)

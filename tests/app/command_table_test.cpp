@@ -238,7 +238,7 @@ const CommandCase kModels[] = {
     {"LastFileGoneChangesNothingAndSaysWhy", 303,
      {"Status 0 Cannot open gone.tov: no such file or directory"}, Shows(1, 8),
      SetFile("gone.tov")},
-    {"LastFile", 303, Join({kPanel, kBusy, kDrawInfo}), Shows(4, 3),
+    {"LastFile", 303, Join({kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}), Shows(4, 3),
      [](AppTest& t) {
        t.folder.Write("model.tov", OneTriangleTov());
        t.View().CurrentFileName = t.folder.File("model.tov");
@@ -252,13 +252,18 @@ const CommandCase kModels[] = {
     {"OpenFileNamingNoFileChangesNothingAndSaysWhy", 220,
      {"ChooseOpenFile ", "Status 0 Cannot open absent.tov: no such file or directory"},
      Shows(1, 8), Offer("absent.tov")},
-    {"OpenFile", 220, Join({{"ChooseOpenFile "}, kPanel, kBusy, kDrawInfo}),
+    {"OpenFile", 220, Join({{"ChooseOpenFile "}, kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}),
      [](AppTest& t) {
        Shows(4, 3)(t);
        EXPECT_EQ(t.View().CurrentFileName, t.folder.File("model.tov"));
        EXPECT_EQ(t.State().SelectedFileName, t.folder.File("model.tov"));
      },
      Offer("model.tov")},
+    {"OpenItemIsTheOpenFileButton", 803,
+     Join({{"ChooseOpenFile "}, kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}), Shows(4, 3),
+     Offer("model.tov")},
+    {"RecentItemBeyondTheListDoesNothing", 817, {}, Shows(1, 8)},
+    {"SavePictureCancelled", 804, {"ChooseSaveFile veltra.png"}, kNothing},
 };
 INSTANTIATE_TEST_SUITE_P(Models, CommandTable, ::testing::ValuesIn(kModels),
                          [](const auto& row) { return row.param.name; });
@@ -370,7 +375,7 @@ TEST_P(UnknownCommand, DoesNothing) {
 INSTANTIATE_TEST_SUITE_P(Gaps, UnknownCommand,
                          ::testing::Values(0, 200, 217, 223, 224, 228, 229, 240, 299, 304,
                                            399, 411, 419, 427, 439, 448, 459, 464, 500, 599,
-                                           701, 801, 803, -600));
+                                           701, 801, 805, 809, 818, -600));
 
 TEST_F(AppTest, DoubleClickResetsAndRefitsWhileRotating) {
   Start();

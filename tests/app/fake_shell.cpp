@@ -119,6 +119,11 @@ void FakeShell::SetStatusText(int part, const std::string& text) {
   log.push_back("Status " + std::to_string(part) + " " + text);
 }
 
+void FakeShell::SetRecentFiles(const std::vector<std::string>& paths) {
+  recentFiles = paths;
+  log.push_back("RecentFiles " + std::to_string(paths.size()));
+}
+
 void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
   messages.push_back({text, title, ownerless});
   log.push_back("Message " + title);
@@ -132,6 +137,10 @@ std::optional<std::int32_t> FakeShell::ChooseColor(std::int32_t initial,
 std::string FakeShell::ChooseOpenFile(const std::string& initialPath) {
   log.push_back("ChooseOpenFile " + initialPath);
   return openFileAnswer;
+}
+std::string FakeShell::ChooseSaveFile(const std::string& initialPath) {
+  log.push_back("ChooseSaveFile " + initialPath);
+  return saveFileAnswer;
 }
 void FakeShell::SetBusyCursor(bool busy) {
   busyDepth += busy ? 1 : -1;

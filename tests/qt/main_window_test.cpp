@@ -245,7 +245,6 @@ TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsTheCommandOfItsLabel) {
     ASSERT_NE(widget, nullptr) << expected->name;
     std::vector<testing::Shown> wanted = expected->shown;
     for (testing::Shown& item : wanted) item.icon.clear();
-    if (place == CommandPlace::FileMenu) wanted[0].label = "E&xit";
     EXPECT_EQ(PressEach(widget, sent), wanted) << expected->name;
   }
   EXPECT_EQ(window_->App().State().View.Speed, 0);  // nothing ran
@@ -521,7 +520,10 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   Start(kStill + "CurrentFileName=" + model.toStdString() + "\r\n");
   bool shown = false;
   WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("3D Files (*.tov *.stla *.stlb)")});
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
+                           QStringLiteral("STL (*.stl *.stla *.stlb)"),
+                           QStringLiteral("TOV (*.tov)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());

@@ -148,6 +148,7 @@ TEST(StlReader, EveryTextFixtureInTheSevenLineFormReadsAsTheStlaReaderReadsIt) {
       {"sources_tetra_binary_solid_header.stl", false},
       {"sources_openscad_part_binary.stl", false},
       {"sources_admesh_part_binary.stl", false},
+      {"app_l_part.stla", true},
   };
   // Every fixture of the folder is in the table, so a new one is looked at too.
   std::size_t listed = 0;

@@ -64,7 +64,12 @@ inline const PlaceCase kPlaces[] = {
       {225, "In", Button, "add", true},             {226, "Out", Button, "minus", false},
       {235, "Left", Button, "lefthand", false},     {236, "Right", Button, "righthand", false},
       {237, "Up", Button, "uphand", false},         {238, "Down", Button, "downhand", false}}},
-    {"FileMenu", CommandPlace::FileMenu, Items({{802, "E&xit"}})},
+    // The recent files (810 to 817) come between "Open..." and "Save Picture..." as they are
+    // opened; their run of items has no label of its own.
+    {"FileMenu", CommandPlace::FileMenu,
+     {{803, "Open...", MenuItem, "", false},
+      {804, "Save Picture...", MenuItem, "", true},
+      {802, "E&xit", MenuItem, "", true}}},
     {"ModelMenu", CommandPlace::ModelMenu,
      Items({{300, "Cube"}, {301, "Sphere"}, {302, "<Last Equation>"}, {303, "<Last File>"}})},
     {"SpeedMenu", CommandPlace::SpeedMenu,
