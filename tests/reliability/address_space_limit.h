@@ -2,11 +2,14 @@
 // Child processes under an address-space limit, and sparse files of genuine size: how the
 // tests show that a model too large for the machine is refused, or fails, without ending the
 // program.
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,6 +62,39 @@ int InChildProcess(Fn&& fn) {
     } catch (...) {
       _exit(99);
     }
+  }
+  int wstatus = 0;
+  if (child < 0 || waitpid(child, &wstatus, 0) != child) return -1;
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// fn in a fresh copy of this test program that runs the current test alone, its result as the
+// exit status (98, 99 and signals as above; 97: the copy could not be started). Its heap holds
+// nothing that earlier tests left free, so that a limit set inside fn (LimitAddressSpace) really
+// stops the allocations that need more: a forked child could still take inherited free memory.
+// In the copy, the test's code before this call runs again; fn runs there and nowhere else.
+template <class Fn>
+int InFreshProcess(Fn&& fn) {
+  static constexpr const char* kMark = "VELTRA_TEST_FRESH_PROCESS";
+  if (std::getenv(kMark) != nullptr) {
+    int code = 99;
+    try {
+      code = fn();
+    } catch (const std::bad_alloc&) {
+      code = 98;
+    } catch (...) {
+    }
+    _exit(code);
+  }
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv(kMark, "1", 1);
+    const int quiet = open("/dev/null", O_WRONLY);
+    if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
+    execl("/proc/self/exe", "fresh", filter.c_str(), static_cast<char*>(nullptr));
+    _exit(97);
   }
   int wstatus = 0;
   if (child < 0 || waitpid(child, &wstatus, 0) != child) return -1;

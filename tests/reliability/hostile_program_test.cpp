@@ -21,21 +21,6 @@ namespace {
 
 using test::kMiB;
 
-// A binary STL file of `facets` small facets spread over a square, written once.
-std::string ManyFacets(const std::string& name, std::uint32_t facets) {
-  std::string bytes(84 + std::size_t{50} * facets, '\0');
-  std::memcpy(&bytes[80], &facets, 4);
-  for (std::uint32_t i = 0; i < facets; ++i) {
-    float xyz[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
-    for (int v = 0; v < 3; ++v) {
-      xyz[3 * v] += static_cast<float>(i % 1000);
-      xyz[3 * v + 1] += static_cast<float>(i / 1000);
-    }
-    std::memcpy(&bytes[84 + std::size_t{50} * i + 12], xyz, sizeof xyz);
-  }
-  return test::HostileFiles::Get().Write(name, bytes);
-}
-
 // The program in a window whose picture has pixels, so frames take the program's own path.
 struct Program {
   testing::TempFolder folder;
@@ -108,8 +93,8 @@ TEST(HostileProgram, AnEquationFileTooLargeToReadIsNotWrittenOver) {
   EXPECT_EQ(status, 0) << "98: the start ended on std::bad_alloc";
 }
 
-// Allocations that fail in spite of the check: a model of 400,000 facets is shown, the frame's
-// memory given back, and the address space then limited so that no frame of the model fits.
+// Allocations that fail in spite of the check: a surface of 1,002,001 points is shown, the
+// frame's memory given back, and the address space then limited so that no frame of it fits.
 // Each entry point that draws ends on the failure with one line; the model stays, and a small
 // model still shows afterwards.
 struct EntryCase {
@@ -139,26 +124,25 @@ class EntryUnderLimit : public ::testing::TestWithParam<EntryCase> {};
 
 TEST_P(EntryUnderLimit, EndsOnAFailedAllocationAndTheProgramGoesOn) {
   const EntryCase& c = GetParam();
-  const std::string path = ManyFacets("many.stlb", 400000);
-  const int status = test::InChildProcess([&] {
+  const int status = test::InFreshProcess([&] {
     // Large blocks straight from the system and back to it when freed, so that the frame's
     // memory, once given back, is gone from the address space and cannot be had again.
     mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     Program p;
     p.app.StartUp();
     p.app.Resize();
-    p.shell.openFileAnswer = path;
-    p.app.Command(220);
-    if (p.app.State().Model.TriangleCount() != 400000) return 10;
+    EquationEntry& entry = p.app.State().Equations[0];
+    entry.Expression = PadEquationText("x");
+    entry.XStep = entry.YStep = 0.06f;
+    p.app.Command(302);
+    if (p.app.State().Model.PointCount() != 1002001) return 10;
     if (c.arrange) c.arrange(p.app);
     p.app.State().Frame = FrameMemory{};
     malloc_trim(0);
     if (!test::LimitAddressSpace(2 * kMiB)) return 90;
     c.act(p.app);
-    if (p.Message() != std::string("The memory ran out ") + c.where) {
-        return 11;
-    }
-    if (p.app.State().Model.TriangleCount() != 400000 || p.shell.redrawSuspended != 0) return 12;
+    if (p.Message() != std::string("The memory ran out ") + c.where) return 11;
+    if (p.app.State().Model.PointCount() != 1002001 || p.shell.redrawSuspended != 0) return 12;
     p.app.Command(300);  // the cube: the large model goes, and the small one draws
     return p.app.State().Model.PointCount() == 8 && p.Message().empty() ? 0 : 13;
   });
