@@ -72,7 +72,9 @@ int InChildProcess(Fn&& fn) {
 // exit status (98, 99 and signals as above; 97: the copy could not be started). Its heap holds
 // nothing that earlier tests left free, so that a limit set inside fn (LimitAddressSpace) really
 // stops the allocations that need more: a forked child could still take inherited free memory.
-// In the copy, the test's code before this call runs again; fn runs there and nowhere else.
+// In the copy, the test's code before this call runs again; fn runs there and nowhere else. The
+// copy's allocations that fail return to the program (bad_alloc from the allocation meter) also
+// under AddressSanitizer, whose allocator would otherwise end the process with a report.
 template <class Fn>
 int InFreshProcess(Fn&& fn) {
   static constexpr const char* kMark = "VELTRA_TEST_FRESH_PROCESS";
@@ -91,6 +93,10 @@ int InFreshProcess(Fn&& fn) {
   const pid_t child = fork();
   if (child == 0) {
     setenv(kMark, "1", 1);
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(sanitizer ? sanitizer : "") + (sanitizer ? ":" : "") +
+                                "allocator_may_return_null=1";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     const int quiet = open("/dev/null", O_WRONLY);
     if (quiet >= 0) dup2(quiet, STDOUT_FILENO);
     execl("/proc/self/exe", "fresh", filter.c_str(), static_cast<char*>(nullptr));

@@ -74,12 +74,10 @@ TEST(HostileProgram, AStoredModelTooLargeForTheMachineStartsWithTheCube) {
 // under a limit of 128 MiB more than the program uses, the start goes on with the default
 // equation and says why, and "Save" refuses to write over the file it could not read.
 TEST(HostileProgram, AnEquationFileTooLargeToReadIsNotWrittenOver) {
-  const std::string blank = test::HostileFiles::Get().Write("blank.txt", std::string(30'000'000, '\n'));
-  const int status = test::UnderAddressSpaceLimit(128 * kMiB, [&] {
+  const int status = test::InFreshProcess([&] {
     Program p;
-    std::error_code ec;
-    std::filesystem::create_hard_link(blank, p.folder.File("equations.txt"), ec);
-    if (ec) return 91;
+    p.folder.Write("equations.txt", std::string(30'000'000, '\n'));
+    if (!test::LimitAddressSpace(128 * kMiB)) return 90;
     p.app.StartUp();
     p.app.Resize();
     if (p.Message() != "The memory ran out while equations.txt was read") return 10;
