@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/check.h"
+#include "pipeline/banded_drawing.h"
 #include "pipeline/depth_pixels.h"
 #include "pipeline/frame_memory.h"
 #include "pipeline/projection.h"
@@ -114,17 +115,22 @@ void PrepareTriangles(const ModelStore& store, const Corners& corners, const Tri
   }
 }
 
+bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelPoint& point,
+                 DepthDisc& disc) {
+  const PointDisc d = DiscOf(view, point);
+  std::int32_t box[4];
+  if (!DiscBoxOf(d, box)) return false;
+  disc = {box[0], box[1], box[2], box[3], KeyOf(rule, point.z), ToPixel(d.color)};
+  return true;
+}
+
 void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
                   std::size_t end, std::vector<DepthDisc>& out) {
   const ProjectionRule rule = ProjectionRuleOf(view);
   out.clear();
-  for (std::size_t i = begin; i < end; ++i) {
-    const ModelPoint& point = store.DrawPoints[i];
-    const PointDisc d = DiscOf(view, point);
-    std::int32_t box[4];
-    if (!DiscBoxOf(d, box)) continue;
-    out.push_back({box[0], box[1], box[2], box[3], KeyOf(rule, point.z), ToPixel(d.color)});
-  }
+  DepthDisc disc;
+  for (std::size_t i = begin; i < end; ++i)
+    if (DepthDiscOf(rule, view, store.DrawPoints[i], disc)) out.push_back(disc);
 }
 
 // A triangle the guard clipped, worked out again from its record, with its key plane in
@@ -201,7 +207,52 @@ void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, Dra
   });
 }
 
+// Rows 0..h of the picture as one band, its stamps and front cleared.
+DepthBand WholePicture(RasterSurface& target, DepthMemory& depth) {
+  const auto pixels =
+      static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height());
+  depth.stamps.resize(pixels);
+  depth.front.resize(pixels);
+  return DepthBandOf(target, depth, 0, target.height());
+}
+
 }  // namespace
+
+void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                      FrameMemory& memory) {
+  if (view.DisplayType == 2 || view.DisplayType == 3) PackScreenCoords(store, memory.coords);
+  PrepareKeys(store, view, memory, false);
+  DepthBand band = WholePicture(target, memory.depth);
+  ClearDepthBand(band);
+  if (memory.depth.shapes.empty()) memory.depth.shapes.resize(1);
+}
+
+bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                        FrameMemory& memory, std::size_t index, std::uint32_t& stamp) {
+  DepthMemory& depth = memory.depth;
+  DepthBand band = WholePicture(target, depth);
+  band.stamp = stamp;
+  bool drawn = false;
+  if (view.DisplayType == 1 && index < store.DrawPoints.size()) {
+    DepthDisc disc;
+    if (DepthDiscOf(ProjectionRuleOf(view), view, store.DrawPoints[index], disc))
+      DrawDepthDisc(band, disc, depth.tolerance, depth.shapes.at(0));
+    drawn = true;
+  } else if ((view.DisplayType == 2 || view.DisplayType == 3) && index < store.Triangles.size()) {
+    const Corners corners{view, memory.coords, depth};
+    const TriangleStyle style = FrameStyleOf(store, view, memory);
+    DepthTriangle r;
+    drawn = style.drawn(store.Triangles[index]);
+    if (DepthTriangleOf(corners, style, store.Triangles[index], index, r)) {
+      if (r.x[0] == kWideTriangle)
+        DrawWideTriangle(band, store, view, depth, r, view.DisplayType == 3);
+      else
+        DrawDepthTriangle(band, r, view.DisplayType == 3);
+    }
+  }
+  stamp = band.stamp;
+  return drawn;
+}
 
 float DepthKeyOf(const ViewState& view, float z) { return KeyOf(ProjectionRuleOf(view), z); }
 

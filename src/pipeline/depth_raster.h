@@ -68,6 +68,17 @@ struct DepthMemory {
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory, bool fresh);
 
+// For a frame drawn again one primitive at a time (the replay): the keys of the points, and
+// the whole picture's stamps and front cleared; target is already cleared. In lines and
+// surfaces modes memory.coords.screen is packed anew from Points.
+void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                      FrameMemory& memory);
+// Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),
+// drawn as the frame draws it, depth-tested onto target; false when the frame does not draw
+// it (a culled triangle). stamp is the last stamp given out, carried from call to call.
+bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                        FrameMemory& memory, std::size_t index, std::uint32_t& stamp);
+
 // The depth key of a working z: z itself, or 1 / the distance from the eye under the
 // perspective.
 float DepthKeyOf(const ViewState& view, float z);
