@@ -15,6 +15,8 @@ class Application {
   void Destroy();   // the window is going away: save the settings
   void Tick();      // one tick of the animation timer
   void Command(int id);  // the command table; unknown identifiers do nothing
+  // A file dropped on the window: opened as if chosen in the open dialog.
+  void OpenDroppedFile(const std::string& path);
   void GraphicDoubleClick();
   // Mouse over the graphic area, in its own pixel coordinates.
   void MousePress(int x, int y);

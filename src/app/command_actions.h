@@ -2,6 +2,7 @@
 // What the commands run: one function per row of the command table (or one template for rows
 // that differ only in the switch they turn), each a short fixed sequence of calls.
 #include <cstdint>
+#include <string>
 
 #include "app/command_id.h"
 #include "app/program_state.h"
@@ -97,17 +98,23 @@ void ChooseLineColor(CommandCall& call);
 void ChooseTriangleColor(CommandCall& call);
 
 // Models and equations (model_commands.cpp).
+// path as the model file, as if chosen in the open dialog.
+void ShowModelFile(CommandCall& call, const std::string& path);
 void NextModel(CommandCall& call);
 void OpenModelFile(CommandCall& call);
 void ShowCube(CommandCall& call);
 void ShowSphere(CommandCall& call);
 void ShowLastEquation(CommandCall& call);
 void ShowLastFile(CommandCall& call);
+void OpenRecentFile(CommandCall& call);
 void NextEquation(CommandCall& call);
 void AddEquation(CommandCall& call);
 void RemoveEquation(CommandCall& call);
 void UpdateEquation(CommandCall& call);
 void SaveEquationFile(CommandCall& call);
 void ShowEquationItem(CommandCall& call);
+
+// The picture of the graphic area as a PNG file (picture_commands.cpp).
+void SaveGraphicPicture(CommandCall& call);
 
 }  // namespace veltra

@@ -92,9 +92,9 @@ enum class CommandId : std::int32_t {
   EquationItemLast = 700,
 
   Exit = 802,
-  // Reserved for the File menu still to come; no row yet.
   OpenFile = 803,
   SavePicture = 804,
+  // The File menu's recent files: the newest is item RecentFileFirst.
   RecentFileFirst = 810,
   RecentFileLast = 817,
 };

@@ -47,9 +47,13 @@ constexpr CommandRow MenuItems(Place menu, Id first, Id last, Run run) {
   row.last = last;
   return row;
 }
-// The row with a separator before it on its toolbar.
+// The row with a separator before it on its toolbar or menu.
 constexpr CommandRow Gap(CommandRow row) {
   row.gapBefore = true;
+  return row;
+}
+constexpr CommandRow WithShortcut(CommandRow row, const char* keys) {
+  row.shortcut = keys;
   return row;
 }
 
@@ -140,7 +144,11 @@ constexpr CommandRow kCommands[] = {
                 "Show Frames per Second and the Time of Every Stage",
                 ToggleLabSwitch<&V::StageReadout>, LabSwitchOn<&V::StageReadout>),
 
-    MenuItem(Place::FileMenu, Id::Exit, "E&xit", ExitProgram),
+    // The File menu: opening, the model files opened last, the picture, and the end.
+    WithShortcut(MenuItem(Place::FileMenu, Id::OpenFile, "Open...", OpenModelFile), "Ctrl+O"),
+    Gap(MenuItems(Place::FileMenu, Id::RecentFileFirst, Id::RecentFileLast, OpenRecentFile)),
+    Gap(MenuItem(Place::FileMenu, Id::SavePicture, "Save Picture...", SaveGraphicPicture)),
+    Gap(MenuItem(Place::FileMenu, Id::Exit, "E&xit", ExitProgram)),
 
     MenuItem(Place::ModelMenu, Id::Cube, "Cube", ShowCube),
     MenuItem(Place::ModelMenu, Id::Sphere, "Sphere", ShowSphere),

@@ -37,7 +37,7 @@ struct CommandRow {
   CommandId last;  // the last identifier of a run of items sharing the row; else id
   CommandKind kind;
   CommandPlace place;
-  bool gapBefore;        // a separator comes before it on its toolbar
+  bool gapBefore;        // a separator comes before it on its toolbar or menu
   const char* icon;      // resource name of its 16 x 16 image (toolbar buttons only)
   const char* label;     // nullptr for a run of items whose texts come from elsewhere
   const char* tooltip;   // nullptr: none

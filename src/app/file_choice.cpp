@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/busy_cursor.h"
+#include "app/recent_files.h"
 #include "sources/model_files.h"
 #include "text/ascii_case.h"
 
@@ -47,6 +48,12 @@ void ShowModelMessage(ProgramState& state, Shell& shell, const std::string& text
   if (text == state.ModelMessage) return;
   state.ModelMessage = text;
   shell.SetStatusText(0, text);
+}
+
+void RememberModelFile(ProgramState& state, Shell& shell, const std::string& path) {
+  const std::vector<std::string> before = state.RecentFiles;
+  NoteRecentFile(state.RecentFiles, path);
+  if (state.RecentFiles != before) shell.SetRecentFiles(state.RecentFiles);
 }
 
 }  // namespace veltra

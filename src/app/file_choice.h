@@ -21,5 +21,7 @@ LoadOutcome AbsentFileOutcome(const std::string& path);
 // The first part of the status bar tells what became of the model last asked for; it keeps
 // that line until another model is shown (an empty text clears it).
 void ShowModelMessage(ProgramState& state, Shell& shell, const std::string& text);
+// A model file that built a model goes to the front of the File menu's recent files.
+void RememberModelFile(ProgramState& state, Shell& shell, const std::string& path);
 
 }  // namespace veltra

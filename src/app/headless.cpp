@@ -4,11 +4,11 @@
 
 #include "app/file_choice.h"
 #include "app/info_panel.h"
+#include "app/picture_file.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "equations/equation_model.h"
 #include "pipeline/pipeline.h"
-#include "pipeline/png_writer.h"
 #include "pipeline/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
@@ -71,8 +71,9 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
   surface.SetBackColor(state.View.CurrentBackColor);
   ScaleToFit(state.Model, line.width, line.height);
   RunShortPipeline(state.Model, state.View, surface, state.Frame);
-  if (!WritePng(surface, line.outputFile)) {
-    err << "veltra: Cannot write " << line.outputFile << "\n";
+  const std::string reason = SavePictureFile(surface, line.outputFile);
+  if (!reason.empty()) {
+    err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include "app/drawing.h"
 #include "app/equation_editor.h"
 #include "app/file_choice.h"
+#include "app/recent_files.h"
 #include "equations/equation_file.h"
 #include "sources/builtin_models.h"
 #include "sources/load_outcome.h"
@@ -31,10 +32,12 @@ void RebuildEquationSurface(CommandCall& call) {
   FitDrawAndDescribe(call.state, call.shell);
 }
 
+}  // namespace
+
 // Loads path as the current model file. A file that leaves the model as it was (gone, refused,
 // not of its kind, too large) changes nothing else either: ModelType and CurrentFileName go
 // back, so what is shown and what ModelType says never disagree. Either way the status bar
-// says what became of the file.
+// says what became of the file; one that built a model heads the recent files.
 void ShowModelFile(CommandCall& call, const std::string& path) {
   ViewState& view = call.View();
   if (!ModelFileExists(path)) {
@@ -53,17 +56,20 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
     view.ModelType = oldType;
     view.CurrentFileName = oldFile;
     BuildLeftPanel(call.state, call.shell);
+  } else {
+    RememberModelFile(call.state, call.shell, path);
   }
   FitDrawAndDescribe(call.state, call.shell);
 }
 
-}  // namespace
-
 void NextModel(CommandCall& call) {
   {
     const BusyCursor busy(call.shell);
+    const std::uint64_t oldListing = call.state.Model.ListingVersion;
     const LoadOutcome outcome = CycleModel(call.state.Model, call.View(), call.state.Equations);
     ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(call.View().CurrentFileName, outcome));
+    if (call.View().ModelType == 4 && call.state.Model.ListingVersion != oldListing)
+      RememberModelFile(call.state, call.shell, call.View().CurrentFileName);
   }
   BuildLeftPanel(call.state, call.shell);
   FitDrawAndDescribe(call.state, call.shell);
@@ -83,6 +89,17 @@ void ShowLastEquation(CommandCall& call) {
 }
 
 void ShowLastFile(CommandCall& call) { ShowModelFile(call, call.View().CurrentFileName); }
+
+// A recent file that is gone leaves the list, and the status bar says why.
+void OpenRecentFile(CommandCall& call) {
+  const auto index = static_cast<std::size_t>(Offset(call.id, CommandId::RecentFileFirst));
+  if (index >= call.state.RecentFiles.size()) return;
+  const std::string path = call.state.RecentFiles[index];
+  if (ModelFileExists(path)) return ShowModelFile(call, path);
+  ForgetRecentFile(call.state.RecentFiles, path);
+  call.shell.SetRecentFiles(call.state.RecentFiles);
+  ShowModelMessage(call.state, call.shell, DescribeLoadOutcome(path, AbsentFileOutcome(path)));
+}
 
 void NextEquation(CommandCall& call) {
   call.View().ModelType = 3;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/lab_state.h"
 #include "equations/equation_list.h"
@@ -26,6 +27,10 @@ struct ProgramState {
   std::string SelectedFileName;
   // What became of the model last asked for, as the status bar's first part shows it.
   std::string ModelMessage;
+  // The model files opened last, newest first (the File menu's list).
+  std::vector<std::string> RecentFiles;
+  // Where the last picture was saved, for the next save dialog to start from.
+  std::string LastPictureFile;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
   // The stage read-out's frames since it last showed, and the replay in progress.

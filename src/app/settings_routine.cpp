@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/recent_files.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
 
@@ -14,6 +15,8 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   shell.ResizeWindow(place.Width, place.Height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
+  state.RecentFiles = ReadRecentFiles(ini);
+  shell.SetRecentFiles(state.RecentFiles);
 }
 
 void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
@@ -23,21 +26,31 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
     WriteWindowPlacement(ini, {frame.x, frame.y, frame.width, frame.height});
   }
   WriteViewSettings(ini, state.View);
+  WriteRecentFiles(ini, state.RecentFiles);
   // A file that cannot be written loses the settings without notice.
   (void)ini.Save(path);
 }
 
-}  // namespace
-
-void ApplyToolbarStates(const ViewState& view, Shell& shell) {
+// The buttons that show a state (only the display group's, if groupOnly) as the view says.
+void ApplyButtonStates(const ViewState& view, Shell& shell, bool groupOnly) {
   for (const CommandRow& row : CommandTable()) {
-    if (!row.pressed) continue;
+    if (!row.pressed || (groupOnly && row.kind != CommandKind::Group)) continue;
     const bool pressed = row.pressed(view);
     // Pressing a group button releases the others; none is released on its own, so a
     // DisplayType outside the group presses none.
     if (row.kind == CommandKind::Group && !pressed) continue;
     shell.SetButtonChecked(Number(row.id), pressed);
   }
+}
+
+}  // namespace
+
+void ApplyToolbarStates(const ViewState& view, Shell& shell) {
+  ApplyButtonStates(view, shell, false);
+}
+
+void ApplyDisplayModeStates(const ViewState& view, Shell& shell) {
+  ApplyButtonStates(view, shell, true);
 }
 
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,

@@ -4,6 +4,7 @@
 
 #include "app/drawing.h"
 #include "app/equation_editor.h"
+#include "app/equation_menu.h"
 #include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "app/settings_routine.h"
@@ -27,10 +28,13 @@ void BuildStartModel(ProgramState& state, Shell& shell) {
     case 1: CreateCube(state.Model); break;
     case 2: CreateSphere(state.Model); break;
     case 3: BuildEquationModel(state, shell); break;
-    default:
+    default: {
+      const std::uint64_t before = state.Model.ListingVersion;
       ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName,
                                                   LoadCurrentModelFile(state, shell)));
+      if (state.Model.ListingVersion != before) RememberModelFile(state, shell, view.CurrentFileName);
       break;
+    }
   }
 }
 
@@ -49,7 +53,10 @@ bool OpenStartFile(ProgramState& state, Shell& shell, const std::string& startFi
                                   ? LoadCurrentModelFile(state, shell)
                                   : AbsentFileOutcome(view.CurrentFileName);
   ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName, outcome));
-  if (state.Model.ListingVersion != before) return true;
+  if (state.Model.ListingVersion != before) {
+    RememberModelFile(state, shell, view.CurrentFileName);
+    return true;
+  }
   view.ModelType = storedType;
   view.CurrentFileName = storedFile;
   return false;

@@ -37,7 +37,7 @@ void RaiseTo(std::atomic<float>& largest, float value) {
 // memory.depth.keys := the key of every point, and the frame-wide tolerance from the largest.
 void PrepareKeys(const ModelStore& store, const ViewState& view, FrameMemory& memory, bool fresh) {
   DepthMemory& depth = memory.depth;
-  const ProjectionRule rule = ProjectionRuleOf(view);
+  const ProjectionRule rule = ProjectionRuleOf(store, view);
   const std::size_t n = store.Points.size();
   const bool packed = fresh && memory.coords.xyz.size() == std::max<std::size_t>(n, 1);
   depth.keys.resize(std::max<std::size_t>(n, 1));
@@ -126,7 +126,7 @@ bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelP
 
 void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
                   std::size_t end, std::vector<DepthDisc>& out) {
-  const ProjectionRule rule = ProjectionRuleOf(view);
+  const ProjectionRule rule = ProjectionRuleOf(store, view);
   out.clear();
   DepthDisc disc;
   for (std::size_t i = begin; i < end; ++i)
@@ -235,7 +235,7 @@ bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSu
   bool drawn = false;
   if (view.DisplayType == 1 && index < store.DrawPoints.size()) {
     DepthDisc disc;
-    if (DepthDiscOf(ProjectionRuleOf(view), view, store.DrawPoints[index], disc))
+    if (DepthDiscOf(ProjectionRuleOf(store, view), view, store.DrawPoints[index], disc))
       DrawDepthDisc(band, disc, depth.tolerance, depth.shapes.at(0));
     drawn = true;
   } else if ((view.DisplayType == 2 || view.DisplayType == 3) && index < store.Triangles.size()) {
@@ -253,8 +253,6 @@ bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSu
   stamp = band.stamp;
   return drawn;
 }
-
-float DepthKeyOf(const ViewState& view, float z) { return KeyOf(ProjectionRuleOf(view), z); }
 
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory, bool fresh) {

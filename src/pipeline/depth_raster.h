@@ -79,8 +79,4 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
 bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                         FrameMemory& memory, std::size_t index, std::uint32_t& stamp);
 
-// The depth key of a working z: z itself, or 1 / the distance from the eye under the
-// perspective.
-float DepthKeyOf(const ViewState& view, float z);
-
 }  // namespace veltra

@@ -37,7 +37,7 @@ struct FramePlan {
   bool cull = false;
 };
 
-FramePlan PlanOf(const ViewState& view, const float* angle) {
+FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* angle) {
   FramePlan plan;
   if (angle != nullptr) {
     plan.turnX = view.RotateX != 0;
@@ -45,7 +45,7 @@ FramePlan PlanOf(const ViewState& view, const float* angle) {
     plan.turnZ = view.RotateZ != 0;
     plan.turn = TurnOf(*angle);
   }
-  plan.rule = ProjectionRuleOf(view);
+  plan.rule = ProjectionRuleOf(store, view);
   plan.pointsMode = view.DisplayType == 1;
   plan.sort = view.DepthSort == 1;
   plan.sortTriangles = plan.sort && (view.DisplayType == 2 || view.DisplayType == 3);
@@ -249,7 +249,7 @@ void OrderAndCullTriangles(ModelStore& store, const FramePlan& plan, const ViewS
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
-  const FramePlan plan = PlanOf(view, angle);
+  const FramePlan plan = PlanOf(store, view, angle);
   TurnAndProject(store, plan, memory.coords);
   const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {

@@ -3,6 +3,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QIcon>
 #include <QKeySequence>
@@ -17,6 +21,7 @@
 #include "qt/compact_toolbar_style.h"
 #include "qt/graphic_area.h"
 #include "qt/qt_shell.h"
+#include "qt/text_bytes.h"
 
 // The compiled-in icons live in this library; a static library's resources need this call.
 static void InitVeltraResources() { Q_INIT_RESOURCE(veltra); }
@@ -36,6 +41,15 @@ QIcon WindowIcon() {
   return icon;
 }
 
+// The first local file of a drop; empty for a drop of text or of remote addresses alone.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent) {
@@ -44,6 +58,8 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   setWindowIcon(WindowIcon());
   // No toolbar menu on a right click: the toolbars are fixed parts of the window.
   setContextMenuPolicy(Qt::NoContextMenu);
+  // A model file dropped anywhere on the window opens.
+  setAcceptDrops(true);
 
   BuildMenuBar();
   BuildOptionMenus();
@@ -66,6 +82,8 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   parts.graphic = graphic_;
   parts.buttons = actions_;
   parts.equationMenu = equationMenu_;
+  parts.fileMenu = fileMenu_;
+  parts.recentFilesBefore = recentFilesBefore_;
   for (std::size_t i = 0; i < parts.status.size(); ++i)
     parts.status[i] = statusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(i + 1));
   shell_ = std::make_unique<QtShell>(std::move(parts), [this](int id) { RunCommand(id); });
@@ -76,10 +94,25 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
 
 MainWindow::~MainWindow() = default;
 
+// The File menu in the order of its rows. The recent files are a run of items without a label
+// of their own: they come and go before the first entry after them (QtShell::SetRecentFiles),
+// and the menu folds the separators around them into one while there are none.
 void MainWindow::BuildMenuBar() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+  bool recentFilesHere = false;
   for (const CommandRow& row : CommandTable()) {
-    if (row.place == CommandPlace::FileMenu) file->addAction(AddCommandAction(file, row));
+    if (row.place != CommandPlace::FileMenu) continue;
+    QAction* first = row.gapBefore ? fileMenu_->addSeparator() : nullptr;
+    if (row.label) {
+      QAction* item = AddCommandAction(fileMenu_, row);
+      fileMenu_->addAction(item);
+      if (!first) first = item;
+    }
+    if (recentFilesHere && first) {
+      recentFilesBefore_ = first;
+      recentFilesHere = false;
+    }
+    if (!row.label) recentFilesHere = true;
   }
 }
 
@@ -208,7 +241,38 @@ void MainWindow::Tick() {
   ticking_ = false;
 }
 
+// Returns true when the event was a drag or drop of a file, now taken care of.
+bool MainWindow::HandleFileDrop(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString file = DroppedFile(drop->mimeData());
+  if (file.isEmpty()) return false;
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop && started_ && !destroyed_) {
+    // The drop's source waits for the answer; the file opens once the drop is over.
+    const std::string path = PathToBytes(file);
+    QTimer::singleShot(0, this, [this, path] {
+      if (!destroyed_) app_->OpenDroppedFile(path);
+    });
+  }
+  return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The editor boxes take dropped text as usual, but a dropped file opens as a model.
+  if (watched != client_ && HandleFileDrop(event)) return true;
   // Every size change of the client area lays the window out again; the resize that Qt
   // delivers on first showing repeats the size the start-up has already laid out.
   if (watched == client_ && event->type() == QEvent::Resize && started_ && !destroyed_ &&

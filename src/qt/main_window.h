@@ -44,6 +44,9 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -58,10 +61,13 @@ class MainWindow : public QMainWindow {
   void RunCommand(int id);
   void RunLayout();
   void Tick();
+  bool HandleFileDrop(QEvent* event);
 
   QWidget* client_ = nullptr;
   GraphicArea* graphic_ = nullptr;
   QMenu* equationMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentFilesBefore_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QToolBar*> toolbarOf_;
   std::map<CommandPlace, QMenu*> menus_;  // the menus the drop-down buttons open

@@ -107,7 +107,7 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
     case LoadResult::NotOpened:
       return "Cannot open " + name + ": " + outcome.reason;
     case LoadResult::NoReader:
-      return name + ": not a model file (.tov, .stla, .stlb)";
+      return name + ": not a model file (.tov, .stl, .stla, .stlb)";
     case LoadResult::NotThisKind:
       return name + ": " + NotThisKind(outcome);
     case LoadResult::ReadPartly:

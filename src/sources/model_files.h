@@ -17,14 +17,19 @@ LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path);
 // Binary STL. Replaces the model even when the file cannot be opened (an empty one); missing
 // bytes read as zero (ReadPartly).
 LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path);
+// ".stl": binary when the file's size is exactly 84 + 50 x the count at bytes 80..83, read as
+// ReadStlBinaryFile reads it; otherwise text, read word by word (stl_words.h). A file that
+// cannot be opened (NotOpened) or a text whose first word does not begin with "solid"
+// (NotThisKind) leaves the store untouched.
+LoadOutcome ReadStlFile(ModelStore& store, const std::string& path);
 // TOV. A file that cannot be opened (NotOpened) or whose line 1 does not start with
 // "zq3DModel" (NotThisKind) leaves the store untouched.
 LoadOutcome ReadTovFile(ModelStore& store, const std::string& path);
 
 // The extension of the path's file-name part, lower-cased ("" when it has none).
 std::string ModelFileExtension(const std::string& path);
-// Runs the reader for the extension ("tov", "stla", "stlb"); any other loads nothing
-// (NoReader).
+// Runs the reader for the extension ("tov", "stl", "stla", "stlb", in any case); any other
+// loads nothing (NoReader).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path);
 // Not empty, no "?" or "*", not ending in ":", and names an existing file that is no folder.
 bool ModelFileExists(const std::string& path);

@@ -2,8 +2,10 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -16,6 +18,7 @@ namespace {
 float LittleEndianReal(const char* p) { return std::bit_cast<float>(LittleEndian32(p)); }
 
 void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
+  VELTRA_ASSERT(facet >= 1 && facet < store.Triangles.size() && 3 * facet < store.Points.size());
   const std::size_t first = 3 * facet - 2;
   for (std::size_t v = 0; v < 3; ++v) {
     const char* xyz = record + 12 + 12 * v;  // after the normal, which is not used
@@ -73,7 +76,8 @@ std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSiz
 LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
                                  std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind) {
   const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
-  const LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);

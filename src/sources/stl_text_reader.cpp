@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/endfacet_count.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -45,6 +47,7 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
   const std::size_t count = static_cast<std::size_t>(facets);
   RunPieces(PieceCount(count, pieceFacets), threads, [&](std::size_t k) {
     const std::size_t end = std::min(count, (k + 1) * pieceFacets);
+    VELTRA_ASSERT(end < store.Triangles.size());
     for (std::size_t i = k * pieceFacets + 1; i <= end; ++i) {
       ModelTriangle& t = store.Triangles[i];
       const auto first = static_cast<std::int32_t>(3 * i - 2);
@@ -84,6 +87,7 @@ std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int6
     std::size_t point = static_cast<std::size_t>(n / kLinesPerFacet) * 3 + 1;
     for (; n < lineCount && !lines.AtEnd(); ++n) {
       if (role >= 2 && role <= 4) {
+        VELTRA_ASSERT(point + role - 2 < store.Points.size());
         ReadVertexFields(lines.Next(), store.Points[point + role - 2]);
       } else {
         lines.Skip();
@@ -120,19 +124,16 @@ LoadOutcome LinesOutcome(std::int64_t facets, std::uint64_t lines) {
 LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
   // One read serves all three looks at the file: the first line, the facet count over every
   // byte, and the lines of the facets.
-  ReadFailure failure;
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes) {
-    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
-    outcome.reason = failure.reason;
-    return outcome;
-  }
-  const std::string_view text = TextPart(bytes->view());
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner first(text);
   if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 
   const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
   const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
+  if (RefuseTooLarge(store, {3 * facets, facets}, bytes->capacity(), chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   std::uint64_t lines = 0;
   if (facets > 0) {

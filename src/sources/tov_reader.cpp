@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 #include "sources/text_lines.h"
@@ -47,15 +49,11 @@ LoadOutcome CountsOutcome(ModelCounts stated, std::int64_t lines, ModelCounts re
 
 }  // namespace
 
-LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
-  ReadFailure failure;
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes) {
-    LoadOutcome outcome = Outcome(failure.outOfMemory ? LoadResult::TooLarge : LoadResult::NotOpened);
-    outcome.reason = failure.reason;
-    return outcome;
-  }
-  const std::string_view text = TextPart(bytes->view());
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner lines(text);
   if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return Outcome(LoadResult::NotThisKind);
 
@@ -67,8 +65,11 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
   const std::int64_t bound = lineCount + kCountSlack;
   const std::int64_t points = std::min(stated.points, bound);
   const std::int64_t triangles = std::min(stated.triangles, bound - std::max<std::int64_t>(points, 0));
+  if (RefuseTooLarge(store, {points, triangles}, bytes->capacity(), chunking, outcome)) return outcome;
 
   BeginModel(store, points, triangles);
+  VELTRA_ASSERT(points < 0 || static_cast<std::size_t>(points) + 1 == store.Points.size());
+  VELTRA_ASSERT(triangles < 0 || static_cast<std::size_t>(triangles) + 1 == store.Triangles.size());
   for (std::int64_t i = 1; i <= points; ++i) {
     const std::string line = CollapseBlanks(lines.Next());
     ModelPoint& p = store.Points[static_cast<std::size_t>(i)];
@@ -85,6 +86,10 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
   }
   FinishModel(store);
   return CountsOutcome(stated, lineCount, {points, triangles});
+}
+
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
+  return ReadTovFile(store, path, ReadChunking{});
 }
 
 }  // namespace veltra

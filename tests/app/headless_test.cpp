@@ -45,6 +45,25 @@ struct ColorBound {
   std::size_t least, most;
 };
 
+enum class Quadrant { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Pixels of a colour within one quarter of the picture.
+struct QuadrantBound {
+  Quadrant quadrant;
+  std::uint32_t color;
+  std::size_t least, most;
+};
+
+std::size_t CountIn(const PngPixels& png, Quadrant q, std::uint32_t color) {
+  const bool right = q == Quadrant::TopRight || q == Quadrant::BottomRight;
+  const bool bottom = q == Quadrant::BottomLeft || q == Quadrant::BottomRight;
+  std::size_t n = 0;
+  for (int y = bottom ? png.height / 2 : 0; y < (bottom ? png.height : png.height / 2); ++y)
+    for (int x = right ? png.width / 2 : 0; x < (right ? png.width : png.width / 2); ++x)
+      n += png.rgb[static_cast<std::size_t>(y * png.width + x)] == color;
+  return n;
+}
+
 // One row: a model (built in, or a fixture file), settings, and what the picture shows.
 struct RenderCase {
   const char* name;
@@ -52,6 +71,8 @@ struct RenderCase {
   const char* fixture;                // file content written as model.tov, or nullptr
   std::vector<ColorBound> bounds;
   std::size_t leastColours = 1;
+  const char* dataFile = nullptr;  // a model file of tests/data instead of the fixture
+  std::vector<QuadrantBound> quadrants = {};
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -64,6 +85,7 @@ TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
   std::vector<std::string> args = {"--render", folder.File("out.png"), "--size", "160x120"};
   for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
   if (c.fixture != nullptr) args.push_back(folder.Write("model.tov", c.fixture));
+  if (c.dataFile != nullptr) args.push_back(std::string(VELTRA_TEST_DATA "/") + c.dataFile);
   const RunResult run = RunLine(folder, args);
   ASSERT_EQ(run.status, 0) << run.err;
   const PngPixels png = ReadPngPixels(folder.File("out.png"));
@@ -75,7 +97,26 @@ TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
     EXPECT_LE(n, b.most) << std::hex << b.color;
   }
   EXPECT_GE(png.Histogram().size(), c.leastColours);
+  for (const QuadrantBound& b : c.quadrants) {
+    const std::size_t n = CountIn(png, b.quadrant, b.color);
+    EXPECT_GE(n, b.least) << "quadrant " << static_cast<int>(b.quadrant);
+    EXPECT_LE(n, b.most) << "quadrant " << static_cast<int>(b.quadrant);
+  }
 }
+
+constexpr std::size_t kQuarter = 80 * 60;
+// An L: a bar up the left, its foot along the bottom to the right; nothing in the top right.
+const std::vector<QuadrantBound> kShowsAnL = {
+    {Quadrant::TopLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomRight, kDarkRed, 400, kQuarter},
+    {Quadrant::TopRight, kDarkRed, 0, 0}};
+// The same turned upside down, a Γ: the foot along the top.
+const std::vector<QuadrantBound> kShowsAGamma = {
+    {Quadrant::TopLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::TopRight, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomRight, kDarkRed, 0, 0}};
 
 constexpr std::size_t kAll = 160 * 120;
 
@@ -105,7 +146,15 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"sphere_shading", {"ModelType=2", "Shading=1", "NoLine=1"}, nullptr,
                    {{kDarkRed, 0, 500}, {kYellow, 0, 0}}, 10},
         RenderCase{"stage_readout_draws_as_stored", {"StageReadout=1"}, nullptr,
-                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}}),
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
+        // An STL part wound counter-clockwise seen from +z: its front faces are drawn, y up.
+        RenderCase{"stl_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part.stla", kShowsAnL},
+        RenderCase{"stl_part_y_up_in_perspective", {"Projection=1", "POV=300"}, nullptr,
+                   {{kDarkRed, 2000, 6000}}, 1, "app_l_part.stla", kShowsAnL},
+        // The same coordinates in a TOV file keep y down the screen.
+        RenderCase{"tov_part_y_down", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part.tov", kShowsAGamma}),
     [](const ::testing::TestParamInfo<RenderCase>& row) { return std::string(row.param.name); });
 
 TEST(Headless, WritesNothingButThePicture) {

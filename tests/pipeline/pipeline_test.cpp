@@ -142,11 +142,13 @@ TEST(Pipeline, TheShortFrameClearsFirstAndShowsLastAroundTheDrawing) {
 struct ModeCase {
   std::int32_t display, sort, cull, projection, gradient, markers;
   float noLine;
+  bool yUp = false;  // a model shown with y up the screen (STL)
 };
 const ModeCase kModes[] = {
     {1, 1, 0, 0, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0}, {2, 1, 1, 0, 0, 0, 0}, {2, 0, 0, 1, 1, 0, 0},
     {3, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 1, 0, 1}, {3, 0, 1, 0, 1, 1, 0}, {3, 1, 0, 0, 0, 0, 1},
-    {0, 1, 1, 0, 0, 0, 0},
+    {0, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 0, 0, 0, true}, {1, 1, 0, 1, 0, 1, 0, true},
+    {2, 0, 0, 0, 1, 0, 0, true},
 };
 
 TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
@@ -159,10 +161,11 @@ TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
     for (const ModeCase& m : kModes) {
       SCOPED_TRACE(::testing::Message() << size.triangles << " triangles, mode " << m.display
                                         << " sort " << m.sort << " cull " << m.cull << " projection "
-                                        << m.projection);
+                                        << m.projection << " y up " << m.yUp);
       ModelStore fast;
       testing::BuildRandomModel(fast, static_cast<std::uint32_t>(size.triangles + m.display), size.points,
                                 size.triangles, size.extent, size.spread);
+      fast.YUp = m.yUp;
       ModelStore plain = fast;
       ViewState view = testing::TestView(300, 200);
       view.DisplayType = m.display;

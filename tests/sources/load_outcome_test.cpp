@@ -15,6 +15,7 @@
 
 #include "sources/load_outcome.h"
 #include "sources/model_files.h"
+#include "sources/reader_tuning.h"
 #include "sources_test_support.h"
 
 namespace veltra {
@@ -87,13 +88,21 @@ std::vector<OutcomeCase> OutcomeCases() {
        "huge.tov: line 2 says 1,000,000,000 points and 1 triangle, the file holds 1 line for them; read "
        "1,025 points and 0 triangles",
        Model::Replaced},
+      {"binary.stl", BinaryStl(2, 2), LoadResult::ReadWhole, "", Model::Replaced},
+      {"text.stl", "solid t\r" + TextFacet(1) + "\r\n\r\n" + TextFacet(2), LoadResult::ReadWhole, "", Model::Replaced},
+      {"cut.stl", "solid\nfacet\nvertex 1 2", LoadResult::ReadPartly,
+       "cut.stl: the file ends inside facet 1; read 1 facet, the last one in part", Model::Replaced},
+      {"picture.stl", "\x89PNG\r\n\x1a\n", LoadResult::NotThisKind,
+       "picture.stl: not an STL file (its size is not that of a binary STL file, and its text does not "
+       "begin with \"solid\")",
+       Model::Kept},
       {"facet.stla", "facet normal 0 0 1\n", LoadResult::NotThisKind,
        "facet.stla: not an STL text file (the first line does not begin with \"solid\")", Model::Kept},
       {"capitals.tov", "ZQ3DMODEL\r\n3 1\r\n", LoadResult::NotThisKind,
        "capitals.tov: not a TOV file (line 1 does not begin with \"zq3DModel\")", Model::Kept},
       {"notes.txt", "zq3DModel\r\n0 0\r\n", LoadResult::NoReader,
-       "notes.txt: not a model file (.tov, .stla, .stlb)", Model::Kept},
-      {"no-extension", cube, LoadResult::NoReader, "no-extension: not a model file (.tov, .stla, .stlb)",
+       "notes.txt: not a model file (.tov, .stl, .stla, .stlb)", Model::Kept},
+      {"no-extension", cube, LoadResult::NoReader, "no-extension: not a model file (.tov, .stl, .stla, .stlb)",
        Model::Kept},
   };
 }
@@ -189,6 +198,44 @@ TEST(LoadOutcome, CycleModelPassesOnTheFilesOutcome) {
   EXPECT_EQ(view.ModelType, 4);
   EXPECT_EQ(CycleModel(store, view, equations).result, LoadResult::ReadWhole);  // to the cube
   EXPECT_EQ(store.PointCount(), 8);
+}
+
+// Each reader asks before it builds: with less memory than its model needs it refuses, says how
+// much it needs, and leaves the model before; with enough it reads.
+TEST(LoadOutcome, EveryReaderRefusesAModelBeyondTheMemoryLeft) {
+  using Reader = LoadOutcome (*)(ModelStore&, const std::string&, const ReadChunking&);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Reader reader;
+    std::string message;  // with room for the file's bytes and little more
+  };
+  const std::vector<Case> cases = {
+      {"m.stlb", BinaryStl(100, 100), ReadStlBinaryFile, "m.stlb: 100 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.stl", BinaryStl(100, 100), ReadStlFile, "m.stl: 100 facets need 1 MiB of memory, 0 MiB are available"},
+      {"t.stl", "solid\n" + TextFacet(1) + TextFacet(2), ReadStlFile, "t.stl: 2 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.stla", test::ReadBytes(test::DataFile("sources_cube12.stla")), ReadStlTextFile,
+       "m.stla: 12 facets need 1 MiB of memory, 0 MiB are available"},
+      {"m.tov", test::ReadBytes(test::DataFile("sources_triangle.tov")), ReadTovFile,
+       "m.tov: 3 points and 1 triangle need 1 MiB of memory, 0 MiB are available"},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write(c.name, c.bytes);
+    ReadChunking tight;
+    tight.availableMemory = c.bytes.size() + 64;  // and what the sample model's arrays give back
+    ModelStore store = test::SampleStore();
+    const LoadOutcome refused = c.reader(store, path, tight);
+    EXPECT_EQ(refused.result, LoadResult::TooLarge);
+    EXPECT_EQ(DescribeLoadOutcome(path, refused), c.message);
+    EXPECT_GT(refused.bytesNeeded, refused.bytesAvailable);
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+    ReadChunking ample;
+    ample.availableMemory = std::uint64_t{1} << 40;
+    EXPECT_EQ(c.reader(store, path, ample).result, LoadResult::ReadWhole);
+    EXPECT_FALSE(test::SameModel(store, test::SampleStore()));
+  }
 }
 
 TEST(LoadOutcome, MessagesForModelsTooLargeForMemory) {
