@@ -2,8 +2,8 @@
 // mounting holes; every planar face comes out as fans of long thin triangles. Turned by AX
 // degrees about x after AZ about z, for a three-quarter view (the program has no camera of
 // its own at the command line). See the README, "The laboratory".
-AX = 40;
-AZ = 30;
+AX = -40;
+AZ = -30;
 
 module bracket() {
   difference() {
