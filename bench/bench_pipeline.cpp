@@ -270,6 +270,21 @@ BENCHMARK_CAPTURE(FrameWith, mesh1m_stage_readout, Model::kMesh1m, &ViewState::S
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWith, sphere_depth_test, Model::kSphere, &ViewState::DepthTest)
     ->Unit(benchmark::kMillisecond);
+// The drawing alone of the frame above, as DrawOnly times painter's.
+void DrawWith(benchmark::State& state, Model m, std::int32_t ViewState::*on) {
+  ModelStore store = Built(m);
+  ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
+  view.*on = 1;
+  for (auto _ : state) {
+    DrawModel(store, view, surface, memory);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+BENCHMARK_CAPTURE(DrawWith, mesh1m_depth_test, Model::kMesh1m, &ViewState::DepthTest)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace veltra

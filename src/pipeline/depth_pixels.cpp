@@ -14,13 +14,13 @@ struct Spread {
 };
 
 // The key's range over the corners, and the tolerance: the key's spread over one pixel, never
-// more than that range (all of it for a triangle of no area), plus the frame's share.
-Spread SpreadOf(const double k[3], double dx, double dy, bool planar, float frameTolerance) {
+// more than that range (all of it for a triangle of no area).
+Spread SpreadOf(const double k[3], double dx, double dy, bool planar) {
   const double lowest = std::min({k[0], k[1], k[2]});
   const double highest = std::max({k[0], k[1], k[2]});
   const double perPixel = planar ? std::fabs(dx) + std::fabs(dy) : highest - lowest;
   return {static_cast<float>(lowest), static_cast<float>(highest),
-          static_cast<float>(std::min(perPixel, highest - lowest) + frameTolerance)};
+          static_cast<float>(std::min(perPixel, highest - lowest))};
 }
 
 // The steps of the key along the longest side of a triangle of no area; none when its corners
@@ -51,9 +51,10 @@ bool PlaneOf(const double x[3], const double y[3], const double k[3], double& k0
   const double ak = k[1] - k[0], bk = k[2] - k[0];
   const double det = ax * by - bx * ay;
   if (det != 0) {
+    const double inverse = 1.0 / det;
     k0 = k[0];
-    dx = (ak * by - bk * ay) / det;
-    dy = (ax * bk - bx * ak) / det;
+    dx = (ak * by - bk * ay) * inverse;
+    dy = (ax * bk - bx * ak) * inverse;
     return true;
   }
   int from = 0;
@@ -88,27 +89,26 @@ void ClearDepthBand(DepthBand& band) {
   band.stamp = 0;
 }
 
-KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3],
-                    float frameTolerance) {
+KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
   const double px[3] = {static_cast<double>(x[0]), static_cast<double>(x[1]),
                         static_cast<double>(x[2])};
   const double py[3] = {static_cast<double>(y[0]), static_cast<double>(y[1]),
                         static_cast<double>(y[2])};
   double k0 = 0, dx = 0, dy = 0;
   const bool planar = PlaneOf(px, py, k, k0, dx, dy);
-  const Spread spread = SpreadOf(k, dx, dy, planar, frameTolerance);
+  const Spread spread = SpreadOf(k, dx, dy, planar);
   return {static_cast<float>(k0), static_cast<float>(dx), static_cast<float>(dy),
           spread.lowest,          spread.highest,         spread.tolerance};
 }
 
-WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3], float frameTolerance) {
+WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3]) {
   const double x[3] = {s[0].x, s[1].x, s[2].x};
   const double y[3] = {s[0].y, s[1].y, s[2].y};
   WideKeyPlane plane;
   plane.x0 = x[0];
   plane.y0 = y[0];
   const bool planar = PlaneOf(x, y, k, plane.k0, plane.dx, plane.dy);
-  const Spread spread = SpreadOf(k, plane.dx, plane.dy, planar, frameTolerance);
+  const Spread spread = SpreadOf(k, plane.dx, plane.dy, planar);
   plane.lowest = spread.lowest;
   plane.highest = spread.highest;
   plane.tolerance = spread.tolerance;
@@ -125,10 +125,20 @@ bool DiscBoxOf(const PointDisc& d, std::int32_t box[4]) {
   return true;
 }
 
-void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces) {
+void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces, float share) {
+  const float tolerance = r.tolerance + share;
+  if (r.x[0] == r.x[1] && r.x[0] == r.x[2] && r.y[0] == r.y[1] && r.y[0] == r.y[2]) {
+    // Corners in one pixel: no fill, and the outline is that pixel.
+    const std::int64_t x = r.x[0], y = r.y[0];
+    if (x < band.colour.x0 || x >= band.colour.x1 || y < band.colour.y0 || y >= band.colour.y1)
+      return;
+    const float k = std::min(std::max(r.k0, r.lowest), r.highest);
+    TakePixel(band, y * band.colour.stride + x, k, tolerance, r.outline);
+    return;
+  }
   const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
   const std::int32_t x0 = r.x[0], y0 = r.y[0];
-  DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, r.tolerance,
+  DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance,
                    [&r, x0, y0](std::int64_t x, std::int64_t y) {
                      const float k = r.k0 + r.dx * static_cast<float>(x - x0) +
                                      r.dy * static_cast<float>(y - y0);
@@ -136,13 +146,13 @@ void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces) {
                    });
 }
 
-void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float tolerance, EllipseShapes& shapes) {
+void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes) {
   const std::int64_t left = std::min(d.x1, d.x2), right = std::max(d.x1, d.x2);
   const std::int64_t top = std::min(d.y1, d.y2), bottom = std::max(d.y1, d.y2);
   if (bottom < band.colour.y0 || top >= band.colour.y1) return;
   const std::uint32_t stamp = ++band.stamp;
   DrawEllipsePixels(band.stamps, d.x1, d.y1, d.x2, d.y2, stamp, stamp, &shapes);
-  TakePixels(band, left, top, right, bottom, stamp, stamp, d.color, d.color, tolerance,
+  TakePixels(band, left, top, right, bottom, stamp, stamp, d.color, d.color, share,
              [&d](std::int64_t, std::int64_t) { return d.key; });
 }
 

@@ -25,12 +25,11 @@ DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1)
 void ClearDepthBand(DepthBand& band);
 
 // A triangle's key as a plane through its whole-pixel corners (a triangle of no area: along
-// its longest side), with its range and tolerance.
+// its longest side), with its range and its own tolerance (the frame's share comes on top).
 struct KeyPlane {
   float k0, dx, dy, lowest, highest, tolerance;
 };
-KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3],
-                    float frameTolerance);
+KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]);
 
 // The same in double precision through corners anywhere, for triangles the guard clips.
 struct WideKeyPlane {
@@ -42,10 +41,20 @@ struct WideKeyPlane {
     return std::min(std::max(k, lowest), highest);
   }
 };
-WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3], float frameTolerance);
+WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3]);
 
 // A disc's box in whole pixels as the painter's drawing rounds it; false when not finite.
 bool DiscBoxOf(const PointDisc& d, std::int32_t box[4]);
+
+// Pixel i of the picture for a fragment of key k: taken when it reaches the front, which it
+// then pushes to its own key less its tolerance.
+inline void TakePixel(const DepthBand& band, std::int64_t i, float k, float tolerance,
+                      std::uint32_t pixel) {
+  float& front = band.front[i];
+  if (!(k + tolerance >= front)) return;
+  band.colour.pixels[i] = pixel;
+  front = std::max(front, k - tolerance);
+}
 
 // The pixels of the box (clipped to the band) stamped fillStamp or outlineStamp, tested with
 // the key keyAt(x, y) widened by tolerance.
@@ -60,15 +69,10 @@ void TakePixels(const DepthBand& band, std::int64_t left, std::int64_t top, std:
   for (std::int64_t y = top; y <= bottom; ++y) {
     const std::int64_t row = y * band.colour.stride;
     const std::uint32_t* stamps = band.stamps.pixels + row;
-    std::uint32_t* colour = band.colour.pixels + row;
-    float* front = band.front + row;
     for (std::int64_t x = left; x <= right; ++x) {
       const std::uint32_t s = stamps[x];
       if (s != fillStamp && s != outlineStamp) continue;
-      const float k = keyAt(x, y);
-      if (!(k + tolerance >= front[x])) continue;
-      colour[x] = s == outlineStamp ? outline : fill;
-      front[x] = std::max(front[x], k - tolerance);
+      TakePixel(band, row + x, keyAt(x, y), tolerance, s == outlineStamp ? outline : fill);
     }
   }
 }
@@ -94,9 +98,10 @@ void DrawDepthPolygon(DepthBand& band, const PixelPoint* p, int count, std::uint
              outline, tolerance, keyAt);
 }
 
-// A prepared triangle (not a wide one), filled in surfaces mode.
-void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces);
-// A prepared disc, at its centre's key.
-void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float tolerance, EllipseShapes& shapes);
+// A prepared triangle (not a wide one), filled in surfaces mode; share is the frame's part of
+// the tolerance.
+void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces, float share);
+// A prepared disc, at its centre's key, known to within the frame's share.
+void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes);
 
 }  // namespace veltra

@@ -49,8 +49,7 @@ struct DepthDisc {
 };
 
 struct DepthMemory {
-  std::vector<float> keys;  // the depth key of every point of Points (element 0 the origin's)
-  float tolerance = 0;      // the frame-wide part of the tolerance
+  float share = 0;  // the frame's part of the tolerance
   std::vector<std::vector<DepthTriangle>> triangleLists;
   std::vector<std::vector<DepthDisc>> discLists;
   // Per pixel of the picture: the stamp of the primitive drawn there last and the front.
@@ -68,9 +67,9 @@ struct DepthMemory {
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory, bool fresh);
 
-// For a frame drawn again one primitive at a time (the replay): the keys of the points, and
-// the whole picture's stamps and front cleared; target is already cleared. In lines and
-// surfaces modes memory.coords.screen is packed anew from Points.
+// For a frame drawn again one primitive at a time (the replay): the frame's share of the
+// tolerance, and the whole picture's stamps and front cleared; target is already cleared. In
+// lines and surfaces modes memory.coords.screen is packed anew from Points.
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory);
 // Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),
