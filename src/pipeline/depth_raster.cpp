@@ -7,6 +7,7 @@
 #include "pipeline/depth_pixels.h"
 #include "pipeline/depth_records.h"
 #include "pipeline/frame_memory.h"
+#include "pipeline/frame_picture.h"
 #include "pipeline/shading.h"
 #include "pipeline/worker_pool.h"
 
@@ -20,25 +21,12 @@ constexpr double kKeyShare = 1.0 / 1024;
 
 bool TrianglesMode(const ViewState& view) { return view.DisplayType == 2 || view.DisplayType == 3; }
 
-// The corners of this frame: the working z from the packed copy when fresh says the frame's
-// first pass has just made it, else from Points.
-Corners CornersOf(const ModelStore& store, const ViewState& view, const FrameMemory& memory,
-                  bool fresh) {
+// The corners of this frame, from its packed screen positions and working coordinates.
+Corners CornersOf(const ModelStore& store, const ViewState& view, const FrameMemory& memory) {
   const FrameCoords& coords = memory.coords;
-  const bool packed = fresh && coords.xyz.size() == coords.screen.size();
-  return {store, view, coords, ProjectionRuleOf(store, view), packed ? coords.xyz.data() : nullptr};
-}
-
-// coords.xyz := the working coordinates of every point, in one pass in point order, so that a
-// drawing without its frame's first pass (a redraw) reads the corners' z from a packed copy too.
-void PackWorkingCoords(const ModelStore& store, FrameCoords& coords) {
-  const std::size_t n = store.Points.size();
-  coords.xyz.resize(std::max<std::size_t>(n, 1));
-  coords.xyz[0] = {0, 0, 0};
-  ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {
-    for (std::size_t i = b; i < e; ++i)
-      coords.xyz[i] = {store.Points[i].x, store.Points[i].y, store.Points[i].z};
-  });
+  VELTRA_ASSERT(coords.xyz.size() == coords.screen.size() &&
+                coords.xyz.size() == std::max<std::size_t>(store.Points.size(), 1));
+  return {store, view, coords, ProjectionRuleOf(store, view), coords.xyz.data()};
 }
 
 // A triangle the guard clipped, worked out again from its number, with its key plane in double
@@ -148,13 +136,11 @@ void DrawTriangles(const Corners& corners, const TriangleStyle& style, RasterSur
 }  // namespace
 
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
-                     FrameMemory& memory, bool fresh) {
+                     FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   if (view.DisplayType == 1) DrawDiscs(store, view, target, memory.depth);
   if (!TrianglesMode(view)) return;
-  VELTRA_ASSERT(memory.coords.screen.size() == std::max<std::size_t>(store.Points.size(), 1));
-  if (!fresh) PackWorkingCoords(store, memory.coords);
-  DrawTriangles(CornersOf(store, view, memory, true), FrameStyleOf(store, view, memory), target,
+  DrawTriangles(CornersOf(store, view, memory), FrameStyleOf(store, view, memory), target,
                 memory.depth);
 }
 
@@ -169,8 +155,8 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
                });
   if (TrianglesMode(view)) {
     PackScreenCoords(store, memory.coords);
-    PrepareAllTriangles(CornersOf(store, view, memory, false), FrameStyleOf(store, view, memory),
-                        depth);
+    PackWorkingCoords(store, memory.coords);
+    PrepareAllTriangles(CornersOf(store, view, memory), FrameStyleOf(store, view, memory), depth);
   }
   SizeBuffers(target, depth);
   DepthBand band = DepthBandOf(target, depth, 0, target.height());
@@ -194,7 +180,7 @@ bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSu
     const TriangleStyle style = FrameStyleOf(store, view, memory);
     drawn = style.drawn(store.Triangles[index]);
     DepthTriangle r;
-    const Corners corners = CornersOf(store, view, memory, false);
+    const Corners corners = CornersOf(store, view, memory);
     if (DepthTriangleOf(corners, style, index, r)) DrawTriangle(band, corners, r, depth.share);
   }
   stamp = band.stamp;

@@ -61,15 +61,14 @@ struct DepthMemory {
 };
 
 // The frame in the current display mode drawn with the depth test onto target, which is
-// already cleared. In lines and surfaces modes the corners come from memory.coords.screen,
-// which must hold every point's screen position; fresh says memory.coords.xyz holds this
-// frame's working coordinates.
+// already cleared. In lines and surfaces modes the corners come from memory.coords, which
+// must hold every point's screen position and working coordinates (see PrepareLaboratory).
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
-                     FrameMemory& memory, bool fresh);
+                     FrameMemory& memory);
 
 // For a frame drawn again one primitive at a time (the replay): the frame's share of the
 // tolerance, and the whole picture's stamps and front cleared; target is already cleared. In
-// lines and surfaces modes memory.coords.screen is packed anew from Points.
+// lines and surfaces modes memory.coords is packed anew from Points.
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory);
 // Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),

@@ -45,7 +45,7 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
                FrameMemory& memory, bool packed) {
-  PrepareShading(store, view, memory, packed);
+  PrepareLaboratory(store, view, memory, packed);
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
     // Only a raster surface is depth-tested: any other is drawn in painter's order.
@@ -56,7 +56,7 @@ void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
   raster->Clear();
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   if (triangles && !packed) PackScreenCoords(store, memory.coords);
-  DrawPicture(store, view, *raster, memory, packed);
+  DrawPicture(store, view, *raster, memory);
   EndDrawingStats(memory.stats, store, view);
   raster->Show();
 }

@@ -5,31 +5,54 @@
 #include "pipeline/banded_drawing.h"
 #include "pipeline/depth_raster.h"
 #include "pipeline/painter_errors.h"
+#include "pipeline/shading.h"
+#include "pipeline/worker_pool.h"
 
 namespace veltra {
 namespace {
 
 void DrawInOrder(const ModelStore& store, const ViewState& view, RasterSurface& surface,
-                 FrameMemory& memory, bool fresh, bool depthTested) {
+                 FrameMemory& memory, bool depthTested) {
   if (depthTested)
-    DrawDepthTested(store, view, surface, memory, fresh);
+    DrawDepthTested(store, view, surface, memory);
   else
     DrawBanded(store, view, surface, memory);
 }
 
 }  // namespace
 
+void PackWorkingCoords(const ModelStore& store, FrameCoords& coords) {
+  const std::size_t n = store.Points.size();
+  coords.xyz.resize(std::max<std::size_t>(n, 1));
+  coords.xyz[0] = {0, 0, 0};
+  ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {
+    for (std::size_t i = b; i < e; ++i)
+      coords.xyz[i] = {store.Points[i].x, store.Points[i].y, store.Points[i].z};
+  });
+}
+
+void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemory& memory,
+                       bool packed) {
+  const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
+  const bool corners = view.DepthTest != 0 || view.PainterErrors != 0 || ShadesSurfaces(view);
+  if (triangles && corners && !packed) {
+    PackScreenCoords(store, memory.coords);
+    PackWorkingCoords(store, memory.coords);
+  }
+  PrepareShading(store, view, memory);
+}
+
 void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
-                 FrameMemory& memory, bool fresh) {
+                 FrameMemory& memory) {
   const bool depthTested = view.DepthTest != 0;
-  DrawInOrder(store, view, surface, memory, fresh, depthTested);
+  DrawInOrder(store, view, surface, memory, depthTested);
   if (view.PainterErrors == 0) return;
   RasterSurface& other = memory.depth.other;
   if (other.width() != surface.width() || other.height() != surface.height())
     other.Resize(surface.width(), surface.height());
   other.SetBackColor(surface.backColor());
   other.Clear();
-  DrawInOrder(store, view, other, memory, fresh, !depthTested);
+  DrawInOrder(store, view, other, memory, !depthTested);
   memory.stats.errorPixels = MarkDifferences(surface, other);
   memory.stats.pixels = static_cast<std::int64_t>(surface.width()) * surface.height();
 }

@@ -10,11 +10,18 @@
 
 namespace veltra {
 
-// Draws onto surface, already cleared, with the corners in memory.coords.screen (see
-// DrawBanded); fresh says memory.coords.xyz holds this frame's working coordinates. The
-// number of differing pixels goes to memory.stats.
+// Before the drawing: what the switches need that the frame has not made. A redraw without
+// the frame's first pass (packed false) packs the points' screen positions and working
+// coordinates when the depth test or shading reads them; then the shaded fills.
+void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemory& memory,
+                       bool packed);
+// coords.xyz := the working coordinates of every point, element 0 the origin.
+void PackWorkingCoords(const ModelStore& store, FrameCoords& coords);
+
+// Draws onto surface, already cleared, with the corners in memory.coords (see DrawBanded and
+// DrawDepthTested). The number of differing pixels goes to memory.stats.
 void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
-                 FrameMemory& memory, bool fresh);
+                 FrameMemory& memory);
 
 // The end of the drawing: its time and the primitives it was given, when measuring.
 void EndDrawingStats(FrameStats& stats, const ModelStore& store, const ViewState& view);

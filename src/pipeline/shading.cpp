@@ -1,5 +1,6 @@
 #include "pipeline/shading.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/check.h"
@@ -17,14 +18,26 @@ std::int32_t ScaledChannel(std::int32_t color, int shift, double factor) {
   return static_cast<std::int32_t>(RoundHalfEven(c * factor)) << shift;
 }
 
-// The corners of a triangle from the frame's packed copy or from the store.
-template <class CornerAt>
-void ShadePiece(const ModelStore& store, const TriangleStyle& style, CornerAt corner,
+// After a sort the triangles name their points in no useful order: their corners are asked
+// for this many triangles ahead.
+constexpr std::size_t kAhead = 12;
+
+// Triangles the frame does not draw (culled) keep their plain fill.
+void ShadePiece(const ModelStore& store, const TriangleStyle& style, const FrameCoords& coords,
                 std::int32_t* out, std::size_t begin, std::size_t end) {
+  const Vertex3* xyz = coords.xyz.data();
   for (std::size_t j = begin; j < end; ++j) {
+    if (j + kAhead < end) {
+      const ModelTriangle& ahead = store.Triangles[j + kAhead];
+      for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3})
+        __builtin_prefetch(xyz + coords.Slot(v), 0, 0);
+    }
     const ModelTriangle& t = store.Triangles[j];
-    const Vertex3 n = NormalOf(corner(t.vertex1), corner(t.vertex2), corner(t.vertex3));
-    out[j] = ShadedColor(style.fill(t, j), n);
+    out[j] = style.fill(t, j);
+    if (!style.drawn(t)) continue;
+    const Vertex3 n = NormalOf(xyz[coords.Slot(t.vertex1)], xyz[coords.Slot(t.vertex2)],
+                               xyz[coords.Slot(t.vertex3)]);
+    out[j] = ShadedColor(out[j], n);
   }
 }
 
@@ -42,28 +55,21 @@ std::int32_t ShadedColor(std::int32_t color, const Vertex3& normal) {
          ScaledChannel(color, 16, factor);
 }
 
-void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory& memory,
-                    bool fresh) {
+void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
   std::vector<std::int32_t>& fills = memory.shadedFills;
   if (!ShadesSurfaces(view)) {
     fills.clear();
     return;
   }
+  const FrameCoords& coords = memory.coords;
+  VELTRA_ASSERT(coords.xyz.size() == coords.screen.size() &&
+                coords.xyz.size() == std::max<std::size_t>(store.Points.size(), 1));
   const std::size_t m = store.Triangles.size();
   fills.resize(m);
   if (m > 0) fills[0] = 0;
   const TriangleStyle plain = StyleOf(view);
-  const FrameCoords& coords = memory.coords;
-  const bool packed = fresh && !coords.xyz.empty() && coords.xyz.size() == coords.screen.size();
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    if (packed)
-      ShadePiece(
-          store, plain, [&](std::int32_t v) { return coords.xyz[coords.Slot(v)]; }, fills.data(),
-          begin, end);
-    else
-      ShadePiece(
-          store, plain, [&](std::int32_t v) { return VertexAt(store, v); }, fills.data(), begin,
-          end);
+    ShadePiece(store, plain, coords, fills.data(), begin, end);
   });
 }
 

@@ -21,10 +21,9 @@ bool ShadesSurfaces(const ViewState& view);
 std::int32_t ShadedColor(std::int32_t color, const Vertex3& normal);
 
 // memory.shadedFills[j] := the shaded fill of triangle j, for every triangle, when the view
-// shades; emptied otherwise. The corners come from memory.coords.xyz when fresh says the
-// frame has just packed them, from the working coordinates otherwise.
-void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory& memory,
-                    bool fresh);
+// shades; emptied otherwise. The corners come from memory.coords.xyz, which then holds every
+// point's working coordinates (see PrepareLaboratory).
+void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory& memory);
 
 // StyleOf(view) with the shaded fills that PrepareShading left for these triangles, if any.
 TriangleStyle FrameStyleOf(const ModelStore& store, const ViewState& view,
