@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/drawing.h"
 #include "app/info_panel.h"
 #include "app/suspended_redraw.h"
 #include "app/window_fit.h"
@@ -83,6 +84,7 @@ void LayOut(ProgramState& state, Shell& shell) {
   surface.SetBackColor(view.CurrentBackColor);
   ScaleToFit(state.Model, area.width, area.height);
   RunShortPipeline(state.Model, view, surface, state.Frame);
+  AfterFrame(state, shell);
 }
 
 }  // namespace

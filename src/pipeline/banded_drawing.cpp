@@ -6,6 +6,7 @@
 
 #include "model/check.h"
 #include "pipeline/draw_list.h"
+#include "pipeline/shading.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -44,8 +45,8 @@ bool PixelTriangleOf(const Corners& corners, const TriangleStyle& style, const M
   PixelPoint p[8];
   const int n = ToPixelPolygon(v, 3, p);
   if (n == 0) return false;
-  r.outline = ToPixel(style.outline(t));
-  r.fill = ToPixel(style.fill(t));
+  r.outline = ToPixel(style.outline(t, j));
+  r.fill = ToPixel(style.fill(t, j));
   if (n == 3) {
     for (int k = 0; k < 3; ++k) {
       r.x[k] = static_cast<std::int32_t>(p[k].x);
@@ -58,9 +59,8 @@ bool PixelTriangleOf(const Corners& corners, const TriangleStyle& style, const M
   return true;
 }
 
-void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size_t begin,
-                      std::size_t end, std::vector<PixelTriangle>& out) {
-  const TriangleStyle style = StyleOf(corners.view);
+void PrepareTriangles(const ModelStore& store, const Corners& corners, const TriangleStyle& style,
+                      std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
   out.clear();
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
@@ -167,10 +167,11 @@ void DrawTriangles(const ModelStore& store, const ViewState& view, RasterSurface
   VELTRA_ASSERT(memory.coords.screen.size() == std::max<std::size_t>(store.Points.size(), 1));
   const std::size_t m = store.Triangles.size();
   const Corners corners{view, memory.coords};
+  const TriangleStyle style = FrameStyleOf(store, view, memory);
   const std::size_t chunks = PrepareAll(
       memory.triangleLists, 1, std::max<std::size_t>(m, 1),
       [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
-        PrepareTriangles(store, corners, b, e, out);
+        PrepareTriangles(store, corners, style, b, e, out);
       });
   DrawBands(surface, BandCount(surface, m), [&](const PixelTarget& band, std::size_t) {
     DrawTriangleBand(store, view, band, memory.triangleLists, chunks);

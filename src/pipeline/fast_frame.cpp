@@ -10,6 +10,7 @@
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_sort.h"
 #include "pipeline/frame_coords.h"
+#include "pipeline/frame_stats.h"
 #include "pipeline/packed_sort.h"
 #include "pipeline/projection.h"
 #include "pipeline/rotation.h"
@@ -92,10 +93,10 @@ void TurnAndProject(ModelStore& store, const FramePlan& plan, FrameCoords& coord
 }
 
 // Depth and packed key (when sorting) and facing (when culling) of triangles [begin, end);
-// false when some depth is not a number.
+// false when some depth is not a number. culled counts the triangles culling removes.
 bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
                          const FrameCoords& coords, std::uint64_t* keys, std::size_t begin,
-                         std::size_t end) {
+                         std::size_t end, std::int64_t& culled) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
   VELTRA_ASSERT(!coords.xyz.empty() && coords.xyz.size() == coords.screen.size());
   bool ordered = true;
@@ -115,7 +116,10 @@ bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
       ordered = ordered && !std::isnan(t.depth);
       keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
-    if (plan.cull) t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
+    if (plan.cull) {
+      t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
+      culled += t.facing > 0 ? 0 : 1;
+    }
   }
   return ordered;
 }
@@ -125,10 +129,14 @@ bool DepthAndFacing(ModelStore& store, const FramePlan& plan, float pov, FrameMe
   if (plan.sortTriangles) memory.keys.resize(m - 1);
   std::uint64_t* keys = memory.keys.data();
   std::atomic<bool> ordered{true};
+  std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    if (!DepthAndFacingPiece(store, plan, pov, memory.coords, keys, begin, end))
+    std::int64_t pieceCulled = 0;
+    if (!DepthAndFacingPiece(store, plan, pov, memory.coords, keys, begin, end, pieceCulled))
       ordered.store(false);
+    culled += pieceCulled;
   });
+  if (plan.cull) memory.stats.culled = culled.load();
   return ordered.load();
 }
 
@@ -224,7 +232,10 @@ void OrderAndCullTriangles(ModelStore& store, const FramePlan& plan, const ViewS
                            FrameMemory& memory) {
   if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull)) return;
   const bool ordered = DepthAndFacing(store, plan, view.POV, memory);
+  EndStage(memory.stats, FrameStage::kTriangles,
+           !plan.cull ? "depth" : plan.sortTriangles ? "depth+cull" : "cull");
   if (plan.sortTriangles) SortTriangles(store, ordered, memory);
+  if (plan.sortTriangles) EndStage(memory.stats, FrameStage::kSort, "sort");
   if (plan.cull && !store.Points.empty()) {
     const Vertex3 n = TriangleNormal(store, store.Triangles.back());
     store.Points[0].x = n.x;
@@ -240,10 +251,14 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   const FramePlan plan = PlanOf(store, view, angle);
   TurnAndProject(store, plan, memory.coords);
+  const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {
+    if (turned) EndStage(memory.stats, FrameStage::kPoints, "rotate");
     if (store.Points.size() > 1) FillDrawPoints(store, plan, memory);
+    EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");
     return;
   }
+  EndStage(memory.stats, FrameStage::kPoints, turned ? "rotate+project" : "project");
   OrderAndCullTriangles(store, plan, view, memory);
 }
 

@@ -8,9 +8,11 @@
 
 #include "model/model_records.h"
 #include "pipeline/depth_keys.h"
+#include "pipeline/depth_raster.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/ellipse_shapes.h"
 #include "pipeline/frame_coords.h"
+#include "pipeline/frame_stats.h"
 
 namespace veltra {
 
@@ -29,6 +31,11 @@ struct FrameMemory {
   std::vector<std::vector<PixelDisc>> discLists;
   // One cache of disc shapes per band of the picture.
   std::vector<EllipseShapes> shapes;
+  // The laboratory's switches: the depth-tested drawing, the shaded fill of every triangle
+  // (indexed like Triangles), and what the frame noted about itself.
+  DepthMemory depth;
+  std::vector<std::int32_t> shadedFills;
+  FrameStats stats;
 };
 
 }  // namespace veltra
