@@ -91,7 +91,7 @@ class Shell {
   // throw. Once it has run for about half a second the status bar shows `what` with a bar that
   // follows `progress` and a Cancel button, and Escape or the button sets progress.stop.
   // Meanwhile the window goes on painting and taking input (the program refuses what would
-  // touch the model). Before the window is first shown nothing is shown; the call then waits.
+  // touch the model). A long build before the window is first shown shows the window.
   virtual void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
                                const std::string& what) = 0;
 
