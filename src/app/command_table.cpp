@@ -52,6 +52,10 @@ constexpr CommandRow Gap(CommandRow row) {
   row.gapBefore = true;
   return row;
 }
+constexpr CommandRow InLaboratoryMenu(CommandRow row) {
+  row.laboratory = true;
+  return row;
+}
 constexpr CommandRow WithShortcut(CommandRow row, const char* keys) {
   row.shortcut = keys;
   return row;
@@ -74,8 +78,8 @@ constexpr CommandRow kCommands[] = {
     PushButton(kMain, Id::Reset, "refresh", "Reset", "Reset Model to Initial Position",
                ResetPosition),
     PushButton(kMain, Id::Step, "one", "Step", "Step Through a Single Rotation Cycle", StepOnce),
-    PushButton(kMain, Id::Replay, "replay", "Replay",
-               "Draw the Frame Again One Primitive at a Time", StartReplay),
+    InLaboratoryMenu(PushButton(kMain, Id::Replay, "replay", "Replay",
+                                "Draw the Frame Again One Primitive at a Time", StartReplay)),
     Gap(GroupButton(kMain, Id::Points, "grid", "Points", "Display Points Only",
                     ShowDisplayType<1>, DisplayTypePressed<1>)),
     GroupButton(kMain, Id::Lines, "line", "Lines", "Display Lines Only", ShowDisplayType<2>,
@@ -131,18 +135,20 @@ constexpr CommandRow kCommands[] = {
                Pan<&MoveUp>),
     PushButton(kOption, Id::MoveDown, "downhand", "Down", "Move the Model Down (temporary)",
                Pan<&MoveDown>),
-    Gap(CheckButton(kOption, Id::DepthTest, "depth", "Depth Test",
-                    "Draw With a Depth Buffer Instead of Painter's Order",
-                    ToggleLabSwitch<&V::DepthTest>, LabSwitchOn<&V::DepthTest>)),
-    CheckButton(kOption, Id::PainterErrors, "errors", "Errors",
-                "Show Where Painter's Order Goes Wrong, in Magenta",
-                ToggleLabSwitch<&V::PainterErrors>, LabSwitchOn<&V::PainterErrors>),
-    CheckButton(kOption, Id::Shading, "shading", "Shading",
-                "Shade Surfaces by Their Angle to the Viewer", ToggleLabSwitch<&V::Shading>,
-                LabSwitchOn<&V::Shading>),
-    CheckButton(kOption, Id::StageReadout, "stages", "Stages",
-                "Show Frames per Second and the Time of Every Stage",
-                ToggleLabSwitch<&V::StageReadout>, LabSwitchOn<&V::StageReadout>),
+    InLaboratoryMenu(Gap(CheckButton(kOption, Id::DepthTest, "depth", "Depth Test",
+                                     "Draw With a Depth Buffer Instead of Painter's Order",
+                                     ToggleLabSwitch<&V::DepthTest>, LabSwitchOn<&V::DepthTest>))),
+    InLaboratoryMenu(CheckButton(kOption, Id::PainterErrors, "errors", "Errors",
+                                 "Show Where Painter's Order Goes Wrong, in Magenta",
+                                 ToggleLabSwitch<&V::PainterErrors>,
+                                 LabSwitchOn<&V::PainterErrors>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::Shading, "shading", "Shading",
+                                 "Shade Surfaces by Their Angle to the Viewer",
+                                 ToggleLabSwitch<&V::Shading>, LabSwitchOn<&V::Shading>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::StageReadout, "stages", "Stages",
+                                 "Show Frames per Second and the Time of Every Stage",
+                                 ToggleLabSwitch<&V::StageReadout>,
+                                 LabSwitchOn<&V::StageReadout>)),
 
     // The File menu: opening, the model files opened last, the picture, and the end.
     WithShortcut(MenuItem(Place::FileMenu, Id::OpenFile, "Open...", OpenModelFile), "Ctrl+O"),

@@ -46,6 +46,9 @@ struct CommandRow {
   void (*run)(CommandCall& call);
   // What a check or group button shows pressed; nullptr for the others.
   bool (*pressed)(const ViewState& view);
+  // The button is also an item of the menu bar's "Laboratory" menu, so it can be reached
+  // where the toolbar is too narrow to show it.
+  bool laboratory = false;
 };
 
 // Every row. The rows of one toolbar or menu come in the order they are shown; rows of

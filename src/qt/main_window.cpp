@@ -70,6 +70,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), CommandPlace::MainToolbar));
   addToolBarBreak();
   addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), CommandPlace::OptionToolbar));
+  BuildLaboratoryMenu();
   BuildStatusBar();
 
   client_ = new QWidget(this);
@@ -118,6 +119,16 @@ void MainWindow::BuildMenuBar() {
     }
     if (!row.label) recentFilesHere = true;
   }
+}
+
+// The laboratory's switches and Replay once more in a menu of their own: the same actions as
+// the buttons (so the check marks follow them), reachable where a narrow window hides the end
+// of the lower toolbar.
+void MainWindow::BuildLaboratoryMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Laboratory"));
+  menu->setObjectName(QStringLiteral("laboratoryMenu"));
+  for (const CommandRow& row : CommandTable())
+    if (row.laboratory) menu->addAction(actions_.at(Number(row.id)));
 }
 
 // A command's action: its label, tooltip and shortcut, sending its identifier when triggered.

@@ -53,6 +53,7 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenuBar();
   QToolBar* BuildToolbar(const QString& name, CommandPlace place);
+  void BuildLaboratoryMenu();
   void AddToolbarButton(QToolBar* bar, const CommandRow& row);
   QAction* AddCommandAction(QWidget* owner, const CommandRow& row);
   void BuildOptionMenus();

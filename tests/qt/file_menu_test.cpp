@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QUrl>
 #include <memory>
 #include <string>
@@ -196,6 +197,29 @@ TEST_F(FileMenuTest, ASaveThatFailsSaysWhyInABox) {
   });
   window_->CommandAction(804)->trigger();
   EXPECT_EQ(message, QStringLiteral("Cannot save shot.png: no such file or directory"));
+}
+
+}  // namespace
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+// The laboratory's commands are also in a menu of their own, as the very actions of their
+// buttons, so a window too narrow for the lower toolbar still reaches them.
+TEST_F(FileMenuTest, LaboratoryMenuHoldsTheButtonsActions) {
+  Start();
+  auto* menu = window_->menuBar()->findChild<QMenu*>(QStringLiteral("laboratoryMenu"));
+  ASSERT_NE(menu, nullptr);
+  QStringList texts;
+  for (QAction* item : menu->actions()) texts << item->text();
+  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages"}));
+  QAction* shading = menu->actions().at(3);
+  EXPECT_EQ(shading, window_->CommandAction(242));
+  EXPECT_TRUE(shading->isCheckable());
+  shading->trigger();
+  EXPECT_EQ(window_->App().State().View.Shading, 1);
+  EXPECT_TRUE(window_->CommandButton(242)->isChecked());
 }
 
 }  // namespace
