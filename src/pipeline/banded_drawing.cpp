@@ -5,7 +5,11 @@
 #include <vector>
 
 #include "model/check.h"
+#include "pipeline/band_cover.h"
 #include "pipeline/draw_list.h"
+#include "pipeline/raster_ellipses.h"
+#include "pipeline/raster_fill.h"
+#include "pipeline/raster_segments.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -19,7 +23,7 @@ std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
   return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
 }
 
-// The screen corners of triangles from the frame's packed copy.
+// The screen corners of triangles from the packed screen positions.
 struct Corners {
   const ViewState& view;
   const FrameCoords& coords;
@@ -36,28 +40,6 @@ struct Corners {
   }
 };
 
-// The triangle's pixel record; false when it is not drawn at all.
-bool PixelTriangleOf(const Corners& corners, const TriangleStyle& style, const ModelTriangle& t,
-                     std::size_t j, PixelTriangle& r) {
-  if (!style.drawn(t)) return false;
-  const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2), corners.At(t.vertex3)};
-  PixelPoint p[8];
-  const int n = ToPixelPolygon(v, 3, p);
-  if (n == 0) return false;
-  r.outline = ToPixel(style.outline(t));
-  r.fill = ToPixel(style.fill(t));
-  if (n == 3) {
-    for (int k = 0; k < 3; ++k) {
-      r.x[k] = static_cast<std::int32_t>(p[k].x);
-      r.y[k] = static_cast<std::int32_t>(p[k].y);
-    }
-  } else {
-    r.x[0] = kWideTriangle;
-    r.y[0] = static_cast<std::int32_t>(j);
-  }
-  return true;
-}
-
 void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size_t begin,
                       std::size_t end, std::vector<PixelTriangle>& out) {
   const TriangleStyle style = StyleOf(corners.view);
@@ -65,37 +47,69 @@ void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
     if (j + 12 < end) corners.Prefetch(store.Triangles[j + 12]);
-    if (PixelTriangleOf(corners, style, store.Triangles[j], j, r)) out.push_back(r);
+    const ModelTriangle& t = store.Triangles[j];
+    if (!style.drawn(t)) continue;
+    const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2), corners.At(t.vertex3)};
+    if (PixelTriangleOf(style, t, CornerSlotOf(v), j, r)) out.push_back(r);
   }
 }
 
+// A triangle's corners, outline first: both go through one sink each, so a pixel takes the
+// first colour that reaches it.
+template <class Sink>
+void PaintPolygon(const PixelTarget& band, const PixelPoint* p, int n, bool surfaces,
+                  Sink outline, Sink fill) {
+  CoverOutline(band, p, n, outline);
+  if (surfaces) CoverConvex(band, p, n, fill);
+}
+
 // A triangle the guard clipped, worked out again from its record.
-void DrawWideTriangle(const ModelStore& store, const ViewState& view, const PixelTarget& band,
-                      const PixelTriangle& r, bool surfaces) {
+void PaintWideTriangle(const ModelStore& store, const ViewState& view, BandCover& cover,
+                       const PixelTriangle& r, bool surfaces) {
   VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < store.Triangles.size());
   const ModelTriangle& t = store.Triangles[static_cast<std::size_t>(r.y[0])];
   const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1), CornerOf(store, view, t.vertex2),
                              CornerOf(store, view, t.vertex3)};
   PixelPoint p[8];
   const int n = ToPixelPolygon(v, 3, p);
-  DrawPolygonPixels(band, p, n, r.outline, surfaces ? &r.fill : nullptr);
+  PaintPolygon(cover.Band(), p, n, surfaces, FirstPaint{cover, r.outline}, FirstPaint{cover, r.fill});
 }
 
-void DrawTriangleBand(const ModelStore& store, const ViewState& view, const PixelTarget& band,
-                      const std::vector<std::vector<PixelTriangle>>& lists, std::size_t chunks) {
+// A triangle of whole pixels, unless the band has painted its box already. Corners that
+// differ by at most one pixel either way are all the triangle sets: each outline segment is
+// its two ends, and the fill, a lattice triangle of area at most 1/2, holds no other pixel
+// centre than its corners.
+void PaintTriangle(BandCover& cover, const PixelTriangle& r, bool surfaces) {
+  const PixelTarget& band = cover.Band();
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  const auto [left, right] = std::minmax({r.x[0], r.x[1], r.x[2]});
+  if (bottom < band.y0 || top >= band.y1 || right < band.x0 || left >= band.x1) return;
+  if (cover.Hidden(std::max(left, band.x0), std::max(top, band.y0), std::min(right, band.x1 - 1),
+                   std::min(bottom, band.y1 - 1)))
+    return;
+  if (right - left <= 1 && bottom - top <= 1) {
+    for (int k = 0; k < 3; ++k)
+      if (r.y[k] >= band.y0 && r.y[k] < band.y1 && r.x[k] >= band.x0 && r.x[k] < band.x1)
+        cover.Paint(r.y[k], r.x[k], r.outline);
+    return;
+  }
+  const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
+  PaintPolygon(band, p, 3, surfaces, FirstPaint{cover, r.outline}, FirstPaint{cover, r.fill});
+}
+
+// The band's triangles from the last to the first.
+void PaintTriangleBand(const ModelStore& store, const ViewState& view, BandCover& cover,
+                       const std::vector<std::vector<PixelTriangle>>& lists, std::size_t chunks) {
   const bool surfaces = view.DisplayType == 3;
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelTriangle& r : lists[c]) {
-      if (r.x[0] == kWideTriangle) {
-        DrawWideTriangle(store, view, band, r, surfaces);
-        continue;
-      }
-      const std::int32_t top = std::min({r.y[0], r.y[1], r.y[2]});
-      const std::int32_t bottom = std::max({r.y[0], r.y[1], r.y[2]});
-      if (bottom < band.y0 || top >= band.y1) continue;
-      const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
-      DrawPolygonPixels(band, p, 3, r.outline, surfaces ? &r.fill : nullptr);
+  for (std::size_t c = chunks; c-- > 0;) {
+    const std::vector<PixelTriangle>& list = lists[c];
+    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();) {
+      if (list[k].x[0] == kWideTriangle)
+        PaintWideTriangle(store, view, cover, list[k], surfaces);
+      else
+        PaintTriangle(cover, list[k], surfaces);
     }
+  }
 }
 
 void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
@@ -116,72 +130,68 @@ void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t be
   }
 }
 
-void DrawDiscBand(const PixelTarget& band, const std::vector<std::vector<PixelDisc>>& lists,
-                  std::size_t chunks, EllipseShapes& shapes) {
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelDisc& d : lists[c])
-      DrawEllipsePixels(band, d.x1, d.y1, d.x2, d.y2, d.color, d.color, &shapes);
+// The band's discs from the last to the first.
+void PaintDiscBand(BandCover& cover, const std::vector<std::vector<PixelDisc>>& lists,
+                   std::size_t chunks, EllipseShapes& shapes) {
+  const PixelTarget& band = cover.Band();
+  for (std::size_t c = chunks; c-- > 0;) {
+    const std::vector<PixelDisc>& list = lists[c];
+    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();) {
+      const PixelDisc& d = list[k];
+      const auto [left, right] = std::minmax(d.x1, d.x2);
+      const auto [top, bottom] = std::minmax(d.y1, d.y2);
+      if (bottom < band.y0 || top >= band.y1 || right < band.x0 || left >= band.x1) continue;
+      if (cover.Hidden(std::max(left, band.x0), std::max(top, band.y0),
+                       std::min(right, band.x1 - 1), std::min(bottom, band.y1 - 1)))
+        continue;
+      FirstPaint paint{cover, d.color};
+      CoverDisc(band, d.x1, d.y1, d.x2, d.y2, &shapes, paint);
+    }
+  }
 }
 
-// Cuts [first, last) into pieces for the preparation and runs prepare over them.
-template <class Record, class Prepare>
-std::size_t PrepareAll(std::vector<std::vector<Record>>& lists, std::size_t first,
-                       std::size_t last, Prepare prepare) {
-  const std::size_t count = last > first ? last - first : 0;
-  const std::size_t pieces = std::min(FrameWorkers(), std::max<std::size_t>(1, count / kGrain));
-  if (lists.size() < pieces) lists.resize(pieces);
-  RunTasks(pieces, [&](std::size_t k) {
-    prepare(first + count * k / pieces, first + count * (k + 1) / pieces, lists[k]);
-  });
-  return pieces;
-}
-
-template <class DrawBand>
-void DrawBands(RasterSurface& surface, std::size_t bands, DrawBand draw) {
+// Paints the bands side by side, each from a clear start to its background, in reverse
+// drawing order through its cover.
+template <class PaintBand>
+void PaintBands(RasterSurface& surface, std::size_t bands, FrameMemory& memory,
+                PaintBand paint) {
   const int h = surface.height();
+  if (memory.covers.size() < bands) memory.covers.resize(bands);
+  const std::uint32_t back = ToPixel(surface.backColor());
   RunTasks(bands, [&](std::size_t b) {
+    VELTRA_ASSERT(b < memory.covers.size());
     const int y0 = static_cast<int>(static_cast<std::size_t>(h) * b / bands);
     const int y1 = static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands);
-    draw(surface.Band(y0, y1), b);
+    BandCover& cover = memory.covers[b];
+    cover.Begin(surface.Band(y0, y1));
+    paint(cover, b);
+    cover.Finish(back);
   });
 }
 
-void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& surface,
-               FrameMemory& memory) {
-  const std::size_t n = store.DrawPoints.size();
-  const std::size_t chunks = PrepareAll(
-      memory.discLists, 1, std::max<std::size_t>(n, 1),
-      [&](std::size_t b, std::size_t e, std::vector<PixelDisc>& out) {
-        PrepareDiscs(store, view, b, e, out);
-      });
-  const std::size_t bands = BandCount(surface, n);
+void DrawDiscs(const ModelStore& store, RasterSurface& surface, FrameMemory& memory) {
+  const std::size_t bands = BandCount(surface, store.DrawPoints.size());
   if (memory.shapes.size() < bands) memory.shapes.resize(bands);
-  DrawBands(surface, bands, [&](const PixelTarget& band, std::size_t b) {
+  PaintBands(surface, bands, memory, [&](BandCover& cover, std::size_t b) {
     VELTRA_ASSERT(b < memory.shapes.size());
-    DrawDiscBand(band, memory.discLists, chunks, memory.shapes[b]);
+    PaintDiscBand(cover, memory.discLists, memory.discChunks, memory.shapes[b]);
   });
 }
 
 void DrawTriangles(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                    FrameMemory& memory) {
-  VELTRA_ASSERT(memory.coords.screen.size() == std::max<std::size_t>(store.Points.size(), 1));
-  const std::size_t m = store.Triangles.size();
-  const Corners corners{view, memory.coords};
-  const std::size_t chunks = PrepareAll(
-      memory.triangleLists, 1, std::max<std::size_t>(m, 1),
-      [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
-        PrepareTriangles(store, corners, b, e, out);
-      });
-  DrawBands(surface, BandCount(surface, m), [&](const PixelTarget& band, std::size_t) {
-    DrawTriangleBand(store, view, band, memory.triangleLists, chunks);
-  });
+  PaintBands(surface, BandCount(surface, store.Triangles.size()), memory,
+             [&](BandCover& cover, std::size_t) {
+               PaintTriangleBand(store, view, cover, memory.triangleLists, memory.triangleChunks);
+             });
 }
 
 }  // namespace
 
 void PackScreenCoords(const ModelStore& store, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
-  coords.screen.resize(std::max<std::size_t>(n, 1));
+  coords.size = std::max<std::size_t>(n, 1);
+  coords.screen.resize(coords.size);
   coords.screen[0] = {0, 0};
   ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i)
@@ -189,10 +199,30 @@ void PackScreenCoords(const ModelStore& store, FrameCoords& coords) {
   });
 }
 
+void PrepareDiscs(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
+  memory.discChunks = ForEachNumberedPiece(
+      1, std::max<std::size_t>(store.DrawPoints.size(), 1), kGrain, memory.discLists,
+      [&](std::size_t b, std::size_t e, std::vector<PixelDisc>& out) {
+        PrepareDiscs(store, view, b, e, out);
+      });
+}
+
+void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
+  if (view.DisplayType == 1) PrepareDiscs(store, view, memory);
+  if (view.DisplayType != 2 && view.DisplayType != 3) return;
+  PackScreenCoords(store, memory.coords);
+  const Corners corners{view, memory.coords};
+  memory.triangleChunks = ForEachNumberedPiece(
+      1, std::max<std::size_t>(store.Triangles.size(), 1), kGrain, memory.triangleLists,
+      [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
+        PrepareTriangles(store, corners, b, e, out);
+      });
+}
+
 void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                 FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
-  if (view.DisplayType == 1) DrawDiscs(store, view, surface, memory);
+  if (view.DisplayType == 1) DrawDiscs(store, surface, memory);
   if (view.DisplayType == 2 || view.DisplayType == 3) DrawTriangles(store, view, surface, memory);
 }
 

@@ -40,16 +40,18 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 }
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
-               FrameMemory& memory, bool packed) {
+               FrameMemory& memory, bool prepared) {
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
     DrawModelThrough(store, view, surface);
     return;
   }
-  raster->Clear();
+  if (!prepared) PrepareDrawList(store, view, memory);
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
-  if (triangles && !packed) PackScreenCoords(store, memory.coords);
-  DrawBanded(store, view, *raster, memory);
+  if (triangles || view.DisplayType == 1)
+    DrawBanded(store, view, *raster, memory);  // clears each band itself
+  else
+    raster->Clear();
   raster->Show();
 }
 

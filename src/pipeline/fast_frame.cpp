@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "model/check.h"
+#include "pipeline/banded_drawing.h"
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_sort.h"
+#include "pipeline/draw_list.h"
 #include "pipeline/frame_coords.h"
 #include "pipeline/packed_sort.h"
 #include "pipeline/projection.h"
@@ -34,6 +36,9 @@ struct FramePlan {
   bool sort = false;           // points in points mode, triangles in lines and surfaces
   bool sortTriangles = false;
   bool cull = false;
+  bool drawTriangles = false;  // lines and surfaces: the pass over the triangles makes the draw list
+  TriangleStyle style;
+  double centreX = 0, centreY = 0;
 };
 
 FramePlan PlanOf(const ViewState& view, const float* angle) {
@@ -49,13 +54,17 @@ FramePlan PlanOf(const ViewState& view, const float* angle) {
   plan.sort = view.DepthSort == 1;
   plan.sortTriangles = plan.sort && (view.DisplayType == 2 || view.DisplayType == 3);
   plan.cull = view.BackFace == 1 && view.DisplayType == 3;
+  plan.drawTriangles = view.DisplayType == 2 || view.DisplayType == 3;
+  plan.style = StyleOf(view);
+  plan.centreX = view.GraphicCentreX;
+  plan.centreY = view.GraphicCentreY;
   return plan;
 }
 
 // Points i in [begin, end): rotated, projected into Points outside points mode, and copied
 // into the packed coordinates when they are given.
 void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz,
-                         SurfacePoint* screen, std::size_t begin, std::size_t end) {
+                         std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end);
   for (std::size_t i = begin; i < end; ++i) {
     ModelPoint& p = points[i];
@@ -66,38 +75,40 @@ void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz
       const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
       p.screenX = s.x;
       p.screenY = s.y;
-      if (screen != nullptr) screen[i] = s;
     }
     if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
   }
 }
 
-// The first pass over the points. Outside points mode coords receives the packed copy; with
-// no points it holds the origin alone.
+// The first pass over the points. Outside points mode coords receives x, y, z; with no
+// points it holds the origin alone.
 void TurnAndProject(ModelStore& store, const FramePlan& plan, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
   const bool pack = !plan.pointsMode;
-  coords.xyz.resize(pack ? std::max<std::size_t>(n, 1) : 0);
-  coords.screen.resize(pack ? std::max<std::size_t>(n, 1) : 0);
-  if (pack) {
-    coords.xyz[0] = {0, 0, 0};
-    coords.screen[0] = {0, 0};
-  }
+  coords.size = pack ? std::max<std::size_t>(n, 1) : 0;
+  coords.xyz.resize(coords.size);
+  if (pack) coords.xyz[0] = {0, 0, 0};
   Vertex3* xyz = pack ? coords.xyz.data() : nullptr;
-  SurfacePoint* screen = pack ? coords.screen.data() : nullptr;
   ModelPoint* points = store.Points.data();
   ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    TurnAndProjectPiece(points, plan, xyz, screen, begin, end);
+    TurnAndProjectPiece(points, plan, xyz, begin, end);
   });
 }
 
-// Depth and packed key (when sorting) and facing (when culling) of triangles [begin, end);
-// false when some depth is not a number.
-bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
-                         const FrameCoords& coords, std::uint64_t* keys, std::size_t begin,
-                         std::size_t end) {
+// A corner's screen position, the centre added: the projection of the packed x, y, z, which
+// is what the first pass has put into the point's record.
+SurfacePoint CornerAt(const FramePlan& plan, const Vertex3& p) {
+  const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
+  return {static_cast<float>(plan.centreX + s.x), static_cast<float>(plan.centreY + s.y)};
+}
+
+// Depth and packed key (when sorting), facing (when culling) and the corners in whole pixels
+// (when drawing) of triangles [begin, end); false when some depth is not a number.
+bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory,
+                       std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
-  VELTRA_ASSERT(!coords.xyz.empty() && coords.xyz.size() == coords.screen.size());
+  const FrameCoords& coords = memory.coords;
+  VELTRA_ASSERT(coords.size >= 1 && coords.xyz.size() == coords.size);
   bool ordered = true;
   const Vertex3* xyz = coords.xyz.data();
   for (std::size_t j = begin; j < end; ++j) {
@@ -113,23 +124,51 @@ bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
     if (plan.sortTriangles) {
       t.depth = DepthOf(p1.z, p2.z, p3.z);
       ordered = ordered && !std::isnan(t.depth);
-      keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
+      memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
     if (plan.cull) t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
+    if (!plan.drawTriangles) continue;
+    const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
+    memory.corners[j] = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
   }
   return ordered;
 }
 
-bool DepthAndFacing(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
+bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   if (plan.sortTriangles) memory.keys.resize(m - 1);
-  std::uint64_t* keys = memory.keys.data();
+  if (plan.drawTriangles) memory.corners.resize(m);
   std::atomic<bool> ordered{true};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    if (!DepthAndFacingPiece(store, plan, pov, memory.coords, keys, begin, end))
-      ordered.store(false);
+    if (!TrianglePassPiece(store, plan, pov, memory, begin, end)) ordered.store(false);
   });
   return ordered.load();
+}
+
+// The draw list of slots [begin, end) of the final order: the records of the drawn triangles,
+// the corners of slot k from corner slot from(k).
+template <class From>
+void ListPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
+               std::size_t begin, std::size_t end, From from, std::vector<PixelTriangle>& out) {
+  out.clear();
+  PixelTriangle r;
+  for (std::size_t k = begin; k < end; ++k) {
+    const std::size_t j = from(k);
+    VELTRA_ASSERT(j >= 1 && j < memory.corners.size());
+    if (PixelTriangleOf(plan.style, store.Triangles[k], memory.corners[j], k, r)) out.push_back(r);
+  }
+}
+
+// The draw list in the order the triangles are left in: from(k) names the corner slot that
+// triangle k had in the triangle pass.
+template <class From>
+void ListTriangles(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from) {
+  const std::size_t m = store.Triangles.size();
+  memory.triangleChunks = ForEachNumberedPiece(
+      1, m, kGrain, memory.triangleLists, [&](std::size_t begin, std::size_t end,
+                                              std::vector<PixelTriangle>& out) {
+        ListPiece(store, plan, memory, begin, end, from, out);
+      });
 }
 
 // Triangles 1..m-1 in the order of the packed keys, moved once into the frame's copy.
@@ -218,13 +257,28 @@ void FillDrawPoints(ModelStore& store, const FramePlan& plan, FrameMemory& memor
   });
 }
 
-// Depth order and culling of the triangles, with the culling pass's scratch normal left in
-// element 0 of Points as that pass leaves it: the normal of the last triangle.
-void OrderAndCullTriangles(ModelStore& store, const FramePlan& plan, const ViewState& view,
-                           FrameMemory& memory) {
-  if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull)) return;
-  const bool ordered = DepthAndFacing(store, plan, view.POV, memory);
+// Depth order, culling and draw list of the triangles, with the culling pass's scratch normal
+// left in element 0 of Points as that pass leaves it: the normal of the last triangle.
+void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState& view,
+                      FrameMemory& memory) {
+  memory.triangleChunks = 0;
+  if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull || plan.drawTriangles))
+    return;
+  const bool ordered = TrianglePass(store, plan, view.POV, memory);
   if (plan.sortTriangles) SortTriangles(store, ordered, memory);
+  if (!plan.drawTriangles) {
+  } else if (plan.sortTriangles && ordered) {
+    const std::uint64_t* keys = memory.keys.data();
+    ListTriangles(store, plan, memory, [keys](std::size_t k) {
+      return static_cast<std::size_t>(PackedIndex(keys[k - 1]));
+    });
+  } else if (plan.sortTriangles) {
+    const DepthKey* keys = memory.plainKeys.data();
+    ListTriangles(store, plan, memory,
+                  [keys](std::size_t k) { return static_cast<std::size_t>(keys[k - 1].index); });
+  } else {
+    ListTriangles(store, plan, memory, [](std::size_t k) { return k; });
+  }
   if (plan.cull && !store.Points.empty()) {
     const Vertex3 n = TriangleNormal(store, store.Triangles.back());
     store.Points[0].x = n.x;
@@ -242,9 +296,10 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   TurnAndProject(store, plan, memory.coords);
   if (plan.pointsMode) {
     if (store.Points.size() > 1) FillDrawPoints(store, plan, memory);
+    PrepareDiscs(store, view, memory);
     return;
   }
-  OrderAndCullTriangles(store, plan, view, memory);
+  OrderCullAndList(store, plan, view, memory);
 }
 
 }  // namespace veltra

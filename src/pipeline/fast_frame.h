@@ -14,8 +14,8 @@
 namespace veltra {
 
 // Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
-// the stages one after the other would. Outside points mode memory.coords ends holding the
-// packed coordinates of the frame for the drawing. Points and DrawPoints have one size.
+// the stages one after the other would, and memory holding the frame's draw list for the
+// current mode (see PrepareDrawList). Points and DrawPoints have one size.
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory);
 

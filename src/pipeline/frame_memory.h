@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model_records.h"
+#include "pipeline/band_cover.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/ellipse_shapes.h"
@@ -24,11 +25,17 @@ struct FrameMemory {
   std::vector<DepthKey> plainKeys;
   // The records in their new order, swapped with Triangles after the sort.
   std::vector<ModelTriangle> triangles;
-  // The draw list in whole pixels, one list per piece of the preparation.
+  // The triangles' corners in whole pixels, in the order of the pass over the triangles.
+  std::vector<CornerSlot> corners;
+  // The draw list in whole pixels, one list per piece of its preparation: the first
+  // triangleChunks or discChunks lists, in drawing order.
   std::vector<std::vector<PixelTriangle>> triangleLists;
   std::vector<std::vector<PixelDisc>> discLists;
-  // One cache of disc shapes per band of the picture.
+  std::size_t triangleChunks = 0;
+  std::size_t discChunks = 0;
+  // Per band of the picture: a cache of disc shapes, and what of the band is painted.
   std::vector<EllipseShapes> shapes;
+  std::vector<BandCover> covers;
 };
 
 }  // namespace veltra

@@ -23,51 +23,54 @@ struct Range {
 // the k-th on the right: the same exchanges as one word at a time, as long as the blocks of
 // the two sides do not meet. i and j end where the scans would stand then, and the words
 // between them are untouched, so the word-by-word loop carries on from there.
-constexpr std::int64_t kBlock = 64;
-
-// Where the scan from the left stops among the block a[from..from + kBlock - 1]: at the
-// words not below the pivot. Returns how many.
+// Where the scan from the left stops among the block a[from..from + B - 1]: at the words
+// not below the pivot. Returns how many.
+template <std::int64_t B>
 int LeftStops(const std::uint64_t* a, std::int64_t from, std::uint64_t below,
               std::int64_t* out) {
   int n = 0;
-  for (std::int64_t k = 0; k < kBlock; ++k) {
+  for (std::int64_t k = 0; k < B; ++k) {
     out[n] = from + k;
     n += a[from + k] < below ? 0 : 1;
   }
   return n;
 }
-// The same for the scan from the right over a[from - kBlock + 1..from], downwards.
+// The same for the scan from the right over a[from - B + 1..from], downwards.
+template <std::int64_t B>
 int RightStops(const std::uint64_t* a, std::int64_t from, std::uint64_t above,
                std::int64_t* out) {
   int n = 0;
-  for (std::int64_t k = 0; k < kBlock; ++k) {
+  for (std::int64_t k = 0; k < B; ++k) {
     out[n] = from - k;
     n += a[from - k] > above ? 0 : 1;
   }
   return n;
 }
 
+// Blocks of B words while at least two blocks' worth lie between the scans. On return the
+// words from i to j are as they were, so a smaller block or the word loop carries on.
+template <std::int64_t B>
 void HoareBlocks(std::uint64_t* a, std::uint64_t below, std::uint64_t above, std::int64_t& i,
                  std::int64_t& j) {
-  std::int64_t left[kBlock], right[kBlock];
+  std::int64_t left[B], right[B];
   int nl = 0, pl = 0, nr = 0, pr = 0;
   std::int64_t nextL = i, nextR = j;  // the words no scan has reached: nextL..nextR
   for (;;) {
     if (pl == nl) {
-      if (nextR - nextL + 1 < 2 * kBlock) break;
+      if (nextR - nextL + 1 < 2 * B) break;
       pl = 0;
-      nl = LeftStops(a, nextL, below, left);
-      nextL += kBlock;
+      nl = LeftStops<B>(a, nextL, below, left);
+      nextL += B;
       if (nl == 0) {
         i = nextL;
         continue;
       }
     }
     if (pr == nr) {
-      if (nextR - nextL + 1 < 2 * kBlock) break;
+      if (nextR - nextL + 1 < 2 * B) break;
       pr = 0;
-      nr = RightStops(a, nextR, above, right);
-      nextR -= kBlock;
+      nr = RightStops<B>(a, nextR, above, right);
+      nextR -= B;
       if (nr == 0) {
         j = nextR;
         continue;
@@ -87,7 +90,8 @@ std::pair<Range, Range> Partition(std::uint64_t* a, std::int64_t lo, std::int64_
   const std::uint64_t below = pivot & kKeyMask;          // x sorts before the pivot: x < below
   const std::uint64_t above = pivot | ~kKeyMask;         // the pivot sorts before y: y > above
   std::int64_t i = lo, j = hi;
-  HoareBlocks(a, below, above, i, j);
+  HoareBlocks<64>(a, below, above, i, j);
+  HoareBlocks<8>(a, below, above, i, j);
   while (i <= j) {
     while (a[i] < below && i < hi) ++i;
     while (a[j] > above && j > lo) --j;
