@@ -1,6 +1,7 @@
 #include "pipeline/banded_drawing.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "pipeline/raster_ellipses.h"
 #include "pipeline/raster_fill.h"
 #include "pipeline/raster_segments.h"
+#include "pipeline/small_triangles.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -46,7 +48,7 @@ void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size
   out.clear();
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
-    if (j + 12 < end) corners.Prefetch(store.Triangles[j + 12]);
+    if (j + 16 < end) corners.Prefetch(store.Triangles[j + 16]);
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
     const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2), corners.At(t.vertex3)};
@@ -75,11 +77,21 @@ void PaintWideTriangle(const ModelStore& store, const ViewState& view, BandCover
   PaintPolygon(cover.Band(), p, n, surfaces, FirstPaint{cover, r.outline}, FirstPaint{cover, r.fill});
 }
 
-// A triangle of whole pixels, unless the band has painted its box already. Corners that
-// differ by at most one pixel either way are all the triangle sets: each outline segment is
-// its two ends, and the fill, a lattice triangle of area at most 1/2, holds no other pixel
-// centre than its corners.
-void PaintTriangle(BandCover& cover, const PixelTriangle& r, bool surfaces) {
+// The pixels of mask (bit dx + 4 dy of the box at left, top) that lie in the band.
+void PaintMask(BandCover& cover, std::uint32_t mask, std::int32_t left, std::int32_t top,
+               bool whole, std::uint32_t pixel) {
+  const PixelTarget& band = cover.Band();
+  for (; mask != 0; mask &= mask - 1) {
+    const int b = std::countr_zero(mask);
+    const std::int64_t x = left + (b & 3), y = top + (b >> 2);
+    if (whole || (y >= band.y0 && y < band.y1 && x >= band.x0 && x < band.x1)) cover.Paint(y, x, pixel);
+  }
+}
+
+// A triangle of whole pixels, unless the band has painted its box already. One whose
+// corners fit a box of 4 x 4 pixels takes its pixels from the table of small triangles.
+void PaintTriangle(BandCover& cover, const SmallTriangleMasks* small, const PixelTriangle& r,
+                   bool surfaces) {
   const PixelTarget& band = cover.Band();
   const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
   const auto [left, right] = std::minmax({r.x[0], r.x[1], r.x[2]});
@@ -87,10 +99,13 @@ void PaintTriangle(BandCover& cover, const PixelTriangle& r, bool surfaces) {
   if (cover.Hidden(std::max(left, band.x0), std::max(top, band.y0), std::min(right, band.x1 - 1),
                    std::min(bottom, band.y1 - 1)))
     return;
-  if (right - left <= 1 && bottom - top <= 1) {
-    for (int k = 0; k < 3; ++k)
-      if (r.y[k] >= band.y0 && r.y[k] < band.y1 && r.x[k] >= band.x0 && r.x[k] < band.x1)
-        cover.Paint(r.y[k], r.x[k], r.outline);
+  if (right - left < kSmallBox && bottom - top < kSmallBox) {
+    const std::int32_t dx[3] = {r.x[0] - left, r.x[1] - left, r.x[2] - left};
+    const std::int32_t dy[3] = {r.y[0] - top, r.y[1] - top, r.y[2] - top};
+    const SmallTriangleMasks& m = small[SmallTriangleIndex(dx, dy)];
+    const bool whole = top >= band.y0 && bottom < band.y1 && left >= band.x0 && right < band.x1;
+    PaintMask(cover, m.outline, left, top, whole, r.outline);
+    if (surfaces) PaintMask(cover, m.fill, left, top, whole, r.fill);
     return;
   }
   const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
@@ -101,13 +116,14 @@ void PaintTriangle(BandCover& cover, const PixelTriangle& r, bool surfaces) {
 void PaintTriangleBand(const ModelStore& store, const ViewState& view, BandCover& cover,
                        const std::vector<std::vector<PixelTriangle>>& lists, std::size_t chunks) {
   const bool surfaces = view.DisplayType == 3;
+  const SmallTriangleMasks* small = SmallTriangleTable();
   for (std::size_t c = chunks; c-- > 0;) {
     const std::vector<PixelTriangle>& list = lists[c];
     for (std::size_t k = list.size(); k-- > 0 && !cover.Done();) {
       if (list[k].x[0] == kWideTriangle)
         PaintWideTriangle(store, view, cover, list[k], surfaces);
       else
-        PaintTriangle(cover, list[k], surfaces);
+        PaintTriangle(cover, small, list[k], surfaces);
     }
   }
 }
