@@ -145,47 +145,42 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
   return ordered.load();
 }
 
-// The draw list of slots [begin, end) of the final order: the records of the drawn triangles,
-// the corners of slot k from corner slot from(k).
+// Slots [begin, end) of the final order, each from slot from(k) of the order the triangle
+// pass saw: moved into gathered when it is given (the sort's one move of every record), and
+// when drawing, the draw list's record made from its corner slot.
 template <class From>
-void ListPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
-               std::size_t begin, std::size_t end, From from, std::vector<PixelTriangle>& out) {
+void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
+                std::size_t begin, std::size_t end, From from, ModelTriangle* gathered,
+                std::vector<PixelTriangle>& out) {
   out.clear();
   PixelTriangle r;
   for (std::size_t k = begin; k < end; ++k) {
+    if (k + kAhead < end) {
+      const std::size_t ahead = from(k + kAhead);
+      if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
+      if (plan.drawTriangles) Prefetch(memory.corners.data() + ahead);
+    }
     const std::size_t j = from(k);
-    VELTRA_ASSERT(j >= 1 && j < memory.corners.size());
-    if (PixelTriangleOf(plan.style, store.Triangles[k], memory.corners[j], k, r)) out.push_back(r);
+    VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
+    const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
+    if (plan.drawTriangles && PixelTriangleOf(plan.style, t, memory.corners[j], k, r))
+      out.push_back(r);
   }
 }
 
-// The draw list in the order the triangles are left in: from(k) names the corner slot that
-// triangle k had in the triangle pass.
 template <class From>
-void ListTriangles(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from) {
-  const std::size_t m = store.Triangles.size();
+void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from,
+              ModelTriangle* gathered) {
   memory.triangleChunks = ForEachNumberedPiece(
-      1, m, kGrain, memory.triangleLists, [&](std::size_t begin, std::size_t end,
-                                              std::vector<PixelTriangle>& out) {
-        ListPiece(store, plan, memory, begin, end, from, out);
+      1, store.Triangles.size(), kGrain, memory.triangleLists,
+      [&](std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
+        OrderPiece(store, plan, memory, begin, end, from, gathered, out);
       });
 }
 
-// Triangles 1..m-1 in the order of the packed keys, moved once into the frame's copy.
-void GatherTriangles(const ModelStore& store, const std::uint64_t* keys,
-                     std::vector<ModelTriangle>& out) {
-  const std::size_t m = store.Triangles.size();
-  ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      if (k + kAhead < end) Prefetch(store.Triangles.data() + PackedIndex(keys[k + kAhead - 1]));
-      const auto from = static_cast<std::size_t>(PackedIndex(keys[k - 1]));
-      VELTRA_ASSERT(from >= 1 && from < m);
-      out[k] = store.Triangles[from];
-    }
-  });
-}
-
-void SortTriangles(ModelStore& store, bool ordered, FrameMemory& memory) {
+// The depth sort of the triangles (on packed words, or on plain pairs when some depth is not
+// a number) and the move of every record, with the draw list made on the way.
+void SortTriangles(ModelStore& store, const FramePlan& plan, bool ordered, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   const auto count = static_cast<std::int64_t>(m - 1);
   std::vector<ModelTriangle>& out = memory.triangles;
@@ -193,14 +188,20 @@ void SortTriangles(ModelStore& store, bool ordered, FrameMemory& memory) {
   out[0] = store.Triangles[0];
   if (ordered) {
     SortPackedKeys(memory.keys.data(), count);
-    GatherTriangles(store, memory.keys.data(), out);
+    const std::uint64_t* keys = memory.keys.data();
+    OrderAll(store, plan, memory, [keys](std::size_t k) {
+      return static_cast<std::size_t>(PackedIndex(keys[k - 1]));
+    }, out.data());
   } else {
     std::vector<DepthKey>& plain = memory.plainKeys;
     plain.resize(m - 1);
     for (std::size_t j = 1; j < m; ++j)
       plain[j - 1] = {store.Triangles[j].depth, static_cast<std::int32_t>(j)};
     SortDepthKeys(plain.data(), count);
-    GatherByKeys(plain.data(), count, store.Triangles.data(), out.data() + 1);
+    const DepthKey* keys = plain.data();
+    OrderAll(store, plan, memory,
+             [keys](std::size_t k) { return static_cast<std::size_t>(keys[k - 1].index); },
+             out.data());
   }
   store.Triangles.swap(out);
 }
@@ -265,20 +266,10 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
   if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull || plan.drawTriangles))
     return;
   const bool ordered = TrianglePass(store, plan, view.POV, memory);
-  if (plan.sortTriangles) SortTriangles(store, ordered, memory);
-  if (!plan.drawTriangles) {
-  } else if (plan.sortTriangles && ordered) {
-    const std::uint64_t* keys = memory.keys.data();
-    ListTriangles(store, plan, memory, [keys](std::size_t k) {
-      return static_cast<std::size_t>(PackedIndex(keys[k - 1]));
-    });
-  } else if (plan.sortTriangles) {
-    const DepthKey* keys = memory.plainKeys.data();
-    ListTriangles(store, plan, memory,
-                  [keys](std::size_t k) { return static_cast<std::size_t>(keys[k - 1].index); });
-  } else {
-    ListTriangles(store, plan, memory, [](std::size_t k) { return k; });
-  }
+  if (plan.sortTriangles)
+    SortTriangles(store, plan, ordered, memory);
+  else if (plan.drawTriangles)
+    OrderAll(store, plan, memory, [](std::size_t k) { return k; }, nullptr);
   if (plan.cull && !store.Points.empty()) {
     const Vertex3 n = TriangleNormal(store, store.Triangles.back());
     store.Points[0].x = n.x;
