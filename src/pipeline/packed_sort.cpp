@@ -104,34 +104,57 @@ std::pair<Range, Range> Partition(std::uint64_t* a, std::int64_t lo, std::int64_
   return {{lo, j}, {i, hi}};
 }
 
-// A short range whose keys all differ ends in the one ascending order, whatever exchanges
-// lead there: an insertion sort, quick on the nearly sorted ranges that turning leaves,
-// gets it without the partitions' mispredicted branches. Where two keys are equal the order
-// the partitions would give them matters, so the range is put back and false returned.
-constexpr std::int64_t kShortRange = 16;
+// A partition of at most 64 words, from two masks of the words as they were: bit k of `left`
+// set where word lo + k stops the scan from the left (not below the pivot), of `right` where
+// it stops the scan from the right. The scans meet the stops in that order, the left one
+// upwards and the right one downwards, and the k-th left stop is swapped with the k-th right
+// stop as long as it lies below it: every word a scan passes on the way is one no swap has
+// touched. The round in which the scans cross swaps nothing; where they stop then follows
+// from the masks too. So the partition makes the exchanges of the word-by-word loop, without
+// its mispredicted branches.
+constexpr std::int64_t kMaskRange = 64;
 
-bool SortShortIfKeysDiffer(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
-  std::uint64_t saved[kShortRange];
-  const std::int64_t n = hi - lo + 1;
-  std::uint64_t* r = a + lo;
-  std::copy(r, r + n, saved);
-  for (std::int64_t k = 1; k < n; ++k) {
-    const std::uint64_t w = r[k];
-    std::int64_t m = k;
-    for (; m > 0 && r[m - 1] > w; --m) r[m] = r[m - 1];
-    r[m] = w;
+inline int Lowest(std::uint64_t mask) { return __builtin_ctzll(mask); }
+inline int Highest(std::uint64_t mask) { return 63 - __builtin_clzll(mask); }
+
+std::pair<Range, Range> PartitionByMasks(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
+  const std::uint64_t pivot = a[lo + (hi - lo) / 2];
+  const std::uint64_t below = pivot & kKeyMask, above = pivot | ~kKeyMask;
+  const int n = static_cast<int>(hi - lo + 1);
+  VELTRA_ASSERT(n >= 2 && n <= kMaskRange);
+  std::uint64_t left = 0, right = 0;
+  for (int k = 0; k < n; ++k) {
+    const std::uint64_t w = a[lo + k];
+    left |= std::uint64_t{w >= below} << k;
+    right |= std::uint64_t{w <= above} << k;
   }
-  bool differ = true;
-  for (std::int64_t k = 1; k < n; ++k) differ &= ((r[k - 1] ^ r[k]) & kKeyMask) != 0;
-  if (!differ) std::copy(saved, saved + n, r);
-  return differ;
+  int lastL = -1, lastR = n;  // the last pair swapped (none yet: the scans' starts)
+  while (left != 0 && right != 0 && Lowest(left) < Highest(right)) {
+    lastL = Lowest(left);
+    lastR = Highest(right);
+    std::swap(a[lo + lastL], a[lo + lastR]);
+    left &= left - 1;
+    right &= ~(std::uint64_t{1} << lastR);
+  }
+  int i = lastL + 1, j = lastR - 1;
+  if (i <= j) {
+    // The crossing round: each scan stops at its next stop or, failing that, at the word the
+    // other side's last swap put there (a stop for it); with no swap yet, at the range's end.
+    const int nextL = left != 0 ? Lowest(left) : n;
+    const int nextR = right != 0 ? Highest(right) : -1;
+    i = std::min(nextL, lastR < n ? lastR : n - 1);
+    j = std::max(nextR, lastL >= 0 ? lastL : 0);
+    VELTRA_ASSERT(i >= j);
+    if (i == j) ++i, --j;
+  }
+  return {{lo, lo + j}, {lo + i, hi}};
 }
 
 void Quicksort(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
   VELTRA_ASSERT(lo >= 0);
   while (lo < hi) {
-    if (hi - lo < kShortRange && SortShortIfKeysDiffer(a, lo, hi)) return;
-    const auto [left, right] = Partition(a, lo, hi);
+    const auto [left, right] =
+        hi - lo < kMaskRange ? PartitionByMasks(a, lo, hi) : Partition(a, lo, hi);
     if (left.hi - left.lo < right.hi - right.lo) {
       Quicksort(a, left.lo, left.hi);
       lo = right.lo;
