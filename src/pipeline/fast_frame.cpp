@@ -61,22 +61,45 @@ FramePlan PlanOf(const ViewState& view, const float* angle) {
   return plan;
 }
 
-// Points i in [begin, end): rotated, projected into Points outside points mode, and copied
-// into the packed coordinates when they are given.
+// The rest of a point's first pass once it is turned: projected into its record outside
+// points mode, and copied into the packed coordinates when they are given.
+inline void ProjectAndPack(ModelPoint& p, const FramePlan& plan, Vertex3* xyz, std::size_t i) {
+  if (!plan.pointsMode) {
+    const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
+    p.screenX = s.x;
+    p.screenY = s.y;
+  }
+  if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
+}
+
+// Points i and i + 1 turned side by side.
+inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan) {
+  PointPair p{{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
+  if (plan.turnX) TurnPairAboutX(p, plan.turn);
+  if (plan.turnY) TurnPairAboutY(p, plan.turn);
+  if (plan.turnZ) TurnPairAboutZ(p, plan.turn);
+  a.x = static_cast<float>(p.x[0]), a.y = static_cast<float>(p.y[0]), a.z = static_cast<float>(p.z[0]);
+  b.x = static_cast<float>(p.x[1]), b.y = static_cast<float>(p.y[1]), b.z = static_cast<float>(p.z[1]);
+}
+
+// Points i in [begin, end): turned (two at a time), projected into Points outside points
+// mode, and copied into the packed coordinates when they are given.
 void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz,
                          std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end);
-  for (std::size_t i = begin; i < end; ++i) {
+  const bool turn = plan.turnX || plan.turnY || plan.turnZ;
+  std::size_t i = begin;
+  for (; i + 1 < end; i += 2) {
+    if (turn) TurnTwo(points[i], points[i + 1], plan);
+    ProjectAndPack(points[i], plan, xyz, i);
+    ProjectAndPack(points[i + 1], plan, xyz, i + 1);
+  }
+  for (; i < end; ++i) {
     ModelPoint& p = points[i];
     if (plan.turnX) TurnAboutX(p, plan.turn);
     if (plan.turnY) TurnAboutY(p, plan.turn);
     if (plan.turnZ) TurnAboutZ(p, plan.turn);
-    if (!plan.pointsMode) {
-      const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
-      p.screenX = s.x;
-      p.screenY = s.y;
-    }
-    if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
+    ProjectAndPack(p, plan, xyz, i);
   }
 }
 
