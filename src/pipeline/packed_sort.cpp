@@ -167,30 +167,31 @@ void Quicksort(std::uint64_t* a, std::int64_t lo, std::int64_t hi) {
 
 }  // namespace
 
+// Ranges no longer than this sort within a core's own cache; the partitions above them are
+// made level by level, the ranges of one level side by side.
+constexpr std::int64_t kCachedRange = 32768;
+
 void SortPackedKeys(std::uint64_t* a, std::int64_t count) {
   if (count < 2) return;
   const auto workers = static_cast<std::int64_t>(FrameWorkers());
-  if (workers < 2 || count < 65536) {
+  if (workers < 2 || count < 2 * kCachedRange) {
     Quicksort(a, 0, count - 1);
     return;
   }
-  // Partition level by level (the ranges of one level side by side) until there are enough
-  // ranges to keep every thread busy, then sort the ranges, largest first.
-  const std::int64_t grain = std::max<std::int64_t>(count / (4 * workers), 8192);
   std::vector<Range> open = {{0, count - 1}}, ready;
-  while (!open.empty() && static_cast<std::int64_t>(open.size() + ready.size()) < 4 * workers) {
+  while (!open.empty()) {
     std::vector<std::pair<Range, Range>> parts(open.size());
     RunTasks(open.size(), [&](std::size_t k) { parts[k] = Partition(a, open[k].lo, open[k].hi); });
     std::vector<Range> next;
     for (const auto& [left, right] : parts)
       for (const Range& r : {left, right}) {
         if (r.lo >= r.hi) continue;
-        (r.hi - r.lo >= grain ? next : ready).push_back(r);
+        (r.hi - r.lo >= kCachedRange ? next : ready).push_back(r);
       }
     open = std::move(next);
   }
-  ready.insert(ready.end(), open.begin(), open.end());
   for (const Range& r : ready) VELTRA_ASSERT(r.lo >= 0 && r.lo < r.hi && r.hi < count);
+  // Largest first, so the last ones to start are short and the threads end together.
   std::sort(ready.begin(), ready.end(),
             [](const Range& x, const Range& y) { return x.hi - x.lo > y.hi - y.lo; });
   RunTasks(ready.size(), [&](std::size_t k) { Quicksort(a, ready[k].lo, ready[k].hi); });
