@@ -131,19 +131,9 @@ void PaintTriangleBand(const ModelStore& store, const ViewState& view, BandCover
 void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
                   std::size_t end, std::vector<PixelDisc>& out) {
   out.clear();
-  for (std::size_t i = begin; i < end; ++i) {
-    const PointDisc d = DiscOf(view, store.DrawPoints[i]);
-    const float box[4] = {d.x1, d.y1, d.x2, d.y2};
-    std::int32_t r[4];
-    bool finite = true;
-    for (int k = 0; k < 4; ++k) {
-      finite = finite && std::isfinite(box[k]);
-      if (finite)
-        r[k] = static_cast<std::int32_t>(
-            std::nearbyint(std::clamp(static_cast<double>(box[k]), -kGuard, kGuard)));
-    }
-    if (finite) out.push_back({r[0], r[1], r[2], r[3], ToPixel(d.color)});
-  }
+  PixelDisc d;
+  for (std::size_t i = begin; i < end; ++i)
+    if (PixelDiscOf(view, store.DrawPoints[i], d)) out.push_back(d);
 }
 
 // The band's discs from the last to the first.

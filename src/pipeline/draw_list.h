@@ -2,6 +2,7 @@
 // What DrawModel puts on the surface, primitive by primitive, in drawing order. The drawing
 // through the Surface interface and the banded drawing of a RasterSurface both read it from
 // here, so they agree on every coordinate and colour.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -136,6 +137,22 @@ struct PixelDisc {
   std::int32_t x1, y1, x2, y2;
   std::uint32_t color;
 };
+
+// The draw list's record of the disc of a point of DrawPoints; false when a corner of its box
+// is not a number or infinite (nothing is drawn). A corner beyond the guard lies far outside
+// any buffer; holding it there keeps the arithmetic exact and changes no pixel shown.
+inline bool PixelDiscOf(const ViewState& view, const ModelPoint& p, PixelDisc& out) {
+  const PointDisc d = DiscOf(view, p);
+  const float box[4] = {d.x1, d.y1, d.x2, d.y2};
+  std::int32_t r[4];
+  for (int k = 0; k < 4; ++k) {
+    if (!std::isfinite(box[k])) return false;
+    const auto held = static_cast<float>(std::clamp(static_cast<double>(box[k]), -kGuard, kGuard));
+    r[k] = static_cast<std::int32_t>(RoundToPixel(held));
+  }
+  out = {r[0], r[1], r[2], r[3], ToPixel(d.color)};
+  return true;
+}
 
 // DrawModel one primitive at a time through the Surface interface.
 void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface);

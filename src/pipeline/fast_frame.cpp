@@ -257,28 +257,35 @@ void SortPointsPlainly(ModelStore& store, std::vector<DepthKey>& plain) {
   GatherByKeys(plain.data(), count, store.Points.data(), store.DrawPoints.data() + 1);
 }
 
-// Points mode: DrawPoints := Points in depth order (or as they are), then projected. The
-// packed sort's order is read while copying; a plain sort has copied already.
-void FillDrawPoints(ModelStore& store, const FramePlan& plan, FrameMemory& memory) {
+// Points mode: DrawPoints := Points in depth order (or as they are), then projected, and the
+// draw list's discs made on the way. The packed sort's order is read while copying; a plain
+// sort has copied already.
+void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& view,
+                    FrameMemory& memory) {
   const std::size_t n = store.Points.size();
   const bool packed = plan.sort && PointKeys(store, memory.keys);
   if (packed) SortPackedKeys(memory.keys.data(), static_cast<std::int64_t>(n - 1));
   if (plan.sort && !packed) SortPointsPlainly(store, memory.plainKeys);
   const std::uint64_t* keys = memory.keys.data();
-  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      ModelPoint& d = store.DrawPoints[i];
-      VELTRA_ASSERT(!packed || (PackedIndex(keys[i - 1]) >= 1 &&
-                                static_cast<std::size_t>(PackedIndex(keys[i - 1])) < n));
-      if (packed)
-        d = store.Points[static_cast<std::size_t>(PackedIndex(keys[i - 1]))];
-      else if (!plan.sort)
-        d = store.Points[i];
-      const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
-      d.screenX = s.x;
-      d.screenY = s.y;
-    }
-  });
+  auto from = [&](std::size_t i) {
+    return packed ? static_cast<std::size_t>(PackedIndex(keys[i - 1])) : i;
+  };
+  memory.discChunks = ForEachNumberedPiece(
+      1, n, kGrain, memory.discLists,
+      [&](std::size_t begin, std::size_t end, std::vector<PixelDisc>& out) {
+        out.clear();
+        PixelDisc disc;
+        for (std::size_t i = begin; i < end; ++i) {
+          if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
+          ModelPoint& d = store.DrawPoints[i];
+          VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
+          if (packed || !plan.sort) d = store.Points[from(i)];
+          const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
+          d.screenX = s.x;
+          d.screenY = s.y;
+          if (PixelDiscOf(view, d, disc)) out.push_back(disc);
+        }
+      });
 }
 
 // Depth order, culling and draw list of the triangles, with the culling pass's scratch normal
@@ -309,8 +316,8 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   const FramePlan plan = PlanOf(view, angle);
   TurnAndProject(store, plan, memory.coords);
   if (plan.pointsMode) {
-    if (store.Points.size() > 1) FillDrawPoints(store, plan, memory);
-    PrepareDiscs(store, view, memory);
+    memory.discChunks = 0;
+    if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
     return;
   }
   OrderCullAndList(store, plan, view, memory);
