@@ -15,6 +15,10 @@
 
 namespace veltra {
 
+// The order the bands are painted in: reverse where the primitives are many for the pixels
+// (kByLoad), or as asked, which gives the same picture either way.
+enum class PaintOrder { kByLoad, kForward, kReverse };
+
 struct FrameMemory {
   // The coordinates of every point as the frame's first pass leaves them (see FrameCoords);
   // the drawing reads its corners from here.
@@ -36,6 +40,7 @@ struct FrameMemory {
   // Per band of the picture: a cache of disc shapes, and what of the band is painted.
   std::vector<EllipseShapes> shapes;
   std::vector<BandCover> covers;
+  PaintOrder order = PaintOrder::kByLoad;
 };
 
 }  // namespace veltra
