@@ -40,10 +40,42 @@ void BandCover::Finish(std::uint32_t back) const {
   }
 }
 
+// A span of at most eight pixels with eight pixels of room from its start: one look at the
+// eight, and the counts of the (at most two) tiles it crosses.
+void BandCover::PaintShortSpan(std::uint32_t* row, std::uint8_t* tiles, std::int64_t x0,
+                               std::int64_t x1, std::uint32_t pixel) {
+  const PixelLanes lane = {0, 1, 2, 3};
+  const auto last = static_cast<std::int32_t>(x1 - x0);
+  const auto split = static_cast<std::int32_t>(8 - (x0 & 7));  // lanes from here: next tile
+  PixelLanes a, b;
+  std::memcpy(&a, row + x0, sizeof a);
+  std::memcpy(&b, row + x0 + 4, sizeof b);
+  const PixelLanes freshA = (lane <= last) & (a == 0), freshB = (lane + 4 <= last) & (b == 0);
+  const PixelLanes paint = PixelLanes{} + static_cast<std::int32_t>(pixel);
+  const PixelLanes inFirstA = freshA & (lane < split), inFirstB = freshB & (lane + 4 < split);
+  const int fresh = -(freshA[0] + freshA[1] + freshA[2] + freshA[3] + freshB[0] + freshB[1] +
+                      freshB[2] + freshB[3]);
+  if (fresh == 0) return;
+  const int first = -(inFirstA[0] + inFirstA[1] + inFirstA[2] + inFirstA[3] + inFirstB[0] +
+                      inFirstB[1] + inFirstB[2] + inFirstB[3]);
+  a = (paint & freshA) | (a & ~freshA);
+  b = (paint & freshB) | (b & ~freshB);
+  std::memcpy(row + x0, &a, sizeof a);
+  std::memcpy(row + x0 + 4, &b, sizeof b);
+  const std::int64_t tx = x0 >> kTileShift;
+  tiles[tx] = static_cast<std::uint8_t>(tiles[tx] - first);
+  if (fresh > first) tiles[tx + 1] = static_cast<std::uint8_t>(tiles[tx + 1] - (fresh - first));
+  left_ -= fresh;
+}
+
 void BandCover::PaintSpan(std::int64_t y, std::int64_t x0, std::int64_t x1, std::uint32_t pixel) {
   VELTRA_ASSERT(y >= band_.y0 && y < band_.y1 && x0 >= band_.x0 && x1 < band_.x1);
   std::uint32_t* row = band_.pixels + y * band_.stride;
   std::uint8_t* tiles = unpainted_.data() + Tile((y - band_.y0) >> kTileShift, 0);
+  if (x1 - x0 < 8 && x0 + 8 <= band_.x1) {
+    PaintShortSpan(row, tiles, x0, x1, pixel);
+    return;
+  }
   const PixelLanes paint = PixelLanes{} + static_cast<std::int32_t>(pixel);
   std::int64_t x = x0;
   while (x <= x1) {

@@ -71,6 +71,8 @@ class BandCover {
   }
 
  private:
+  void PaintShortSpan(std::uint32_t* row, std::uint8_t* tiles, std::int64_t x0, std::int64_t x1,
+                      std::uint32_t pixel);
   std::size_t Tile(std::int64_t ty, std::int64_t tx) const {
     return static_cast<std::size_t>(ty * tilesPerRow_ + tx);
   }

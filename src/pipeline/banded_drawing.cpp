@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "model/check.h"
@@ -59,10 +60,41 @@ void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t be
     if (PixelDiscOf(view, store.DrawPoints[i], d)) out.push_back(d);
 }
 
-// Reverse order pays where the primitives are many for the pixels, most of them hidden.
-bool PaintReversed(const FrameMemory& memory, std::size_t drawn, const RasterSurface& surface) {
+// The pixels of a record's box; a triangle worked out again counts as one.
+std::int64_t BoxArea(const PixelTriangle& r) {
+  if (r.x[0] == kWideTriangle) return 1;
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  const auto [left, right] = std::minmax({r.x[0], r.x[1], r.x[2]});
+  return (std::int64_t{right} - left + 1) * (std::int64_t{bottom} - top + 1);
+}
+std::int64_t BoxArea(const PixelDisc& d) {
+  return (std::llabs(std::int64_t{d.x2} - d.x1) + 1) * (std::llabs(std::int64_t{d.y2} - d.y1) + 1);
+}
+
+// The mean pixels of the draw list's boxes, from a sample of its records.
+template <class Record>
+double MeanBoxArea(const std::vector<std::vector<Record>>& lists, std::size_t chunks,
+                   std::size_t drawn) {
+  const std::size_t every = std::max<std::size_t>(1, drawn / 1024);
+  double area = 0;
+  std::size_t seen = 0;
+  for (std::size_t c = 0; c < chunks; ++c)
+    for (std::size_t k = 0; k < lists[c].size(); k += every, ++seen)
+      area += static_cast<double>(BoxArea(lists[c][k]));
+  return seen == 0 ? 0 : area / static_cast<double>(seen);
+}
+
+// Painting in reverse pays where large primitives cover the picture many times over, most of
+// them hidden: then it skips them before their set-up, while painting in order would store
+// every pixel of each. Small ones cost less in order than their checks would in reverse (as
+// measured on models of a million small triangles or discs).
+template <class Record>
+bool PaintReversed(const FrameMemory& memory, const std::vector<std::vector<Record>>& lists,
+                   std::size_t chunks, std::size_t drawn, const RasterSurface& surface) {
   if (memory.order != PaintOrder::kByLoad) return memory.order == PaintOrder::kReverse;
-  return drawn * 4 >= static_cast<std::size_t>(surface.width()) * static_cast<std::size_t>(surface.height());
+  const double pixels = static_cast<double>(surface.width()) * surface.height();
+  const double mean = MeanBoxArea(lists, chunks, drawn);
+  return mean >= 400 && mean * static_cast<double>(drawn) >= 16 * pixels;
 }
 
 template <class Record>
@@ -74,14 +106,15 @@ std::size_t CountOf(const std::vector<std::vector<Record>>& lists, std::size_t c
 
 // Paints the bands side by side: in reverse through each band's cover from a clear start, or
 // in order over the band cleared to the background.
-template <class Reverse, class InOrder>
-void PaintBands(RasterSurface& surface, std::size_t drawn, FrameMemory& memory, Reverse reverse,
-                InOrder inOrder) {
+template <class Record, class Reverse, class InOrder>
+void PaintBands(RasterSurface& surface, const std::vector<std::vector<Record>>& lists,
+                std::size_t chunks, FrameMemory& memory, Reverse reverse, InOrder inOrder) {
   const int h = surface.height();
+  const std::size_t drawn = CountOf(lists, chunks);
   const std::size_t bands = BandCount(surface, drawn);
   if (memory.covers.size() < bands) memory.covers.resize(bands);
   if (memory.shapes.size() < bands) memory.shapes.resize(bands);
-  const bool reversed = PaintReversed(memory, drawn, surface);
+  const bool reversed = PaintReversed(memory, lists, chunks, drawn, surface);
   const std::uint32_t back = ToPixel(surface.backColor());
   RunTasks(bands, [&](std::size_t b) {
     VELTRA_ASSERT(b < memory.covers.size() && b < memory.shapes.size());
@@ -103,7 +136,7 @@ void PaintBands(RasterSurface& surface, std::size_t drawn, FrameMemory& memory, 
 void DrawDiscs(RasterSurface& surface, FrameMemory& memory) {
   const DiscLists& lists = memory.discLists;
   const std::size_t chunks = memory.discChunks;
-  PaintBands(surface, CountOf(lists, chunks), memory,
+  PaintBands(surface, lists, chunks, memory,
              [&](BandCover& cover, EllipseShapes& shapes) { PaintDiscsReversed(cover, lists, chunks, shapes); },
              [&](const PixelTarget& band, EllipseShapes& shapes) { DrawDiscsInOrder(band, lists, chunks, shapes); });
 }
@@ -112,7 +145,7 @@ void DrawTriangles(const ModelStore& store, const ViewState& view, RasterSurface
                    FrameMemory& memory) {
   const TriangleLists& lists = memory.triangleLists;
   const std::size_t chunks = memory.triangleChunks;
-  PaintBands(surface, CountOf(lists, chunks), memory,
+  PaintBands(surface, lists, chunks, memory,
              [&](BandCover& cover, EllipseShapes&) { PaintTrianglesReversed(store, view, cover, lists, chunks); },
              [&](const PixelTarget& band, EllipseShapes&) { DrawTrianglesInOrder(store, view, band, lists, chunks); });
 }

@@ -15,8 +15,8 @@
 
 namespace veltra {
 
-// The order the bands are painted in: reverse where the primitives are many for the pixels
-// (kByLoad), or as asked, which gives the same picture either way.
+// The order the bands are painted in: reverse where large primitives cover the picture many
+// times over (kByLoad), or as asked; the picture is the same either way.
 enum class PaintOrder { kByLoad, kForward, kReverse };
 
 struct FrameMemory {
