@@ -44,7 +44,8 @@ void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size
   out.clear();
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
-    if (j + 16 < end) corners.Prefetch(store.Triangles[j + 16]);
+    // Only the corners of triangles that are drawn are read.
+    if (j + 16 < end && style.drawn(store.Triangles[j + 16])) corners.Prefetch(store.Triangles[j + 16]);
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
     const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2), corners.At(t.vertex3)};
