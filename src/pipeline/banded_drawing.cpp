@@ -164,7 +164,9 @@ void PackScreenCoords(const ModelStore& store, FrameCoords& coords) {
   });
 }
 
-void PrepareDiscs(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
+namespace {
+
+void PrepareDiscList(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
   memory.discChunks = ForEachNumberedPiece(
       1, std::max<std::size_t>(store.DrawPoints.size(), 1), kGrain, memory.discLists,
       [&](std::size_t b, std::size_t e, std::vector<PixelDisc>& out) {
@@ -172,8 +174,10 @@ void PrepareDiscs(const ModelStore& store, const ViewState& view, FrameMemory& m
       });
 }
 
+}  // namespace
+
 void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory& memory) {
-  if (view.DisplayType == 1) PrepareDiscs(store, view, memory);
+  if (view.DisplayType == 1) PrepareDiscList(store, view, memory);
   if (view.DisplayType != 2 && view.DisplayType != 3) return;
   PackScreenCoords(store, memory.coords);
   const Corners corners{view, memory.coords};

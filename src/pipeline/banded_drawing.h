@@ -15,8 +15,6 @@ namespace veltra {
 // surfaces), made from the store as it is: what a drawing without a frame before it paints.
 // The frame makes the same list itself on its way.
 void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory& memory);
-// The same for the discs alone, from DrawPoints.
-void PrepareDiscs(const ModelStore& store, const ViewState& view, FrameMemory& memory);
 
 // Clears the surface and paints memory's draw list for the current mode (see PrepareDrawList).
 void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,

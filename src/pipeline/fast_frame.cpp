@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "model/check.h"
-#include "pipeline/banded_drawing.h"
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_sort.h"
