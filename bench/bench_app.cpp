@@ -29,6 +29,7 @@ class QuietShell : public Shell {
   void CreateGraphicArea(ShellRect area) override { surface_.Resize(area.width, area.height); }
   Surface& GraphicSurface() override { return surface_; }
   ShellSize GraphicSize() override { return {surface_.width(), surface_.height()}; }
+  const RasterSurface* GraphicPicture() override { return &surface_; }
   void DestroyLeftPanel() override {}
   void CreateTimingBar(ShellRect) override {}
   void SetTimingBarPosition(int) override {}
@@ -45,13 +46,16 @@ class QuietShell : public Shell {
   void SetButtonChecked(int, bool) override {}
   void ClearEquationMenu() override {}
   void AppendEquationMenuItem(int, const std::string&) override {}
+  void AppendEquationMenuNote(const std::string&) override {}
   void SetStatusText(int, const std::string&) override {}
+  void SetRecentFiles(const std::vector<std::string>&) override {}
   void ShowMessage(const std::string&, const std::string&, bool) override {}
   std::optional<std::int32_t> ChooseColor(std::int32_t,
                                           std::array<std::int32_t, 16>&) override {
     return std::nullopt;
   }
   std::string ChooseOpenFile(const std::string&) override { return {}; }
+  std::string ChooseSaveFile(const std::string&) override { return {}; }
   void SetBusyCursor(bool) override {}
   void StartTimer(int) override {}
   std::uint64_t TimeStamp() override { return 0; }

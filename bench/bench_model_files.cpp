@@ -2,6 +2,8 @@
 // (sources, drawing copies, end markers, colours, listing): a 1,000,000-facet binary STL file
 // (50 MB) and the same facets as text STL written the way exporters do ("%e" numbers, about
 // 250 MB). Both files are generated once into a temporary folder and read once before timing.
+// Each is also linked under the name ".stl", which the reader of that extension tells apart by
+// content: the same bytes through the ".stl" and the ".stla"/".stlb" readers.
 //
 //   bench_model_files                          all processors
 //   taskset -c 0,1 bench_model_files           two processors
@@ -86,7 +88,7 @@ void WriteFile(const std::string& path, const std::string& bytes) {
 
 struct BenchFiles {
   std::filesystem::path folder;
-  std::string binary, text;
+  std::string binary, text, binaryStl, textStl;
   std::uint64_t binaryBytes = 0, textBytes = 0;
 
   BenchFiles() {
@@ -97,6 +99,8 @@ struct BenchFiles {
     std::filesystem::create_directories(folder);
     binary = (folder / "torus.stlb").string();
     text = (folder / "torus.stla").string();
+    binaryStl = (folder / "torus-binary.stl").string();
+    textStl = (folder / "torus-text.stl").string();
 
     std::string b(80, ' ');
     b.replace(0, 12, "bench torus ");
@@ -125,6 +129,8 @@ struct BenchFiles {
     t += "endsolid torus\n";
     WriteFile(text, t);
     textBytes = t.size();
+    std::filesystem::create_hard_link(binary, binaryStl);
+    std::filesystem::create_hard_link(text, textStl);
   }
   ~BenchFiles() {
     std::error_code ec;
@@ -188,6 +194,12 @@ void BM_LoadBinaryStl(benchmark::State& state) {
 void BM_LoadTextStl(benchmark::State& state) {
   LoadFresh(state, Files().text, Files().textBytes, ReadStlTextFile);
 }
+void BM_LoadStlByContentBinary(benchmark::State& state) {
+  LoadFresh(state, Files().binaryStl, Files().binaryBytes, ReadStlFile);
+}
+void BM_LoadStlByContentText(benchmark::State& state) {
+  LoadFresh(state, Files().textStl, Files().textBytes, ReadStlFile);
+}
 void BM_ReloadBinaryStl(benchmark::State& state) {
   LoadAgain(state, Files().binary, Files().binaryBytes, ReadStlBinaryFile);
 }
@@ -226,6 +238,8 @@ void Configure(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_LoadBinaryStl)->Apply(Configure);
 BENCHMARK(BM_LoadTextStl)->Apply(Configure);
+BENCHMARK(BM_LoadStlByContentBinary)->Apply(Configure);
+BENCHMARK(BM_LoadStlByContentText)->Apply(Configure);
 BENCHMARK(BM_ReloadBinaryStl)->Apply(Configure);
 BENCHMARK(BM_ReloadTextStl)->Apply(Configure);
 BENCHMARK(BM_BeginModelFresh)->Apply(Configure);

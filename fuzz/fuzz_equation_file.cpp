@@ -1,9 +1,12 @@
 // The equation file loader on arbitrary bytes, then save and load again: what was read must
-// survive being written.
+// survive being written, and the first save must be final (saving what it gave back writes
+// the same file again).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "equations/equation_file.h"
 #include "equations/equation_list.h"
@@ -25,20 +28,38 @@ bool SameEntries(const veltra::EquationList& a, const veltra::EquationList& b) {
   return true;
 }
 
-// A number read from the file and written with seven significant digits comes back within
-// the rounding of the seventh digit.
+// A number read from the file and written rounded to the nearest seven significant digits
+// comes back within half a unit of the seventh digit (at most 5e-7 of the value) and half a
+// step of a 4-byte real (at most 2^-24 of it, or half the smallest step).
 bool NearlySame(float a, float b) {
   if (std::isinf(a) || std::isinf(b)) return a == b;
-  return std::fabs(static_cast<double>(a) - b) <= 6e-7 * std::fabs(static_cast<double>(a)) +
-                                                     2e-45;
+  const double size = std::fabs(static_cast<double>(a));
+  return std::fabs(static_cast<double>(a) - b) <= 5e-7 * size + 0x1p-24 * size + 0x1p-150;
 }
 
-veltra::EquationList SaveAndLoad(const veltra::EquationList& list) {
+// At most 200 characters, held without the blanks that pad the field.
+bool IsFieldText(const veltra::EquationText& text) {
+  const std::string_view held = text.Trimmed();
+  return held.size() <= veltra::kEquationTextLength && (held.empty() || held.back() != ' ') &&
+         text.Padded().size() == veltra::kEquationTextLength;
+}
+
+struct Saved {
+  veltra::EquationList list;  // as read back
+  std::string bytes;          // the file
+};
+
+Saved SaveAndLoad(const veltra::EquationList& list) {
   const std::string path = veltra::fuzz::ProcessTempPath("-saved-equations.txt");
   FUZZ_CHECK(veltra::SaveEquations(list, path));
-  veltra::EquationList back;
-  veltra::LoadEquations(back, path);
-  return back;
+  Saved saved;
+  veltra::LoadEquations(saved.list, path);
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  FUZZ_CHECK(file != nullptr);
+  char block[65536];
+  for (std::size_t got; (got = std::fread(block, 1, sizeof block, file)) > 0;) saved.bytes.append(block, got);
+  std::fclose(file);
+  return saved;
 }
 
 }  // namespace
@@ -49,10 +70,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   veltra::LoadEquations(read, path);
   FUZZ_CHECK(!read.empty());
   for (const veltra::EquationEntry& e : read)
-    FUZZ_CHECK(e.Expression.size() == veltra::kEquationTextLength &&
-               e.Description.size() == veltra::kEquationTextLength);
+    FUZZ_CHECK(IsFieldText(e.Expression) && IsFieldText(e.Description));
 
-  const veltra::EquationList once = SaveAndLoad(read);
+  const Saved first = SaveAndLoad(read);
+  const veltra::EquationList& once = first.list;
   FUZZ_CHECK(once.size() == read.size());
   for (std::size_t i = 0; i < read.size() && i < once.size(); ++i) {
     const veltra::EquationEntry& p = read[i];
@@ -62,7 +83,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                NearlySame(p.XStep, q.XStep) && NearlySame(p.YMax, q.YMax) &&
                NearlySame(p.YMin, q.YMin) && NearlySame(p.YStep, q.YStep));
   }
-  // A number that has been through seven digits once is one the file keeps exactly.
-  FUZZ_CHECK(SameEntries(SaveAndLoad(once), once));
+  // The first save is final: what it gave back is written as the same bytes and read back as
+  // the same list.
+  const Saved second = SaveAndLoad(once);
+  FUZZ_CHECK(second.bytes == first.bytes);
+  FUZZ_CHECK(SameEntries(second.list, once));
   return 0;
 }

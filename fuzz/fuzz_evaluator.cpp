@@ -18,16 +18,20 @@ namespace {
 // stays fast.
 constexpr std::size_t kMaxExpression = 2048;
 
+bool SameLetter(char c, char lower) { return c == lower || c == lower - 'a' + 'A'; }
+
 // The generator's substitution of one variable: every x (or y) becomes its value in
-// parentheses.
+// parentheses, except the x of "exp" in any case, which belongs to a function's name.
 std::string Substitute(std::string_view text, char variable, float value) {
   const std::string number = "(" + veltra::SignedNumberText(value, 7) + ")";
   std::string out;
-  for (char c : text) {
-    if (c == variable)
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool ofExp = variable == 'x' && i > 0 && i + 1 < text.size() && SameLetter(text[i - 1], 'e') &&
+                       SameLetter(text[i + 1], 'p');
+    if (text[i] == variable && !ofExp)
       out += number;
     else
-      out += c;
+      out += text[i];
   }
   return out;
 }
@@ -69,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const float y = e.YMin + static_cast<float>(r);
       FUZZ_CHECK(p.x == x && p.y == y);
       const float z =
-          veltra::EvaluateEquation(Substitute(Substitute(e.Expression, 'x', x), 'y', y));
+          veltra::EvaluateEquation(Substitute(Substitute(e.Expression.Padded(), 'x', x), 'y', y));
       FUZZ_CHECK(veltra::fuzz::SameBits(p.z, z));
     }
   }

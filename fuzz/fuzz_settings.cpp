@@ -1,5 +1,6 @@
 // The settings reader on arbitrary text, then the view state written back, saved, loaded and
-// read again: what was read must survive the round trip, and the file keeps its other lines.
+// read again: what was read must survive the round trip, the file keeps its other lines, and
+// the first save is final (writing back what it gave leaves every line as it was).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -36,8 +37,8 @@ veltra::IniFile WriteSaveLoad(veltra::IniFile ini, const Settings& s) {
   return back;
 }
 
-// Exact: every whole number and the text. Reals: exact when `exact`, else within the
-// rounding of the seventh significant digit they are written with.
+// Exact: every whole number and the text. Reals: exact when `exact`, else within half a unit
+// of the seventh significant digit they are written with, and half a step of a 4-byte real.
 void CheckSame(const Settings& a, const Settings& b, bool exact) {
   const veltra::ViewState& p = a.view;
   const veltra::ViewState& q = b.view;
@@ -60,7 +61,7 @@ void CheckSame(const Settings& a, const Settings& b, bool exact) {
       FUZZ_CHECK(veltra::fuzz::SameBits(x, y) || (x == 0 && y == 0));
     } else {
       const double ax = std::fabs(static_cast<double>(x));
-      FUZZ_CHECK(std::fabs(static_cast<double>(x) - y) <= 6e-7 * ax + 2e-45);
+      FUZZ_CHECK(std::fabs(static_cast<double>(x) - y) <= 5e-7 * ax + 0x1p-24 * ax + 0x1p-150);
     }
   }
 }
@@ -79,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const veltra::IniFile once = WriteSaveLoad(ini, read);
   const Settings reread = ReadSettings(once);
   CheckSame(read, reread, false);
-  // Values that have been written once are kept exactly from then on.
-  CheckSame(reread, ReadSettings(WriteSaveLoad(once, reread)), true);
+  // Values that have been written once are kept exactly from then on, as is every line.
+  const veltra::IniFile twice = WriteSaveLoad(once, reread);
+  FUZZ_CHECK(twice.Lines() == once.Lines());
+  CheckSame(reread, ReadSettings(twice), true);
   return 0;
 }

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = veltra::fuzz::WriteProcessTempFile(data, size, ".stlb");
   veltra::ModelStore store;
   veltra::fuzz::BuildSentinelModel(store);
-  veltra::ReadStlBinaryFile(store, path);
+  const veltra::LoadOutcome outcome = veltra::ReadStlBinaryFile(store, path);
   veltra::fuzz::CheckBuiltModel(store);
 
   const std::int64_t facets = store.TriangleCount();
@@ -48,6 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(facets >= 0 && facets <= stated);
   FUZZ_CHECK(facets >= std::min(stated, held));
   FUZZ_CHECK(store.PointCount() == 3 * facets);
+  // Read whole exactly when the header and every stated record are there.
+  const bool whole = size >= kFirstRecord && held >= stated;
+  FUZZ_CHECK(outcome.result == (whole ? veltra::LoadResult::ReadWhole : veltra::LoadResult::ReadPartly));
   for (std::int64_t i = 1; i <= facets; ++i) {
     const auto record = kFirstRecord + static_cast<std::size_t>(i - 1) * kRecordBytes;
     for (std::size_t v = 0; v < 3; ++v) {

@@ -9,7 +9,8 @@
 namespace {
 
 // The reader's own first-line test, written out independently: the first line (up to CR, LF
-// or byte 26) without leading blanks must begin with "solid" in any case.
+// or byte 26) without leading blanks must begin with "solid" in any case. A leading UTF-8
+// mark has been taken away before.
 bool FirstLineQualifies(std::string_view bytes) {
   std::size_t i = 0;
   while (i < bytes.size() && bytes[i] == ' ') ++i;
@@ -47,11 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string path = veltra::fuzz::WriteProcessTempFile(data, size, ".stla");
   veltra::ModelStore store;
   veltra::fuzz::BuildSentinelModel(store);
-  veltra::ReadStlTextFile(store, path);
-  if (!FirstLineQualifies(bytes)) {
+  const veltra::LoadOutcome outcome = veltra::ReadStlTextFile(store, path);
+  const std::string_view text = bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+  if (!FirstLineQualifies(text)) {
+    FUZZ_CHECK(outcome.result == veltra::LoadResult::NotThisKind);
     FUZZ_CHECK(veltra::fuzz::IsSentinelModel(store));
     return 0;
   }
+  FUZZ_CHECK(outcome.result == veltra::LoadResult::ReadWhole || outcome.result == veltra::LoadResult::ReadPartly);
   veltra::fuzz::CheckBuiltModel(store);
   const std::int64_t facets = store.TriangleCount();
   FUZZ_CHECK(facets == CountEndfacet(bytes));

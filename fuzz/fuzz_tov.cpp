@@ -46,15 +46,18 @@ void CheckCount(std::int32_t built, std::int64_t stated, std::int64_t available)
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::string path = veltra::fuzz::WriteProcessTempFile(data, size, ".tov");
   veltra::ModelStore store;
   veltra::fuzz::BuildSentinelModel(store);
-  veltra::ReadTovFile(store, path);
+  const veltra::LoadOutcome outcome = veltra::ReadTovFile(store, path);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);  // a UTF-8 mark is no text
   if (!bytes.starts_with("zq3DModel")) {
+    FUZZ_CHECK(outcome.result == veltra::LoadResult::NotThisKind);
     FUZZ_CHECK(veltra::fuzz::IsSentinelModel(store));
     return 0;
   }
+  FUZZ_CHECK(outcome.result == veltra::LoadResult::ReadWhole || outcome.result == veltra::LoadResult::ReadPartly);
   veltra::fuzz::CheckBuiltModel(store);
 
   const std::string_view text = veltra::TextPart(bytes);
@@ -64,6 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int64_t lineCount = LinesAfterCounts(text);
   const std::int32_t points = CountField(counts, 1);
   CheckCount(store.PointCount(), points, lineCount);
+  // Read partly exactly when the counts ask for more lines than there are.
+  const std::int64_t wanted = std::max<std::int64_t>(points, 0) + std::max<std::int64_t>(CountField(counts, 2), 0);
+  FUZZ_CHECK((outcome.result == veltra::LoadResult::ReadPartly) == (wanted > lineCount));
   if (store.PointCount() == points)
     CheckCount(store.TriangleCount(), CountField(counts, 2),
                lineCount - std::max<std::int64_t>(points, 0));

@@ -13,7 +13,7 @@ cmake --build "$build" --parallel "$(nproc)"
 mkdir -p "$build/findings"
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_tov fuzz_equation_file fuzz_settings fuzz_evaluator; do
+for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_equation_file fuzz_settings fuzz_evaluator; do
   work=$build/corpus/$target
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true

@@ -9,11 +9,14 @@ class Application {
  public:
   Application(Shell& shell, ProgramPaths paths);
 
-  void StartUp();   // the start-up work, before the window is first shown
+  // The start-up work, before the window is first shown; a start file replaces the stored model.
+  void StartUp(const std::string& startFile = {});
   void Resize();    // the layout rule, for every size change
   void Destroy();   // the window is going away: save the settings
   void Tick();      // one tick of the animation timer
   void Command(int id);  // the command table; unknown identifiers do nothing
+  // A file dropped on the window: opened as if chosen in the open dialog.
+  void OpenDroppedFile(const std::string& path);
   void GraphicDoubleClick();
   // Mouse over the graphic area, in its own pixel coordinates.
   void MousePress(int x, int y);

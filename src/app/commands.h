@@ -1,6 +1,6 @@
 #pragma once
-// The command table: every toolbar button, popup menu item and menu bar item is one short
-// fixed sequence of calls. Identifiers without an entry do nothing.
+// The dispatch: an identifier runs what its row of the command table names. Identifiers without
+// a row do nothing.
 #include "app/program_state.h"
 #include "app/shell.h"
 

@@ -2,6 +2,8 @@
 
 #include "app/busy_cursor.h"
 #include "app/drawing.h"
+#include "app/equation_menu.h"
+#include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "app/layout.h"
 #include "equations/equation_commands.h"
@@ -13,7 +15,6 @@
 namespace veltra {
 namespace {
 
-constexpr int kEquationMenuBase = 600;
 constexpr int kRealDigits = 7;
 
 struct NumberBox {
@@ -28,14 +29,6 @@ constexpr int kExpressionBox = 520;
 constexpr int kDescriptionBox = 527;
 
 }  // namespace
-
-void CreateDropdownMenu(const EquationList& equations, Shell& shell) {
-  shell.ClearEquationMenu();
-  for (std::size_t i = 0; i < equations.size(); ++i) {
-    shell.AppendEquationMenuItem(kEquationMenuBase + static_cast<int>(i),
-                                 TrimBlanks(equations[i].Expression));
-  }
-}
 
 void AddProgressbar(Shell& shell) {
   shell.CreateTimingBar(TimingBarRect());
@@ -69,8 +62,8 @@ void ShowCurrentEquation(const ProgramState& state, Shell& shell) {
   if (!state.EquationEditorShown || state.Equations.empty()) return;
   const EquationEntry& entry =
       state.Equations[static_cast<std::size_t>(CurrentEquation(state.Equations, state.View))];
-  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression));
-  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description));
+  shell.SetEditText(kExpressionBox, TrimBlanks(entry.Expression.Trimmed()));
+  shell.SetEditText(kDescriptionBox, TrimBlanks(entry.Description.Trimmed()));
   for (const NumberBox& box : kNumberBoxes) {
     shell.SetEditText(box.id, SignedNumberText(entry.*box.field, kRealDigits));
   }
@@ -80,19 +73,22 @@ void ModifyCurrentEquation(ProgramState& state, Shell& shell) {
   if (!state.EquationEditorShown || state.Equations.empty()) return;
   EquationEntry& entry =
       state.Equations[static_cast<std::size_t>(CurrentEquation(state.Equations, state.View))];
-  entry.Expression = PadEquationText(shell.EditText(kExpressionBox));
+  std::string expression = PadEquationText(shell.EditText(kExpressionBox));
+  const bool renamed = expression != entry.Expression;
+  entry.Expression = std::move(expression);
   entry.Description = PadEquationText(shell.EditText(kDescriptionBox));
   for (const NumberBox& box : kNumberBoxes) {
     entry.*box.field = static_cast<float>(NumberValue(shell.EditText(box.id)));
   }
+  // The menu shows the expressions: an item left with the old text would name another surface.
+  if (renamed) CreateDropdownMenu(state.Equations, shell);
 }
 
 void NewEquation(ProgramState& state, Shell& shell) {
   if (state.Equations.empty()) return;
   const std::int32_t added = NewEquation(state.Equations, state.View);
   ShowCurrentEquation(state, shell);
-  shell.AppendEquationMenuItem(kEquationMenuBase + added,
-                               TrimBlanks(state.Equations[static_cast<std::size_t>(added)].Expression));
+  AddEquationMenuItem(state.Equations, static_cast<std::size_t>(added), shell);
 }
 
 void DeleteEquation(ProgramState& state, Shell& shell) {
@@ -105,6 +101,7 @@ void DeleteEquation(ProgramState& state, Shell& shell) {
 }
 
 void BuildEquationModel(ProgramState& state, Shell& shell) {
+  ShowModelMessage(state, shell, "");
   const BusyCursor busy(shell);
   CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
 }

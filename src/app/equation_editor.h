@@ -1,13 +1,12 @@
 #pragma once
-// The window halves of the equation commands: the left panel with its editor, the equation
-// menu and the delete message. The list operations themselves live in equations/.
+// The window halves of the equation commands: the left panel with its editor and the delete
+// message (the equation menu is app/equation_menu.h). The list operations themselves live in
+// equations/.
 #include "app/program_state.h"
 #include "app/shell.h"
 
 namespace veltra {
 
-// EquationMenu anew: one item per entry, its expression trimmed, command 600 + index.
-void CreateDropdownMenu(const EquationList& equations, Shell& shell);
 // Timing bar, information panel and, for an equation model, the editor showing the current
 // entry; nothing while DataDisplay is not 1. The panel's text is DisplayInfo's.
 void BuildLeftPanel(ProgramState& state, Shell& shell);
@@ -16,10 +15,11 @@ void AddProgressbar(Shell& shell);
 void AddEquationEditor(ProgramState& state, Shell& shell);
 // The current entry into the boxes (no effect while the editor is not shown).
 void ShowCurrentEquation(const ProgramState& state, Shell& shell);
-// The boxes into the current entry, only while the editor is shown; the menu keeps its text.
+// The boxes into the current entry, only while the editor is shown; a new expression shows in
+// the menu at once.
 void ModifyCurrentEquation(ProgramState& state, Shell& shell);
 // A copy of the current entry described "New Equation" becomes current, shown and added to
-// the menu.
+// the menu (AddEquationMenuItem).
 void NewEquation(ProgramState& state, Shell& shell);
 // Removes the current entry and rebuilds the menu; the last entry is refused with a message.
 void DeleteEquation(ProgramState& state, Shell& shell);

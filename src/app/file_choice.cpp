@@ -1,22 +1,59 @@
 #include "app/file_choice.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "app/busy_cursor.h"
+#include "app/recent_files.h"
 #include "sources/model_files.h"
+#include "text/ascii_case.h"
 
 namespace veltra {
 
 std::string SelectFile(const ViewState& view, Shell& shell) {
   constexpr std::size_t kLongestInitialName = 259;
-  std::string chosen = shell.ChooseOpenFile(view.CurrentFileName.substr(
+  return shell.ChooseOpenFile(view.CurrentFileName.substr(
       0, std::min(view.CurrentFileName.size(), kLongestInitialName)));
-  return ModelFileExists(chosen) ? chosen : std::string();
 }
 
-void LoadCurrentModelFile(ProgramState& state, Shell& shell) {
+LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell) {
   const BusyCursor busy(shell);
-  LoadModelFile(state.Model, state.View.CurrentFileName);
+  return LoadModelFile(state.Model, state.View.CurrentFileName);
+}
+
+std::string AbsoluteModelPath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
+LoadOutcome AbsentFileOutcome(const std::string& path) {
+  LoadOutcome outcome;
+  outcome.result = LoadResult::NotOpened;
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (ec)
+    outcome.reason = ToLowerAscii(ec.message());
+  else if (std::filesystem::is_directory(status))
+    outcome.reason = "it is a folder";
+  else if (std::filesystem::exists(status))
+    outcome.reason = "not a regular file";
+  else
+    outcome.reason = "no such file or directory";
+  return outcome;
+}
+
+void ShowModelMessage(ProgramState& state, Shell& shell, const std::string& text) {
+  if (text == state.ModelMessage) return;
+  state.ModelMessage = text;
+  shell.SetStatusText(0, text);
+}
+
+void RememberModelFile(ProgramState& state, Shell& shell, const std::string& path) {
+  const std::vector<std::string> before = state.RecentFiles;
+  NoteRecentFile(state.RecentFiles, path);
+  if (state.RecentFiles != before) shell.SetRecentFiles(state.RecentFiles);
 }
 
 }  // namespace veltra

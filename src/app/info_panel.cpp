@@ -58,7 +58,7 @@ std::string InfoPanelText(const ProgramState& state) {
   AddLine(out, "Model: ", ModelName(view.ModelType));
   if (view.ModelType == 3 && !state.Equations.empty()) {
     const std::int32_t index = CurrentEquation(state.Equations, view);
-    AppendTextLine(out, TrimBlanks(state.Equations[static_cast<std::size_t>(index)].Expression));
+    AppendTextLine(out, TrimBlanks(state.Equations[static_cast<std::size_t>(index)].Expression.Trimmed()));
   } else if (view.ModelType == 4) {
     AppendTextLine(out, FileNamePart(view.CurrentFileName));
   }

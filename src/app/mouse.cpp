@@ -25,7 +25,10 @@ void Application::MouseMove(int x, int y) {
   const std::int64_t dx = static_cast<std::int64_t>(state_.LastCursorX) - x;
   const std::int64_t dy = static_cast<std::int64_t>(state_.LastCursorY) - y;
   if (state_.View.RotateY == 1) {
-    RotateAroundX(state_.Model, static_cast<float>(kDragRadiansPerPixel * static_cast<double>(dy)));
+    // The front follows the mouse up the screen, also for a model shown with y up.
+    const double up = state_.Model.YUp ? -1 : 1;
+    RotateAroundX(state_.Model,
+                  static_cast<float>(up * kDragRadiansPerPixel * static_cast<double>(dy)));
     Draw(state_, shell_);
   }
   if (state_.View.RotateX == 1) {

@@ -74,11 +74,14 @@ void MoveLeft(ModelStore& store) {
 void MoveRight(ModelStore& store) {
   ForEachModelPoint(store, [](ModelPoint& p) { p.x = Shifted(p.x, 25); });
 }
+// Up the screen is towards smaller y, or larger y for a model shown with y up.
 void MoveUp(ModelStore& store) {
-  ForEachModelPoint(store, [](ModelPoint& p) { p.y = Shifted(p.y, -25); });
+  const double by = store.YUp ? 25 : -25;
+  ForEachModelPoint(store, [by](ModelPoint& p) { p.y = Shifted(p.y, by); });
 }
 void MoveDown(ModelStore& store) {
-  ForEachModelPoint(store, [](ModelPoint& p) { p.y = Shifted(p.y, 25); });
+  const double by = store.YUp ? -25 : 25;
+  ForEachModelPoint(store, [by](ModelPoint& p) { p.y = Shifted(p.y, by); });
 }
 
 }  // namespace veltra

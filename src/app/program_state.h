@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "equations/equation_list.h"
 #include "model/model_store.h"
@@ -23,6 +24,12 @@ struct ProgramState {
   std::int32_t LastCursorX = 0;
   std::int32_t LastCursorY = 0;
   std::string SelectedFileName;
+  // What became of the model last asked for, as the status bar's first part shows it.
+  std::string ModelMessage;
+  // The model files opened last, newest first (the File menu's list).
+  std::vector<std::string> RecentFiles;
+  // Where the last picture was saved, for the next save dialog to start from.
+  std::string LastPictureFile;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
 

@@ -1,14 +1,12 @@
 #include "app/settings_routine.h"
 
+#include "app/command_table.h"
+#include "app/recent_files.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
-#include "text/rounding.h"
 
 namespace veltra {
 namespace {
-
-// A button's state is the switch OR 4 (enabled): it shows pressed when bit 1 is set.
-bool Pressed(std::int32_t value) { return (value & 1) != 0; }
 
 void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   const IniFile ini = IniFile::Load(path);
@@ -17,6 +15,8 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   shell.ResizeWindow(place.Width, place.Height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
+  state.RecentFiles = ReadRecentFiles(ini);
+  shell.SetRecentFiles(state.RecentFiles);
 }
 
 void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
@@ -26,27 +26,31 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
     WriteWindowPlacement(ini, {frame.x, frame.y, frame.width, frame.height});
   }
   WriteViewSettings(ini, state.View);
+  WriteRecentFiles(ini, state.RecentFiles);
   // A file that cannot be written loses the settings without notice.
   (void)ini.Save(path);
+}
+
+// The buttons that show a state (only the display group's, if groupOnly) as the view says.
+void ApplyButtonStates(const ViewState& view, Shell& shell, bool groupOnly) {
+  for (const CommandRow& row : CommandTable()) {
+    if (!row.pressed || (groupOnly && row.kind != CommandKind::Group)) continue;
+    const bool pressed = row.pressed(view);
+    // Pressing a group button releases the others; none is released on its own, so a
+    // DisplayType outside the group presses none.
+    if (row.kind == CommandKind::Group && !pressed) continue;
+    shell.SetButtonChecked(Number(row.id), pressed);
+  }
 }
 
 }  // namespace
 
 void ApplyToolbarStates(const ViewState& view, Shell& shell) {
-  shell.SetButtonChecked(201, Pressed(view.PowerOn));
-  shell.SetButtonChecked(202, Pressed(view.RotateX));
-  shell.SetButtonChecked(203, Pressed(view.RotateY));
-  shell.SetButtonChecked(204, Pressed(view.RotateZ));
-  if (view.DisplayType >= 1 && view.DisplayType <= 3) {
-    shell.SetButtonChecked(204 + view.DisplayType, true);
-  }
-  shell.SetButtonChecked(208, Pressed(view.BackFace));
-  shell.SetButtonChecked(209, Pressed(view.DepthSort));
-  shell.SetButtonChecked(222, Pressed(view.Projection));
-  shell.SetButtonChecked(230, Pressed(view.DataDisplay));
-  shell.SetButtonChecked(215, Pressed(view.Gradient));
-  shell.SetButtonChecked(216, Pressed(view.Markers));
-  shell.SetButtonChecked(227, Pressed(RoundToInt32(view.NoLine)));
+  ApplyButtonStates(view, shell, false);
+}
+
+void ApplyDisplayModeStates(const ViewState& view, Shell& shell) {
+  ApplyButtonStates(view, shell, true);
 }
 
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,

@@ -18,5 +18,7 @@ void LoadSettings(ProgramState& state, Shell& shell, const std::string& path);
 void SaveSettings(ProgramState& state, Shell& shell, const std::string& path);
 // The check buttons and the display group pressed as the options say.
 void ApplyToolbarStates(const ViewState& view, Shell& shell);
+// The display group alone: the button of DisplayType pressed (none outside 1 to 3).
+void ApplyDisplayModeStates(const ViewState& view, Shell& shell);
 
 }  // namespace veltra

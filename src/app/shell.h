@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "pipeline/raster_surface.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
@@ -39,6 +41,8 @@ class Shell {
   virtual void CreateGraphicArea(ShellRect area) = 0;
   virtual Surface& GraphicSurface() = 0;
   virtual ShellSize GraphicSize() = 0;
+  // The pixels the graphic area shows now; nullptr while it has none.
+  virtual const RasterSurface* GraphicPicture() = 0;
 
   // The left panel. Writing to a control that does not exist has no effect.
   virtual void DestroyLeftPanel() = 0;  // timing bar, information panel and equation editor
@@ -59,7 +63,11 @@ class Shell {
   virtual void SetButtonChecked(int commandId, bool checked) = 0;
   virtual void ClearEquationMenu() = 0;
   virtual void AppendEquationMenuItem(int commandId, const std::string& text) = 0;
+  // A last item that sends nothing, shown greyed.
+  virtual void AppendEquationMenuNote(const std::string& text) = 0;
   virtual void SetStatusText(int part, const std::string& text) = 0;  // parts 0, 1, 2
+  // The File menu's recent files, newest first: item i sends RecentFileFirst + i.
+  virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;
 
   // Dialogs. ShowMessage returns when the box is closed; an ownerless box leaves the main
   // window usable meanwhile.
@@ -69,6 +77,8 @@ class Shell {
                                                   std::array<std::int32_t, 16>& custom) = 0;
   // The chosen path, or empty when cancelled.
   virtual std::string ChooseOpenFile(const std::string& initialPath) = 0;
+  // Where to save the picture as PNG, or empty when cancelled.
+  virtual std::string ChooseSaveFile(const std::string& initialPath) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
 
   // The animation timer (restarted with the new period) and the time-stamp counter.

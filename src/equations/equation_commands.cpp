@@ -14,7 +14,7 @@ std::int32_t CurrentEquation(const EquationList& equations, const ViewState& vie
 std::int32_t NewEquation(EquationList& equations, ViewState& view) {
   EquationEntry copy = equations.empty() ? DefaultEquation()
                                          : equations[static_cast<std::size_t>(CurrentEquation(equations, view))];
-  copy.Description = PadEquationText("New Equation");
+  copy.Description = "New Equation";
   equations.push_back(std::move(copy));
   const auto index = static_cast<std::int32_t>(equations.size() - 1);
   view.DisplayType = 3;

@@ -1,5 +1,6 @@
 #include "equations/equation_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -28,11 +29,11 @@ Triple ReadParameterLine(std::string_view line) {
 
 EquationEntry ReadRecord(TextReader& reader) {
   EquationEntry entry;
-  entry.Expression = PadEquationText(ReadTextLine(reader));
-  entry.Description = PadEquationText(ReadTextLine(reader));
+  entry.Expression = ReadTextLine(reader);
+  entry.Description = ReadTextLine(reader);
   const Triple x = ReadParameterLine(ReadTextLine(reader));
   const Triple y = ReadParameterLine(ReadTextLine(reader));
-  ReadTextLine(reader);  // the separator, whatever it holds
+  SkipTextLine(reader);  // the separator, whatever it holds
   entry.XMax = x.first;
   entry.XMin = x.second;
   entry.XStep = x.third;
@@ -42,26 +43,56 @@ EquationEntry ReadRecord(TextReader& reader) {
   return entry;
 }
 
+// Rounded to the nearest seven digits, so that what is read back is written the same again.
 std::string ParameterLine(float max, float min, float step) {
   std::string line;
-  AppendSignedNumberText(line, max, kDigits);
+  AppendSignedNearestNumberText(line, max, kDigits);
   line += ' ';
-  AppendSignedNumberText(line, min, kDigits);
+  AppendSignedNearestNumberText(line, min, kDigits);
   line += ' ';
-  AppendSignedNumberText(line, step, kDigits);
+  AppendSignedNearestNumberText(line, step, kDigits);
   return line;
+}
+
+constexpr int kRecordLines = 5;
+constexpr std::size_t kRecordsPerPiece = 1024;
+
+void AppendRecord(std::string& text, const EquationEntry& e) {
+  e.Expression.AppendPadded(text);
+  text += "\r\n";
+  e.Description.AppendPadded(text);
+  text += "\r\n";
+  AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
+  AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
+  AppendTextLine(text, "----");
+}
+
+// How many records the file holds, read the way LoadEquations reads them, so that the list
+// takes its memory once rather than growing to up to twice its size on the way.
+std::size_t CountRecords(const std::string& path) {
+  TextReader reader(path, TextMarks::Read);
+  std::size_t records = 0;
+  while (!AtEndOfText(reader)) {
+    for (int line = 0; line < kRecordLines; ++line) SkipTextLine(reader);
+    ++records;
+  }
+  return records;
 }
 
 }  // namespace
 
 void LoadEquations(EquationList& equations, const std::string& path) {
+  // A save killed part-way may have left its temporary file; the next run clears it.
+  RemoveStaleSaveFiles(path);
   EquationList loaded;
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    TextReader reader(path);
-    if (reader.IsOpen()) {
-      while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
-    }
+    // Only a hint: a file changed between the two readings gives what the second finds.
+    loaded.reserve(CountRecords(path));
+    // A byte-order mark is read as it says: a UTF-8 mark is no part of the first expression,
+    // and a UTF-16 file holds the same records.
+    TextReader reader(path, TextMarks::Read);
+    while (!AtEndOfText(reader)) loaded.push_back(ReadRecord(reader));
   }
   // The rest of the program needs one entry at least: a file that is missing, cannot be
   // read or holds no record gives the default entry alone.
@@ -69,16 +100,18 @@ void LoadEquations(EquationList& equations, const std::string& path) {
   equations = std::move(loaded);
 }
 
-bool SaveEquations(const EquationList& equations, const std::string& path) {
-  std::string text;
-  for (const EquationEntry& e : equations) {
-    AppendTextLine(text, PadEquationText(e.Expression));
-    AppendTextLine(text, PadEquationText(e.Description));
-    AppendTextLine(text, ParameterLine(e.XMax, e.XMin, e.XStep));
-    AppendTextLine(text, ParameterLine(e.YMax, e.YMin, e.YStep));
-    AppendTextLine(text, "----");
-  }
-  return WriteWholeFile(path, text);
+SaveOutcome SaveEquations(const EquationList& equations, const std::string& path) {
+  // Written a few thousand records at a time: a long list of short entries makes a file
+  // many times the size of the list, which is never held whole.
+  const auto pieces = [&equations](std::size_t piece, std::string& text) {
+    const std::size_t first = piece * kRecordsPerPiece;
+    if (first >= equations.size()) return false;
+    const std::size_t last = std::min(equations.size(), first + kRecordsPerPiece);
+    for (std::size_t i = first; i < last; ++i) AppendRecord(text, equations[i]);
+    if (piece == 0) KeepLeadingBytes(text);
+    return true;
+  };
+  return WriteWholeFile(path, TextPieces(pieces));
 }
 
 }  // namespace veltra

@@ -10,8 +10,8 @@ std::string PadEquationText(std::string_view text) {
 
 EquationEntry DefaultEquation() {
   EquationEntry entry;
-  entry.Expression = PadEquationText("sin(sqr(x*x+y*y))");
-  entry.Description = PadEquationText("File Missing - Default Equation Loaded");
+  entry.Expression = "sin(sqr(x*x+y*y))";
+  entry.Description = "File Missing - Default Equation Loaded";
   entry.XMax = 30;
   entry.XMin = -30;
   entry.XStep = 1;

@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "equations/equation_text.h"
+
 namespace veltra {
 
-inline constexpr std::size_t kEquationTextLength = 200;
-
 struct EquationEntry {
-  std::string Expression;   // always exactly 200 characters, padded with blanks
-  std::string Description;  // always exactly 200 characters, padded with blanks
+  EquationText Expression;   // 200 characters padded with blanks (see EquationText)
+  EquationText Description;  // 200 characters padded with blanks
   float XMax = 0, XMin = 0, XStep = 0;
   float YMax = 0, YMin = 0, YStep = 0;
 };

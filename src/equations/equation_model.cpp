@@ -117,7 +117,7 @@ void CreateEquationModel(ModelStore& store, const EquationList& equations, std::
   const auto rows = static_cast<std::size_t>(grid->rows);
   BeginModel(store, static_cast<std::int64_t>(columns * rows),
              static_cast<std::int64_t>(2 * (columns - 1) * (rows - 1)));
-  const GridExpression expression(entry.Expression);
+  const GridExpression expression(entry.Expression.Padded());
   const AxisValues xs(expression, entry.XMin, entry.XStep, grid->columns);
   const AxisValues ys(expression, entry.YMin, entry.YStep, grid->rows);
   const SurfaceBuild build{store, expression, xs, ys, rows};

@@ -17,10 +17,8 @@ bool IsMark(char c) { return c == kMarkX || c == kMarkY; }
 GridExpression::GridExpression(std::string_view expression) : expression_(expression) {
   if (expression.find_first_of(kMarks) != std::string_view::npos) return;
   std::string marked(expression);
-  for (char& c : marked) {
-    if (c == 'x') c = kMarkX;
-    else if (c == 'y') c = kMarkY;
-  }
+  for (std::size_t i = 0; i < marked.size(); ++i)
+    if (IsGridVariable(expression, i)) marked[i] = expression[i] == 'x' ? kMarkX : kMarkY;
   std::string normalized;
   ExpressionEvaluator().Normalize(marked, normalized);
   std::size_t start = 0;
@@ -47,8 +45,9 @@ float GridExpression::Evaluate(ExpressionEvaluator& evaluator, std::string& text
                                std::string_view yText) const {
   text.clear();
   if (!prepared_) {
-    for (const char c : expression_) {
-      if (c == 'x' || c == 'y') {
+    for (std::size_t i = 0; i < expression_.size(); ++i) {
+      const char c = expression_[i];
+      if (IsGridVariable(expression_, i)) {
         text += '(';
         text += c == 'x' ? xText : yText;
         text += ')';

@@ -97,6 +97,17 @@ std::string GridValueText(float value) {
   return text;
 }
 
+bool IsGridVariable(std::string_view expression, std::size_t i) {
+  const char c = expression[i];
+  if (c == 'y') return true;
+  if (c != 'x') return false;
+  // The x of "exp" in any case, the name of every function with an x in it (EXP, EXP2, EXP10,
+  // EXPTEN, EXPTWO), is part of the name.
+  const bool inExp = i >= 1 && i + 1 < expression.size() && (expression[i - 1] | 0x20) == 'e' &&
+                     (expression[i + 1] | 0x20) == 'p';
+  return !inExp;
+}
+
 std::string SubstituteGridValues(std::string_view expression, float x, float y) {
   std::string xText(1, '(');
   AppendGridValueText(xText, x);
@@ -106,10 +117,13 @@ std::string SubstituteGridValues(std::string_view expression, float x, float y) 
   yText += ')';
   std::string out;
   out.reserve(expression.size() + 32);
-  for (const char c : expression) {
-    if (c == 'x') out += xText;
-    else if (c == 'y') out += yText;
-    else out += c;
+  for (std::size_t i = 0; i < expression.size(); ++i) {
+    const char c = expression[i];
+    if (!IsGridVariable(expression, i)) {
+      out += c;
+    } else {
+      out += c == 'x' ? xText : yText;
+    }
   }
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // How the surface generator writes a grid value into the expression in place of x or y.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,7 +19,11 @@ void AppendGridValueText(std::string& out, float value);
 std::string GridValueText(float value);
 
 // The expression with every lower-case "x" replaced by "(", the text of x and ")", and
-// every "y" likewise.
+// every "y" likewise; the x of a function name ("exp", "exp2", "exp10", "expten", "exptwo",
+// in any case) stays.
 std::string SubstituteGridValues(std::string_view expression, float x, float y);
+// True when expression[i] is a variable there: a lower-case "y", or a lower-case "x" that is
+// not the x of "exp" (in any case).
+bool IsGridVariable(std::string_view expression, std::size_t i);
 
 }  // namespace veltra

@@ -38,6 +38,7 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
 }  // namespace
 
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
+  store.YUp = false;
   Recreate(store.Points, pointCount);
   Recreate(store.DrawPoints, pointCount);
   Recreate(store.Triangles, triangleCount);

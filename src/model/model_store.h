@@ -26,6 +26,11 @@ struct ModelStore {
   // Grows by one whenever BuildModelListing replaces the listing, so a view of it can tell
   // cheaply whether it changed.
   std::uint64_t ListingVersion = 0;
+  // The model's y runs up the screen: STL files give right-handed coordinates with y up, so
+  // their parts would otherwise show mirrored. The projection turns screen y round while it is
+  // set, and the vertical drag and "Up"/"Down" follow the picture. Every build clears it; the
+  // model file dispatch sets it for an STL file that built a model.
+  bool YUp = false;
 
   // N and M: the upper index of the array, -1 while it does not exist.
   std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }

@@ -40,7 +40,7 @@ struct FramePlan {
   double centreX = 0, centreY = 0;
 };
 
-FramePlan PlanOf(const ViewState& view, const float* angle) {
+FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* angle) {
   FramePlan plan;
   if (angle != nullptr) {
     plan.turnX = view.RotateX != 0;
@@ -48,7 +48,7 @@ FramePlan PlanOf(const ViewState& view, const float* angle) {
     plan.turnZ = view.RotateZ != 0;
     plan.turn = TurnOf(*angle);
   }
-  plan.rule = ProjectionRuleOf(view);
+  plan.rule = ProjectionRuleOf(store, view);
   plan.pointsMode = view.DisplayType == 1;
   plan.sort = view.DepthSort == 1;
   plan.sortTriangles = plan.sort && (view.DisplayType == 2 || view.DisplayType == 3);
@@ -312,7 +312,7 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
-  const FramePlan plan = PlanOf(view, angle);
+  const FramePlan plan = PlanOf(store, view, angle);
   TurnAndProject(store, plan, memory.coords);
   if (plan.pointsMode) {
     memory.discChunks = 0;

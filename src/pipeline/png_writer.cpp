@@ -4,6 +4,8 @@
 #include <array>
 #include <fstream>
 
+#include "pipeline/deflate.h"
+
 namespace veltra {
 namespace {
 
@@ -38,31 +40,6 @@ void PutChunk(std::vector<std::uint8_t>& out, const char* type,
   PutU32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-// The zlib stream of the raw scanlines in stored blocks of at most 65535 bytes.
-std::vector<std::uint8_t> StoredZlib(const std::vector<std::uint8_t>& raw) {
-  std::vector<std::uint8_t> z = {0x78, 0x01};
-  std::size_t pos = 0;
-  do {
-    const std::size_t len = std::min<std::size_t>(65535, raw.size() - pos);
-    const bool last = pos + len == raw.size();
-    z.push_back(last ? 1 : 0);
-    z.push_back(static_cast<std::uint8_t>(len));
-    z.push_back(static_cast<std::uint8_t>(len >> 8));
-    z.push_back(static_cast<std::uint8_t>(~len));
-    z.push_back(static_cast<std::uint8_t>(~len >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(pos),
-             raw.begin() + static_cast<std::ptrdiff_t>(pos + len));
-    pos += len;
-  } while (pos < raw.size());
-  std::uint32_t a = 1, b = 0;
-  for (std::uint8_t c : raw) {
-    a = (a + c) % 65521u;
-    b = (b + a) % 65521u;
-  }
-  PutU32(z, (b << 16) | a);
-  return z;
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* pixels) {
@@ -87,7 +64,7 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* 
   PutU32(ihdr, static_cast<std::uint32_t>(height));
   ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
   PutChunk(out, "IHDR", ihdr);
-  PutChunk(out, "IDAT", StoredZlib(raw));
+  PutChunk(out, "IDAT", ZlibCompress(raw));
   PutChunk(out, "IEND", {});
   return out;
 }

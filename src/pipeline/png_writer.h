@@ -1,6 +1,6 @@
 #pragma once
-// A small PNG writer for saving a surface (tests, pictures for the guide): 8-bit RGB,
-// no filtering, zlib stream of stored blocks. No compression, no dependencies.
+// A small PNG writer for saving a surface (File > "Save Picture...", --render): 8-bit RGB,
+// no filtering, one zlib stream compressed by the program's own deflate. No dependencies.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -5,8 +5,9 @@
 
 namespace veltra {
 
-ProjectionRule ProjectionRuleOf(const ViewState& view) {
+ProjectionRule ProjectionRuleOf(const ModelStore& store, const ViewState& view) {
   ProjectionRule rule;
+  rule.yUp = store.YUp;
   const double pov = view.POV;
   if (view.Projection == 1 && std::isfinite(pov) && pov > 0) {
     rule.perspective = true;
@@ -17,7 +18,7 @@ ProjectionRule ProjectionRuleOf(const ViewState& view) {
 }
 
 void ProjectToScreen(ModelStore& store, const ViewState& view) {
-  const ProjectionRule rule = ProjectionRuleOf(view);
+  const ProjectionRule rule = ProjectionRuleOf(store, view);
   std::vector<ModelPoint>& target = view.DisplayType == 1 ? store.DrawPoints : store.Points;
   const std::size_t n = std::min(store.Points.size(), target.size());
   for (std::size_t i = 1; i < n; ++i) {

@@ -11,6 +11,9 @@
 // is divided by zero; a result beyond the range of a 4-byte real is held at its largest finite
 // value. With POV zero, negative or not a number there is no eye in front of the model and the
 // projection stays parallel.
+//
+// A model whose y runs up the screen (ModelStore::YUp, an STL file) has its screen y turned
+// round after either projection: screenY := -y, or -y * POV / (POV - z).
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/surface.h"
@@ -20,13 +23,14 @@ namespace veltra {
 // screenX, screenY of every point 1..N: of DrawPoints in points mode, of Points otherwise.
 void ProjectToScreen(ModelStore& store, const ViewState& view);
 
-// The projection as a per-frame rule, fixed once from the view.
+// The projection as a per-frame rule, fixed once from the model and the view.
 struct ProjectionRule {
   bool perspective = false;
   double pov = 0;
   double nearest = 0;
+  bool yUp = false;
 };
-ProjectionRule ProjectionRuleOf(const ViewState& view);
+ProjectionRule ProjectionRuleOf(const ModelStore& store, const ViewState& view);
 
 inline float HoldFinite(double v) {
   constexpr double kMax = 3.4028234663852886e38;  // the largest finite 4-byte real
@@ -36,11 +40,12 @@ inline float HoldFinite(double v) {
 }
 
 inline SurfacePoint Project(const ProjectionRule& rule, float x, float y, float z) {
-  if (!rule.perspective) return {x, y};
+  const float shownY = rule.yUp ? -y : y;
+  if (!rule.perspective) return {x, shownY};
   double d = rule.pov - static_cast<double>(z);
   if (!(d >= rule.nearest)) d = rule.nearest;
   return {HoldFinite(static_cast<double>(x) * rule.pov / d),
-          HoldFinite(static_cast<double>(y) * rule.pov / d)};
+          HoldFinite(static_cast<double>(shownY) * rule.pov / d)};
 }
 
 }  // namespace veltra

@@ -67,10 +67,12 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilter(QStringLiteral("3D Files (*.tov *.stla *.stlb)"));
-  dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list shows "3D Files" alone
+  dialog.setNameFilters({QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
+                         QStringLiteral("STL (*.stl *.stla *.stlb)"), QStringLiteral("TOV (*.tov)"),
+                         QStringLiteral("All files (*)")});
+  dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list shows the names alone
   dialog.setDefaultSuffix(QStringLiteral("txt"));
-  // Extensions match in any case, so "Part.STLA" is listed too.
+  // Extensions match in any case, so "Part.STL" is listed too.
   dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
   const QString start = initialPath.left(259);
   if (start.isEmpty()) {
@@ -82,6 +84,23 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
     dialog.setDirectory(file.absolutePath());
     dialog.selectFile(file.fileName());
   }
+  dialog.move(DialogCorner(owner));
+  if (dialog.exec() != QDialog::Accepted) return {};
+  const QStringList chosen = dialog.selectedFiles();
+  return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+QString ShowSavePictureDialog(QWidget* owner, const QString& initialPath) {
+  QFileDialog dialog(owner, QStringLiteral("Save Picture"));
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilters({QStringLiteral("PNG (*.png)"), QStringLiteral("All files (*)")});
+  dialog.setDefaultSuffix(QStringLiteral("png"));
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  const QFileInfo start(initialPath);
+  dialog.setDirectory(start.absolutePath());
+  dialog.selectFile(start.fileName());
   dialog.move(DialogCorner(owner));
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();

@@ -19,8 +19,13 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& title);
 std::optional<std::int32_t> ShowColorDialog(QWidget* owner, std::int32_t initial,
                                             std::array<std::int32_t, 16>& custom);
 
-// The model file dialog: one existing file of "3D Files", starting at `initialPath`; empty
-// when cancelled.
+// The model file dialog: one existing file, "3D Files" (TOV and every STL extension) shown
+// first, starting at `initialPath`; empty when cancelled.
 QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath);
+
+// Where to save a picture: a PNG file name (".png" added to a name without one), starting at
+// `initialPath` (a bare name in the current folder); an existing file is replaced only once the
+// user agrees. Empty when cancelled.
+QString ShowSavePictureDialog(QWidget* owner, const QString& initialPath);
 
 }  // namespace veltra

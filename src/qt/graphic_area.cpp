@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cstdlib>
 
 namespace veltra {
 
@@ -38,6 +39,14 @@ void GraphicArea::paintEvent(QPaintEvent*) {
   // Beyond the picture (only while a resize is on its way) the area stays black.
   if (width() > w) painter.fillRect(w, 0, width() - w, height(), Qt::black);
   if (height() > h) painter.fillRect(0, h, w, height() - h, Qt::black);
+  QuitAfterFirstFrameIfAsked();
+}
+
+// For measuring start-up (bench/startup.sh): with VELTRA_QUIT_AFTER_FIRST_FRAME set, the
+// program ends as soon as the first frame is on the screen, without saving its settings.
+void GraphicArea::QuitAfterFirstFrameIfAsked() {
+  static const bool asked = qEnvironmentVariableIsSet("VELTRA_QUIT_AFTER_FIRST_FRAME");
+  if (asked && surface_.showCount() > 0) std::_Exit(0);
 }
 
 void GraphicArea::mousePressEvent(QMouseEvent* event) {

@@ -45,6 +45,7 @@ class GraphicArea : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  void QuitAfterFirstFrameIfAsked();
   ShownSurface surface_;
 };
 

@@ -3,8 +3,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QWheelEvent>
 #include <QIcon>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,10 +18,10 @@
 #include <QToolButton>
 #include <utility>
 
-#include "app/command_table.h"
 #include "qt/compact_toolbar_style.h"
 #include "qt/graphic_area.h"
 #include "qt/qt_shell.h"
+#include "qt/text_bytes.h"
 
 // The compiled-in icons live in this library; a static library's resources need this call.
 static void InitVeltraResources() { Q_INIT_RESOURCE(veltra); }
@@ -36,6 +41,15 @@ QIcon WindowIcon() {
   return icon;
 }
 
+// The first local file of a drop; empty for a drop of text or of remote addresses alone.
+QString DroppedFile(const QMimeData* data) {
+  if (!data || !data->hasUrls()) return {};
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent) {
@@ -44,12 +58,14 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   setWindowIcon(WindowIcon());
   // No toolbar menu on a right click: the toolbars are fixed parts of the window.
   setContextMenuPolicy(Qt::NoContextMenu);
+  // A model file dropped anywhere on the window opens.
+  setAcceptDrops(true);
 
   BuildMenuBar();
   BuildOptionMenus();
-  addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), MainToolbarButtons()));
+  addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), CommandPlace::MainToolbar));
   addToolBarBreak();
-  addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), OptionToolbarButtons()));
+  addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), CommandPlace::OptionToolbar));
   BuildStatusBar();
 
   client_ = new QWidget(this);
@@ -66,6 +82,8 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   parts.graphic = graphic_;
   parts.buttons = actions_;
   parts.equationMenu = equationMenu_;
+  parts.fileMenu = fileMenu_;
+  parts.recentFilesBefore = recentFilesBefore_;
   for (std::size_t i = 0; i < parts.status.size(); ++i)
     parts.status[i] = statusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(i + 1));
   shell_ = std::make_unique<QtShell>(std::move(parts), [this](int id) { RunCommand(id); });
@@ -76,30 +94,57 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
 
 MainWindow::~MainWindow() = default;
 
+// The File menu in the order of its rows. The recent files are a run of items without a label
+// of their own: they come and go before the first entry after them (QtShell::SetRecentFiles),
+// and the menu folds the separators around them into one while there are none.
 void MainWindow::BuildMenuBar() {
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  QAction* exit = file->addAction(QStringLiteral("E&xit"));
-  connect(exit, &QAction::triggered, this, [this] { RunCommand(kExitCommandId); });
-  actions_[kExitCommandId] = exit;
-}
-
-void MainWindow::BuildOptionMenus() {
-  for (const OptionMenuSpec& menuDef : OptionMenus()) {
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menu%1").arg(menuDef.buttonId));
-    for (const MenuItemSpec& item : menuDef.items) {
-      QAction* action = menu->addAction(QString::fromLatin1(item.text));
-      const int id = item.id;
-      connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+  bool recentFilesHere = false;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.place != CommandPlace::FileMenu) continue;
+    QAction* first = row.gapBefore ? fileMenu_->addSeparator() : nullptr;
+    if (row.label) {
+      QAction* item = AddCommandAction(fileMenu_, row);
+      fileMenu_->addAction(item);
+      if (!first) first = item;
     }
-    toolbarMenus_[menuDef.buttonId] = menu;
+    if (recentFilesHere && first) {
+      recentFilesBefore_ = first;
+      recentFilesHere = false;
+    }
+    if (!row.label) recentFilesHere = true;
   }
-  equationMenu_ = new QMenu(this);
-  equationMenu_->setObjectName(QStringLiteral("menu%1").arg(kEquationButtonId));
-  toolbarMenus_[kEquationButtonId] = equationMenu_;
 }
 
-QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSpec> buttons) {
+// A command's action: its label, tooltip and shortcut, sending its identifier when triggered.
+QAction* MainWindow::AddCommandAction(QWidget* owner, const CommandRow& row) {
+  auto* action = new QAction(QString::fromLatin1(row.label), owner);
+  if (row.tooltip) action->setToolTip(QString::fromLatin1(row.tooltip));
+  if (row.shortcut) action->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut)));
+  const int id = Number(row.id);
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  actions_[id] = action;
+  return action;
+}
+
+// The menus that the arrows of the drop-down buttons open, with their fixed items; the
+// equation menu's items come from the equation list.
+void MainWindow::BuildOptionMenus() {
+  for (const CommandRow& button : CommandTable()) {
+    if (button.kind != CommandKind::DropDown) continue;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menu%1").arg(Number(button.id)));
+    menus_[button.menu] = menu;
+  }
+  for (const CommandRow& row : CommandTable()) {
+    const auto menu = menus_.find(row.place);
+    if (row.kind != CommandKind::MenuItem || !row.label || menu == menus_.end()) continue;
+    menu->second->addAction(AddCommandAction(menu->second, row));
+  }
+  equationMenu_ = menus_.at(CommandPlace::EquationMenu);
+}
+
+QToolBar* MainWindow::BuildToolbar(const QString& name, CommandPlace place) {
   auto* bar = new QToolBar(name, this);
   bar->setObjectName(name);
   bar->setMovable(false);
@@ -113,34 +158,32 @@ QToolBar* MainWindow::BuildToolbar(const QString& name, std::span<const ButtonSp
   auto* style = new CompactToolbarStyle;
   style->setParent(bar);
   bar->setStyle(style);
-  QActionGroup* displayGroup = nullptr;
-  for (const ButtonSpec& entry : buttons) {
-    if (entry.kind == ButtonKind::Separator) {
-      bar->addSeparator();
-      continue;
-    }
-    QAction* action = bar->addAction(ButtonIcon(entry.icon), QString::fromLatin1(entry.label));
-    if (const char* tip = CommandTooltip(entry.id)) action->setToolTip(QString::fromLatin1(tip));
-    if (entry.kind == ButtonKind::Check || entry.kind == ButtonKind::Group)
-      action->setCheckable(true);
-    if (entry.kind == ButtonKind::Group) {
-      // Pressing one display mode releases the others; pressing the pressed one keeps it.
-      if (!displayGroup) displayGroup = new QActionGroup(bar);
-      displayGroup->addAction(action);
-    }
-    const int id = entry.id;
-    connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
-    if (entry.kind == ButtonKind::DropDown) {
-      // The body sends the command; the arrow opens the menu below the button.
-      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
-      button->setPopupMode(QToolButton::MenuButtonPopup);
-      button->setMenu(toolbarMenus_.at(id));
-    }
-    bar->widgetForAction(action)->setStyle(style);
-    actions_[id] = action;
-    toolbarOf_[id] = bar;
+  for (const CommandRow& row : CommandTable()) {
+    if (row.place == place) AddToolbarButton(bar, row);
   }
   return bar;
+}
+
+void MainWindow::AddToolbarButton(QToolBar* bar, const CommandRow& row) {
+  if (row.gapBefore) bar->addSeparator();
+  QAction* action = AddCommandAction(bar, row);
+  action->setIcon(ButtonIcon(row.icon));
+  bar->addAction(action);
+  if (row.kind == CommandKind::Check || row.kind == CommandKind::Group) action->setCheckable(true);
+  if (row.kind == CommandKind::Group) {
+    // Pressing one display mode releases the others; pressing the pressed one keeps it.
+    auto* group = bar->findChild<QActionGroup*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!group) group = new QActionGroup(bar);
+    group->addAction(action);
+  }
+  auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
+  if (row.kind == CommandKind::DropDown) {
+    // The body sends the command; the arrow opens the menu below the button.
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setMenu(menus_.at(row.menu));
+  }
+  button->setStyle(bar->style());
+  toolbarOf_[Number(row.id)] = bar;
 }
 
 void MainWindow::BuildStatusBar() {
@@ -172,14 +215,15 @@ QToolButton* MainWindow::CommandButton(int id) const {
   return qobject_cast<QToolButton*>(bar->second->widgetForAction(actions_.at(id)));
 }
 
-void MainWindow::Start() {
-  app_->StartUp();
+void MainWindow::Start(const std::string& startFile) {
+  app_->StartUp(startFile);
   started_ = true;
   RunLayout();
   show();
 }
 
 void MainWindow::RunCommand(int id) {
+  emit commandSent(id);
   if (started_ && !destroyed_) app_->Command(id);
 }
 
@@ -197,7 +241,38 @@ void MainWindow::Tick() {
   ticking_ = false;
 }
 
+// Returns true when the event was a drag or drop of a file, now taken care of.
+bool MainWindow::HandleFileDrop(QEvent* event) {
+  const auto type = event->type();
+  if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+  auto* drop = static_cast<QDropEvent*>(event);
+  const QString file = DroppedFile(drop->mimeData());
+  if (file.isEmpty()) return false;
+  drop->setDropAction(Qt::CopyAction);
+  drop->accept();
+  if (type == QEvent::Drop && started_ && !destroyed_) {
+    // The drop's source waits for the answer; the file opens once the drop is over.
+    const std::string path = PathToBytes(file);
+    QTimer::singleShot(0, this, [this, path] {
+      if (!destroyed_) app_->OpenDroppedFile(path);
+    });
+  }
+  return true;
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+void MainWindow::dragMoveEvent(QDragMoveEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+void MainWindow::dropEvent(QDropEvent* event) {
+  if (!HandleFileDrop(event)) event->ignore();
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The editor boxes take dropped text as usual, but a dropped file opens as a model.
+  if (watched != client_ && HandleFileDrop(event)) return true;
   // Every size change of the client area lays the window out again; the resize that Qt
   // delivers on first showing repeats the size the start-up has already laid out.
   if (watched == client_ && event->type() == QEvent::Resize && started_ && !destroyed_ &&

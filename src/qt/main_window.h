@@ -5,10 +5,9 @@
 #include <QSize>
 #include <map>
 #include <memory>
-#include <span>
 
 #include "app/application.h"
-#include "qt/window_controls.h"
+#include "app/command_table.h"
 
 class QMenu;
 class QToolBar;
@@ -27,7 +26,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // The start-up work, the first layout pass, then the window appears.
-  void Start();
+  void Start(const std::string& startFile = {});
 
   Application& App() { return *app_; }
   QtShell& Shell() { return *shell_; }
@@ -37,29 +36,41 @@ class MainWindow : public QMainWindow {
   QToolButton* CommandButton(int id) const;
   QWidget* ClientArea() const { return client_; }
 
+ signals:
+  // Every command a button or a menu item sends, whether or not the program takes it now.
+  void commandSent(int id);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool event(QEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildMenuBar();
-  QToolBar* BuildToolbar(const QString& name, std::span<const ButtonSpec> buttons);
+  QToolBar* BuildToolbar(const QString& name, CommandPlace place);
+  void AddToolbarButton(QToolBar* bar, const CommandRow& row);
+  QAction* AddCommandAction(QWidget* owner, const CommandRow& row);
   void BuildOptionMenus();
   void BuildStatusBar();
   void ConnectGraphicArea();
   void RunCommand(int id);
   void RunLayout();
   void Tick();
+  bool HandleFileDrop(QEvent* event);
 
   QWidget* client_ = nullptr;
   GraphicArea* graphic_ = nullptr;
   QMenu* equationMenu_ = nullptr;
+  QMenu* fileMenu_ = nullptr;
+  QAction* recentFilesBefore_ = nullptr;
   std::map<int, QAction*> actions_;
   std::map<int, QToolBar*> toolbarOf_;
-  std::map<int, QMenu*> toolbarMenus_;
+  std::map<CommandPlace, QMenu*> menus_;  // the menus the drop-down buttons open
   std::unique_ptr<QtShell> shell_;
   std::unique_ptr<Application> app_;
   QSize lastLayoutSize_;

@@ -16,6 +16,7 @@
 #include <x86intrin.h>
 #endif
 
+#include "app/command_id.h"
 #include "qt/dialogs.h"
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"
@@ -95,6 +96,10 @@ ShellSize QtShell::GraphicSize() {
   return {parts_.graphic->Surface().width(), parts_.graphic->Surface().height()};
 }
 
+const RasterSurface* QtShell::GraphicPicture() {
+  return parts_.graphic->isVisible() ? &parts_.graphic->Surface() : nullptr;
+}
+
 void QtShell::DestroyLeftPanel() {
   delete timingBar_.data();
   delete infoPanel_.data();
@@ -145,6 +150,8 @@ void QtShell::CreateEditBox(int id, ShellRect area) {
   auto* box = new QLineEdit(parts_.client);
   box->setObjectName(QStringLiteral("edit%1").arg(id));
   box->setGeometry(ToQRect(area));
+  // A file dropped on a box opens as a model, as anywhere else on the window.
+  box->installEventFilter(parts_.window);
   box->show();
   if (lastEditBox_) QWidget::setTabOrder(lastEditBox_, box);
   lastEditBox_ = box;
@@ -194,8 +201,41 @@ void QtShell::AppendEquationMenuItem(int commandId, const std::string& text) {
   QObject::connect(item, &QAction::triggered, item, [this, commandId] { command_(commandId); });
 }
 
+void QtShell::AppendEquationMenuNote(const std::string& text) {
+  QString label = ToQString(text);
+  label.replace(QLatin1Char('&'), QStringLiteral("&&"));
+  parts_.equationMenu->addAction(label)->setEnabled(false);
+}
+
+void QtShell::SetRecentFiles(const std::vector<std::string>& paths) {
+  // As with the equation menu, the item whose command is running goes once it is done.
+  for (QAction* item : recentItems_) {
+    parts_.fileMenu->removeAction(item);
+    item->deleteLater();
+  }
+  recentItems_.clear();
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    QString path = PathToQString(paths[i]);
+    path.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), parts_.fileMenu);
+    const int commandId = Number(CommandId::RecentFileFirst) + static_cast<int>(i);
+    QObject::connect(item, &QAction::triggered, item, [this, commandId] { command_(commandId); });
+    parts_.fileMenu->insertAction(parts_.recentFilesBefore, item);
+    recentItems_.push_back(item);
+  }
+}
+
 void QtShell::SetStatusText(int part, const std::string& text) {
-  if (part >= 0 && part < 3) parts_.status[static_cast<std::size_t>(part)]->setText(ToQString(text));
+  if (part < 0 || part >= 3) return;
+  QLabel* label = parts_.status[static_cast<std::size_t>(part)];
+  const QString shown = ToQString(text);
+  label->setText(shown);
+  // The first two parts are 150 pixels wide, and as wide as their text while they hold one.
+  constexpr int kPartWidth = 150;
+  if (part < 2) {
+    const int needed = label->fontMetrics().horizontalAdvance(shown) + 2 * label->margin() + 8;
+    label->setFixedWidth(shown.isEmpty() ? kPartWidth : std::max(kPartWidth, needed));
+  }
 }
 
 void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
@@ -212,6 +252,10 @@ std::optional<std::int32_t> QtShell::ChooseColor(std::int32_t initial,
 
 std::string QtShell::ChooseOpenFile(const std::string& initialPath) {
   return PathToBytes(ShowOpenFileDialog(parts_.window, PathToQString(initialPath)));
+}
+
+std::string QtShell::ChooseSaveFile(const std::string& initialPath) {
+  return PathToBytes(ShowSavePictureDialog(parts_.window, PathToQString(initialPath)));
 }
 
 void QtShell::SetBusyCursor(bool busy) {

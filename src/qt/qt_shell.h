@@ -33,6 +33,8 @@ class QtShell : public Shell {
     GraphicArea* graphic = nullptr;
     std::map<int, QAction*> buttons;  // toolbar actions by command identifier
     QMenu* equationMenu = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* recentFilesBefore = nullptr;  // the File menu's recent files go before it
     std::array<QLabel*, 3> status{};
   };
 
@@ -57,6 +59,7 @@ class QtShell : public Shell {
   void CreateGraphicArea(ShellRect area) override;
   Surface& GraphicSurface() override;
   ShellSize GraphicSize() override;
+  const RasterSurface* GraphicPicture() override;
 
   void DestroyLeftPanel() override;
   void CreateTimingBar(ShellRect area) override;
@@ -72,12 +75,15 @@ class QtShell : public Shell {
   void SetButtonChecked(int commandId, bool checked) override;
   void ClearEquationMenu() override;
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
+  void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
+  void SetRecentFiles(const std::vector<std::string>& paths) override;
 
   void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
+  std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
 
   void StartTimer(int periodMs) override;
@@ -95,6 +101,7 @@ class QtShell : public Shell {
   // unchanged, even where they are no valid UTF-8 (a file written on another system).
   std::map<int, std::pair<std::string, QString>> shownTexts_;
   QPointer<QLineEdit> lastEditBox_;
+  std::vector<QAction*> recentItems_;
   QTimer timer_;
   int busyDepth_ = 0;
   std::optional<QSize> requestedOuterSize_;

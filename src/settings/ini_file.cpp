@@ -68,16 +68,18 @@ std::string KeyLine(std::string_view key, std::string_view value) {
 
 }  // namespace
 
+// A byte-order mark is read as it says (see TextMarks::Read): a file saved by an editor as
+// UTF-8 with a mark, or as UTF-16, holds the same settings.
 IniFile IniFile::Load(const std::string& path) {
   IniFile ini;
-  TextReader reader(path);
+  TextReader reader(path, TextMarks::Read);
   if (reader.IsOpen()) ini.ReadLines(reader);
   return ini;
 }
 
 IniFile IniFile::FromText(std::string text) {
   IniFile ini;
-  TextReader reader = TextReader::FromText(std::move(text));
+  TextReader reader = TextReader::FromText(std::move(text), TextMarks::Read);
   ini.ReadLines(reader);
   return ini;
 }
@@ -131,9 +133,20 @@ void IniFile::Set(std::string_view section, std::string_view key, std::string_vi
   lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), KeyLine(key, value));
 }
 
-bool IniFile::Save(const std::string& path) const {
+void IniFile::Remove(std::string_view section, std::string_view key) {
+  const std::optional<SectionLines> span = FindSection(lines_, section);
+  if (!span) return;
+  for (std::size_t i = span->end; i-- > span->header + 1;) {
+    const IniLine line = ParseIniLine(lines_[i]);
+    if (line.kind == IniLineKind::Key && SameIniName(line.name, key))
+      lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+SaveOutcome IniFile::Save(const std::string& path) const {
   std::string text;
   for (const std::string& line : lines_) AppendTextLine(text, line);
+  KeepLeadingBytes(text);
   return WriteWholeFile(path, text);
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "settings/ini_line.h"
 #include "text/number_text.h"
 #include "text/number_value.h"
 #include "text/rounding.h"
@@ -84,17 +85,28 @@ struct FieldReader {
   void operator()(std::string ViewState::*field) const { view.*field = text; }
 };
 
+// Reading a value drops the blanks and tabs around it and one pair of matching quotes; a
+// name that would lose any of them is written inside a pair of quotes, which reading takes
+// off again, so the name comes back as it was.
+std::string FileNameValue(const std::string& name) {
+  const std::string cut = name.substr(0, kMaxFileNameLength);
+  if (cut.empty()) return cut;
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  const bool quoted = cut.size() >= 2 && (cut.front() == '"' || cut.front() == '\'') && cut.back() == cut.front();
+  if (!quoted && !blank(cut.front()) && !blank(cut.back())) return cut;
+  return '"' + cut + '"';
+}
+
 struct FieldWriter {
   const ViewState& view;
   std::string operator()(std::int32_t ViewState::*field) const {
     return SignedNumberText(static_cast<double>(view.*field), kIntegerDigits);
   }
+  // Rounded to the nearest, so that a value read back is written the same again.
   std::string operator()(float ViewState::*field) const {
-    return SignedNumberText(static_cast<double>(view.*field), kRealDigits);
+    return SignedNearestNumberText(static_cast<double>(view.*field), kRealDigits);
   }
-  std::string operator()(std::string ViewState::*field) const {
-    return (view.*field).substr(0, kMaxFileNameLength);
-  }
+  std::string operator()(std::string ViewState::*field) const { return FileNameValue(view.*field); }
 };
 
 }  // namespace
@@ -138,6 +150,21 @@ void WriteViewSettings(IniFile& ini, const ViewState& view) {
   for (std::size_t i = 0; i < view.CustomColors.size(); ++i) {
     WriteInteger(ini, kColorsSection, CustomColorKey(i), view.CustomColors[i]);
   }
+}
+
+}  // namespace veltra
+
+namespace veltra {
+
+std::optional<std::string> SettingsSectionOf(std::string_view key) {
+  auto same = [key](std::string_view name) { return SameIniName(key, name); };
+  for (const char* name : {"Left", "Top", "Width", "Height"})
+    if (same(name)) return std::string(kAllSection);
+  for (const ViewKey& entry : kViewKeys)
+    if (same(entry.name)) return std::string(kAllSection);
+  for (std::size_t i = 0; i < 16; ++i)
+    if (same(CustomColorKey(i))) return std::string(kColorsSection);
+  return std::nullopt;
 }
 
 }  // namespace veltra

@@ -1,6 +1,7 @@
 #pragma once
 // The mapping between the view state and the keys of "veltra.ini".
 #include <optional>
+#include <string_view>
 #include <string>
 
 #include "model/view_state.h"
@@ -21,5 +22,13 @@ void ReadViewSettings(const IniFile& ini, ViewState& view);
 void WriteViewSettings(IniFile& ini, const ViewState& view);
 // "veltra.ini" in the folder of the running executable.
 std::string SettingsFilePath();
+
+}  // namespace veltra
+
+namespace veltra {
+
+// The section ("All" or "Colors") of a key the program reads from "veltra.ini", compared
+// without regard to case; nothing for any other key.
+std::optional<std::string> SettingsSectionOf(std::string_view key);
 
 }  // namespace veltra

@@ -1,5 +1,7 @@
 #include "sources/endfacet_count.h"
 
+#include "model/check.h"
+
 #include <bit>
 #include <cstring>
 
@@ -29,6 +31,7 @@ bool IsEndfacetAt(const char* p, std::uint64_t word) { return (Load8(p) | kLower
 }  // namespace
 
 std::uint64_t CountEndfacet(std::string_view bytes, std::size_t begin, std::size_t end) {
+  VELTRA_ASSERT(begin <= end && end <= bytes.size());
   if (bytes.size() < 8) return 0;
   const std::size_t last = bytes.size() - 8;  // the last position where the word fits
   if (end > last + 1) end = last + 1;

@@ -11,9 +11,20 @@
 #include <utility>
 #include <vector>
 
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include <fcntl.h>
+#include <locale.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
+
+#include "text/ascii_case.h"
 
 namespace veltra {
 namespace {
@@ -38,20 +49,36 @@ void PreferLargePages(char* data, std::size_t size) {
 
 // fopen succeeds on a folder on this platform, blocks on a named pipe without a writer, and a
 // device may never end: every reader treats anything but a regular file as a file that
-// cannot be opened.
-std::FILE* OpenForReading(const std::string& path) {
-  std::error_code ec;
-  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+// cannot be opened. Opening without blocking and asking the open file what it is leaves no
+// moment in which the name could be swapped for something else.
+std::FILE* OpenForReading(const std::string& path, int& error, std::uint64_t& size) {
+  error = 0;
+  size = 0;
+  if (path.empty()) {
+    error = ENOENT;
+    return nullptr;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return nullptr;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kNotRegularFile;
+    ::close(fd);
+    return nullptr;
+  }
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (f == nullptr) {
+    error = errno;
+    ::close(fd);
+    return nullptr;
+  }
+  size = static_cast<std::uint64_t>(info.st_size);
   // Reads go straight into the caller's buffer instead of through stdio's own.
-  if (f != nullptr) std::setvbuf(f, nullptr, _IONBF, 0);
+  std::setvbuf(f, nullptr, _IONBF, 0);
   return f;
-}
-
-std::uint64_t SizeOf(const std::string& path) {
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path, ec);
-  return ec ? 0 : static_cast<std::uint64_t>(size);
 }
 
 std::size_t ReadInto(std::FILE* f, char* out, std::size_t count) {
@@ -125,31 +152,47 @@ void AlignedRelease::operator()(char* p) const {
   ::operator delete(p, std::align_val_t{alignment});
 }
 
-std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFileReading& how) {
-  std::FILE* f = OpenForReading(path);
-  if (f == nullptr) return std::nullopt;
+std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFileReading& how,
+                                          ReadFailure* failure) {
+  int error = 0;
+  std::uint64_t size = 0;
+  std::FILE* f = OpenForReading(path, error, size);
+  if (f == nullptr) {
+    if (failure != nullptr) failure->reason = OpenFailureReason(error);
+    return std::nullopt;
+  }
   std::optional<AlignedBytes> bytes;
   try {
-    bytes = ReadAll(path, f, SizeOf(path), how);
+    bytes = ReadAll(path, f, size, how);
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the program can have is one it cannot read.
+    if (failure != nullptr) failure->outOfMemory = true;
   }
   std::fclose(f);
   return bytes;
 }
 
-ByteFile::ByteFile(const std::string& path) : file_(OpenForReading(path)) {
-  if (file_ != nullptr) size_ = SizeOf(path);
+std::string OpenFailureReason(int error) {
+  if (error == 0) return {};
+  if (error == kNotRegularFile) return "not a regular file";
+  // The messages of the "C" locale: the status line reads the same under every language.
+  static const locale_t plain = ::newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  const char* text = plain != static_cast<locale_t>(nullptr) ? ::strerror_l(error, plain) : nullptr;
+  if (text == nullptr) return "error " + std::to_string(error);
+  return ToLowerAscii(text);
 }
 
+ByteFile::ByteFile(const std::string& path) { file_ = OpenForReading(path, error_, size_); }
+
 ByteFile::ByteFile(ByteFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), size_(other.size_) {}
+    : file_(std::exchange(other.file_, nullptr)), size_(other.size_), error_(other.error_) {}
 
 ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
   if (this != &other) {
     if (file_ != nullptr) std::fclose(file_);
     file_ = std::exchange(other.file_, nullptr);
     size_ = other.size_;
+    error_ = other.error_;
   }
   return *this;
 }

@@ -43,10 +43,24 @@ struct WholeFileReading {
   std::size_t threads = 0;                        // 0: one per processor the program may use
 };
 
+// Why a whole file came back empty-handed.
+struct ReadFailure {
+  std::string reason;        // not opened: the system's reason (OpenFailureReason)
+  bool outOfMemory = false;  // opened, but its bytes do not fit in the memory there is
+};
+
 // Every byte of the file, or nothing when it cannot be opened, is a folder or does not fit
 // in memory. A file that grows or shrinks while it is read is read up to where it ends.
 std::optional<AlignedBytes> ReadWholeFile(const std::string& path,
-                                          const WholeFileReading& how = WholeFileReading{});
+                                          const WholeFileReading& how = WholeFileReading{},
+                                          ReadFailure* failure = nullptr);
+
+// The code for a path that names something other than a regular file (a folder aside, which
+// has its own system code): a pipe, a device, a socket.
+inline constexpr int kNotRegularFile = -1;
+// The system's words for an error number, in lower case and in English whatever the locale:
+// "permission denied", "no such file or directory", "is a directory", "not a regular file".
+std::string OpenFailureReason(int error);
 
 // Byte-range access for readers that do not hold the whole file.
 class ByteFile {
@@ -58,6 +72,8 @@ class ByteFile {
   ~ByteFile();
 
   bool IsOpen() const { return file_ != nullptr; }
+  // Why it is not open: an errno value or kNotRegularFile; 0 when it is open.
+  int OpenError() const { return error_; }
   // The size the file had when it was opened (0 when unknown).
   std::uint64_t Size() const { return size_; }
   // Fills out[0..count) from the bytes at offset; bytes past the end of the file read as
@@ -67,6 +83,7 @@ class ByteFile {
  private:
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
+  int error_ = 0;
 };
 
 }  // namespace veltra

@@ -4,7 +4,7 @@
 
 namespace veltra {
 
-void CycleModel(ModelStore& store, ViewState& view, const EquationList& equations) {
+LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations) {
   // The new source is recorded before it is built, so a file that then fails to load still
   // counts as the current source while the previous model stays on screen.
   switch (view.ModelType) {
@@ -19,11 +19,10 @@ void CycleModel(ModelStore& store, ViewState& view, const EquationList& equation
     case 3:
       if (ModelFileExists(view.CurrentFileName)) {
         view.ModelType = 4;
-        LoadModelFile(store, view.CurrentFileName);
-      } else {
-        view.ModelType = 1;
-        CreateCube(store);
+        return LoadModelFile(store, view.CurrentFileName);
       }
+      view.ModelType = 1;
+      CreateCube(store);
       break;
     case 4:
       view.ModelType = 1;
@@ -32,6 +31,7 @@ void CycleModel(ModelStore& store, ViewState& view, const EquationList& equation
     default:  // not a source the program knows: nothing changes
       break;
   }
+  return {};
 }
 
 }  // namespace veltra

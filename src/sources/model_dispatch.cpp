@@ -10,6 +10,13 @@ namespace {
 
 constexpr std::size_t kLongestPath = 260;
 
+bool IsStl(ModelFileKind kind) {
+  return kind == ModelFileKind::StlText || kind == ModelFileKind::StlBinary ||
+         kind == ModelFileKind::Stl;
+}
+
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path);
+
 }  // namespace
 
 std::string ModelFileExtension(const std::string& path) {
@@ -22,16 +29,28 @@ std::string ModelFileExtension(const std::string& path) {
   return ToLowerAscii(std::string_view(path).substr(point + 1));
 }
 
-void LoadModelFile(ModelStore& store, const std::string& path) {
-  const std::string extension = ModelFileExtension(path);
-  if (extension == "tov") {
-    ReadTovFile(store, path);
-  } else if (extension == "stla") {
-    ReadStlTextFile(store, path);
-  } else if (extension == "stlb") {
-    ReadStlBinaryFile(store, path);
-  }
+// An STL file that built a model shows it with y up the screen, as its frame defines.
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
+  const std::uint64_t before = store.ListingVersion;
+  LoadOutcome outcome = ReadByExtension(store, path);
+  if (store.ListingVersion != before && IsStl(outcome.kind)) store.YUp = true;
+  return outcome;
 }
+
+namespace {
+
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path) {
+  const std::string extension = ModelFileExtension(path);
+  if (extension == "tov") return ReadTovFile(store, path);
+  if (extension == "stl") return ReadStlFile(store, path);
+  if (extension == "stla") return ReadStlTextFile(store, path);
+  if (extension == "stlb") return ReadStlBinaryFile(store, path);
+  LoadOutcome outcome;
+  outcome.result = LoadResult::NoReader;
+  return outcome;
+}
+
+}  // namespace
 
 bool ModelFileExists(const std::string& path) {
   if (path.empty() || path.back() == ':' || path.find_first_of("?*") != std::string::npos)

@@ -1,30 +1,40 @@
 #pragma once
-// The three model file readers and the choice among model sources. None of them scales,
-// draws or reports: the caller fits and redraws whatever the store then holds.
+// The three model file readers and the choice among model sources. None of them scales or
+// draws: the caller fits and redraws whatever the store then holds, and shows what the
+// returned outcome says (DescribeLoadOutcome).
 #include <string>
 
 #include "equations/equation_list.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "sources/load_outcome.h"
 
 namespace veltra {
 
-// Text STL. A file that cannot be opened or whose first line does not start with "solid"
-// leaves the store untouched.
-void ReadStlTextFile(ModelStore& store, const std::string& path);
-// Binary STL. Always replaces the model; missing bytes read as zero.
-void ReadStlBinaryFile(ModelStore& store, const std::string& path);
-// TOV. A file that cannot be opened or whose line 1 does not start with "zq3DModel" leaves
-// the store untouched.
-void ReadTovFile(ModelStore& store, const std::string& path);
+// Text STL. A file that cannot be opened (NotOpened) or whose first line does not start with
+// "solid" (NotThisKind) leaves the store untouched.
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path);
+// Binary STL. Replaces the model even when the file cannot be opened (an empty one); missing
+// bytes read as zero (ReadPartly).
+LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path);
+// ".stl": binary when the file's size is exactly 84 + 50 x the count at bytes 80..83, read as
+// ReadStlBinaryFile reads it; otherwise text, read word by word (stl_words.h). A file that
+// cannot be opened (NotOpened) or a text whose first word does not begin with "solid"
+// (NotThisKind) leaves the store untouched.
+LoadOutcome ReadStlFile(ModelStore& store, const std::string& path);
+// TOV. A file that cannot be opened (NotOpened) or whose line 1 does not start with
+// "zq3DModel" (NotThisKind) leaves the store untouched.
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path);
 
 // The extension of the path's file-name part, lower-cased ("" when it has none).
 std::string ModelFileExtension(const std::string& path);
-// Runs the reader for the extension ("tov", "stla", "stlb"); any other loads nothing.
-void LoadModelFile(ModelStore& store, const std::string& path);
+// Runs the reader for the extension ("tov", "stl", "stla", "stlb", in any case); any other
+// loads nothing (NoReader).
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path);
 // Not empty, no "?" or "*", not ending in ":", and names an existing file that is no folder.
 bool ModelFileExists(const std::string& path);
-// Steps ModelType cube -> sphere -> equation surface -> model file -> cube and builds it.
-void CycleModel(ModelStore& store, ViewState& view, const EquationList& equations);
+// Steps ModelType cube -> sphere -> equation surface -> model file -> cube and builds it; the
+// outcome is the model file's when one was loaded, else ReadWhole.
+LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations);
 
 }  // namespace veltra

@@ -4,16 +4,21 @@
 // that a few hundred bytes already cross many piece boundaries.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/model_store.h"
+#include "sources/load_outcome.h"
 
 namespace veltra {
 
 struct ReadChunking {
-  std::size_t textChunkBytes = std::size_t{4} << 20;  // text STL: bytes per piece
+  std::size_t textChunkBytes = std::size_t{4} << 20;  // text STL (both readers): bytes per piece
   std::size_t binaryChunkRecords = 40000;             // binary STL: 50-byte records per piece
   std::size_t threads = 0;  // at most this many threads; 0: one per processor the program may use
+  // The memory the check before a build may assume the process can still take; unset: what
+  // the system says (AvailableMemoryBytes).
+  std::optional<std::uint64_t> availableMemory;
 };
 
 // Point indices are 32-bit, so a model holds at most this many facets (3 points each).
@@ -25,7 +30,9 @@ inline constexpr std::int64_t kCountSlack = 1024;
 // The facet count a binary file of `fileSize` bytes keeps of the `stated` one.
 std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSize);
 
-void ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
-void ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadChunking& chunking);
 
 }  // namespace veltra

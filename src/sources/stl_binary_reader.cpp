@@ -2,29 +2,23 @@
 #include <bit>
 #include <cstdint>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
+#include "sources/stl_binary_layout.h"
 
 namespace veltra {
 namespace {
-
-constexpr std::uint64_t kHeaderBytes = 80;
-constexpr std::uint64_t kFirstRecord = 84;
-constexpr std::size_t kRecordBytes = 50;
-
-std::uint32_t LittleEndian32(const char* p) {
-  const auto* b = reinterpret_cast<const unsigned char*>(p);
-  return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-         static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
-}
 
 // The four bytes taken over bit for bit, whatever value they spell.
 float LittleEndianReal(const char* p) { return std::bit_cast<float>(LittleEndian32(p)); }
 
 void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
+  VELTRA_ASSERT(facet >= 1 && facet < store.Triangles.size() && 3 * facet < store.Points.size());
   const std::size_t first = 3 * facet - 2;
   for (std::size_t v = 0; v < 3; ++v) {
     const char* xyz = record + 12 + 12 * v;  // after the normal, which is not used
@@ -45,34 +39,45 @@ void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
 void ReadFacets(const std::string& path, std::size_t begin, std::size_t end, ModelStore& store) {
   constexpr std::size_t kBlockRecords = 1024;
   ByteFile file(path);
-  AlignedBytes buffer(kBlockRecords * kRecordBytes);
+  AlignedBytes buffer(kBlockRecords * kStlRecordBytes);
   for (std::size_t first = begin; first < end; first += kBlockRecords) {
     const std::size_t count = std::min(kBlockRecords, end - first);
-    file.ReadAt(kFirstRecord + first * kRecordBytes, buffer.data(), count * kRecordBytes);
+    file.ReadAt(kStlFirstRecord + first * kStlRecordBytes, buffer.data(), count * kStlRecordBytes);
     for (std::size_t i = 0; i < count; ++i)
-      ReadRecord(buffer.data() + i * kRecordBytes, first + i + 1, store);
+      ReadRecord(buffer.data() + i * kStlRecordBytes, first + i + 1, store);
   }
+}
+
+// What a file of `size` bytes that states `stated` facets holds, and what is read of it.
+LoadOutcome BinaryOutcome(std::uint32_t stated, std::uint64_t size, std::int64_t facets,
+                          ModelFileKind kind) {
+  LoadOutcome outcome;
+  outcome.kind = kind;
+  const std::uint64_t held = size > kStlFirstRecord ? (size - kStlFirstRecord) / kStlRecordBytes : 0;
+  if (size >= kStlFirstRecord && held >= stated) return outcome;
+  outcome.result = LoadResult::ReadPartly;
+  outcome.headerCut = size < kStlFirstRecord;
+  outcome.stated = {3 * std::int64_t{stated}, std::int64_t{stated}};
+  outcome.held = static_cast<std::int64_t>(outcome.headerCut ? size : held);
+  outcome.read = {3 * facets, facets};
+  return outcome;
 }
 
 }  // namespace
 
 std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSize) {
-  const std::uint64_t held =
-      fileSize > kFirstRecord ? (fileSize - kFirstRecord + kRecordBytes - 1) / kRecordBytes : 0;
+  const std::uint64_t held = fileSize > kStlFirstRecord
+                                 ? (fileSize - kStlFirstRecord + kStlRecordBytes - 1) / kStlRecordBytes
+                                 : 0;
   const std::uint64_t bound = std::min<std::uint64_t>(held + kCountSlack, kMaxFacetCount);
   return static_cast<std::int64_t>(std::min<std::uint64_t>(stated, bound));
 }
 
-void ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
-  std::int64_t facets = 0;
-  {
-    ByteFile file(path);
-    if (file.IsOpen()) {
-      char head[kFirstRecord];
-      file.ReadAt(0, head, sizeof head);
-      facets = BoundedBinaryFacetCount(LittleEndian32(head + kHeaderBytes), file.Size());
-    }
-  }
+LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
+                                 std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind) {
+  const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
+  LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);
@@ -80,10 +85,30 @@ void ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChu
     ReadFacets(path, k * per, std::min(count, (k + 1) * per), store);
   });
   FinishModel(store);
+  return outcome;
 }
 
-void ReadStlBinaryFile(ModelStore& store, const std::string& path) {
-  ReadStlBinaryFile(store, path, ReadChunking{});
+LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  ByteFile file(path);
+  if (!file.IsOpen()) {
+    // A binary file has no first line to refuse it by: one that cannot be opened reads as a
+    // file of no facets.
+    BeginModel(store, 0, 0);
+    FinishModel(store);
+    LoadOutcome outcome;
+    outcome.result = LoadResult::NotOpened;
+    outcome.kind = ModelFileKind::StlBinary;
+    outcome.reason = OpenFailureReason(file.OpenError());
+    return outcome;
+  }
+  char head[kStlFirstRecord];
+  file.ReadAt(0, head, sizeof head);
+  return ReadStlBinaryRecords(store, path, LittleEndian32(head + kStlHeaderBytes), file.Size(),
+                              chunking, ModelFileKind::StlBinary);
+}
+
+LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path) {
+  return ReadStlBinaryFile(store, path, ReadChunking{});
 }
 
 }  // namespace veltra

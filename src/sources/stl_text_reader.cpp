@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/endfacet_count.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/parallel_pieces.h"
 #include "sources/reader_tuning.h"
@@ -45,6 +47,7 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
   const std::size_t count = static_cast<std::size_t>(facets);
   RunPieces(PieceCount(count, pieceFacets), threads, [&](std::size_t k) {
     const std::size_t end = std::min(count, (k + 1) * pieceFacets);
+    VELTRA_ASSERT(end < store.Triangles.size());
     for (std::size_t i = k * pieceFacets + 1; i <= end; ++i) {
       ModelTriangle& t = store.Triangles[i];
       const auto first = static_cast<std::int32_t>(3 * i - 2);
@@ -57,8 +60,9 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
 
 // The facet lines (everything after line 1), split into pieces at line starts. Each piece
 // first counts its lines, so every piece then knows the number of its first line and with it
-// which facet and which of the seven lines each of its lines is.
-void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
+// which facet and which of the seven lines each of its lines is. Returns the number of lines,
+// the last one counted also without a line end.
+std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
                     std::size_t pieceBytes, std::size_t threads) {
   const std::size_t pieces = PieceCount(body.size(), pieceBytes);
   std::vector<std::size_t> starts(pieces + 1, body.size());
@@ -83,6 +87,7 @@ void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facet
     std::size_t point = static_cast<std::size_t>(n / kLinesPerFacet) * 3 + 1;
     for (; n < lineCount && !lines.AtEnd(); ++n) {
       if (role >= 2 && role <= 4) {
+        VELTRA_ASSERT(point + role - 2 < store.Points.size());
         ReadVertexFields(lines.Next(), store.Points[point + role - 2]);
       } else {
         lines.Skip();
@@ -93,31 +98,54 @@ void ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facet
       }
     }
   });
+  const bool openLast = !body.empty() && body.back() != '\r' && body.back() != '\n';
+  return firstLine[pieces] + (openLast ? 1 : 0);
+}
+
+LoadOutcome Outcome(LoadResult result) {
+  LoadOutcome outcome;
+  outcome.result = result;
+  outcome.kind = ModelFileKind::StlText;
+  return outcome;
+}
+
+// A file whose lines end before its facets' groups of seven: read as far as they go.
+LoadOutcome LinesOutcome(std::int64_t facets, std::uint64_t lines) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  if (lines >= static_cast<std::uint64_t>(facets) * kLinesPerFacet) return outcome;
+  outcome.result = LoadResult::ReadPartly;
+  outcome.stated = outcome.read = {3 * facets, facets};
+  outcome.held = static_cast<std::int64_t>(lines / kLinesPerFacet);
+  return outcome;
 }
 
 }  // namespace
 
-void ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
   // One read serves all three looks at the file: the first line, the facet count over every
   // byte, and the lines of the facets.
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
-  if (!bytes) return;
-  const std::string_view text = TextPart(bytes->view());
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner first(text);
-  if (!IsSolidLine(first.Next())) return;
+  if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 
   const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
   const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
+  if (RefuseTooLarge(store, {3 * facets, facets}, bytes->capacity(), chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
+  std::uint64_t lines = 0;
   if (facets > 0) {
     NumberTriangles(store, facets, std::max<std::size_t>(pieceBytes / 64, 1), chunking.threads);
-    ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
+    lines = ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
   }
   FinishModel(store);
+  return LinesOutcome(facets, lines);
 }
 
-void ReadStlTextFile(ModelStore& store, const std::string& path) {
-  ReadStlTextFile(store, path, ReadChunking{});
+LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path) {
+  return ReadStlTextFile(store, path, ReadChunking{});
 }
 
 }  // namespace veltra

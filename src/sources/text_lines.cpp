@@ -1,5 +1,7 @@
 #include "sources/text_lines.h"
 
+#include "model/check.h"
+
 #include <bit>
 #include <cstring>
 
@@ -27,6 +29,11 @@ std::string_view TextPart(std::string_view bytes) {
   const void* stop = std::memchr(bytes.data(), 26, bytes.size());
   if (stop == nullptr) return bytes;
   return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(stop) - bytes.data()));
+}
+
+std::string_view SkipByteOrderMark(std::string_view text) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  return text.substr(0, kMark.size()) == kMark ? text.substr(kMark.size()) : text;
 }
 
 std::size_t FindLineEnd(std::string_view text, std::size_t from) {
@@ -74,6 +81,7 @@ std::size_t LineStartFrom(std::string_view text, std::size_t from) {
 }
 
 std::uint64_t CountLineEnds(std::string_view text, std::size_t begin, std::size_t end) {
+  VELTRA_ASSERT(begin <= end && end <= text.size());
   const char* p = text.data();
   std::uint64_t count = 0;
   std::size_t i = begin;

@@ -11,6 +11,8 @@ namespace veltra {
 
 // The part of the bytes that reads as text: everything before the first byte 26.
 std::string_view TextPart(std::string_view bytes);
+// The text without the UTF-8 byte-order mark (EF BB BF) that some editors put at its start.
+std::string_view SkipByteOrderMark(std::string_view text);
 
 class LineScanner {
  public:

@@ -3,8 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "model/check.h"
 #include "model/model_build.h"
 #include "sources/file_bytes.h"
+#include "sources/load_checks.h"
 #include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 #include "sources/text_lines.h"
@@ -26,25 +28,48 @@ std::int64_t LinesLeft(std::string_view text, std::size_t from) {
   return static_cast<std::int64_t>(ends) + (openLast ? 1 : 0);
 }
 
+LoadOutcome Outcome(LoadResult result) {
+  LoadOutcome outcome;
+  outcome.result = result;
+  outcome.kind = ModelFileKind::Tov;
+  return outcome;
+}
+
+// Counts that ask for more lines than the file has: read as far as the lines go.
+LoadOutcome CountsOutcome(ModelCounts stated, std::int64_t lines, ModelCounts read) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  if (std::max<std::int64_t>(stated.points, 0) + std::max<std::int64_t>(stated.triangles, 0) <= lines)
+    return outcome;
+  outcome.result = LoadResult::ReadPartly;
+  outcome.stated = stated;
+  outcome.held = lines;
+  outcome.read = {std::max<std::int64_t>(read.points, 0), std::max<std::int64_t>(read.triangles, 0)};
+  return outcome;
+}
+
 }  // namespace
 
-void ReadTovFile(ModelStore& store, const std::string& path) {
-  const std::optional<AlignedBytes> bytes = ReadWholeFile(path);
-  if (!bytes) return;
-  const std::string_view text = TextPart(bytes->view());
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  if (!bytes) return outcome;
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes->view()));
   LineScanner lines(text);
-  if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return;
+  if (lines.Next().substr(0, kHeaderWord.size()) != kHeaderWord) return Outcome(LoadResult::NotThisKind);
 
   const std::string counts = CollapseBlanks(lines.Next());
-  std::int64_t points = RoundToInt32(FieldValue(counts, 1));
-  std::int64_t triangles = RoundToInt32(FieldValue(counts, 2));
+  const ModelCounts stated = {RoundToInt32(FieldValue(counts, 1)), RoundToInt32(FieldValue(counts, 2))};
   // Counts beyond the lines the file has would only add records read from empty lines, so
   // they stop a little past the file's end instead of asking for memory the file cannot fill.
-  const std::int64_t bound = LinesLeft(text, lines.Offset()) + kCountSlack;
-  points = std::min(points, bound);
-  triangles = std::min(triangles, bound - std::max<std::int64_t>(points, 0));
+  const std::int64_t lineCount = LinesLeft(text, lines.Offset());
+  const std::int64_t bound = lineCount + kCountSlack;
+  const std::int64_t points = std::min(stated.points, bound);
+  const std::int64_t triangles = std::min(stated.triangles, bound - std::max<std::int64_t>(points, 0));
+  if (RefuseTooLarge(store, {points, triangles}, bytes->capacity(), chunking, outcome)) return outcome;
 
   BeginModel(store, points, triangles);
+  VELTRA_ASSERT(points < 0 || static_cast<std::size_t>(points) + 1 == store.Points.size());
+  VELTRA_ASSERT(triangles < 0 || static_cast<std::size_t>(triangles) + 1 == store.Triangles.size());
   for (std::int64_t i = 1; i <= points; ++i) {
     const std::string line = CollapseBlanks(lines.Next());
     ModelPoint& p = store.Points[static_cast<std::size_t>(i)];
@@ -60,6 +85,11 @@ void ReadTovFile(ModelStore& store, const std::string& path) {
     t.vertex3 = RoundToInt32(FieldValue(line, 4));
   }
   FinishModel(store);
+  return CountsOutcome(stated, lineCount, {points, triangles});
+}
+
+LoadOutcome ReadTovFile(ModelStore& store, const std::string& path) {
+  return ReadTovFile(store, path, ReadChunking{});
 }
 
 }  // namespace veltra

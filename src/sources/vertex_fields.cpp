@@ -31,8 +31,8 @@ bool TakeDigits(const char*& p, const char* end, bool afterPoint, std::uint64_t&
   return true;
 }
 
-// Reads a plain decimal number from p on, leaving p where it stopped; false when what stands
-// there is no plain number that converts exactly in a few operations.
+}  // namespace
+
 bool ReadPlainDecimal(const char*& p, const char* end, double& value) {
   bool negative = false;
   if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
@@ -67,7 +67,9 @@ bool ReadPlainDecimal(const char*& p, const char* end, double& value) {
   return true;
 }
 
-}  // namespace
+double NumberValueOf(const char* begin, const char* end) {
+  return NumberValue(std::string_view(begin, static_cast<std::size_t>(end - begin)));
+}
 
 bool PlainDecimalValue(std::string_view field, double& value) {
   const char* p = field.data();
@@ -91,12 +93,7 @@ class FieldCursor {
 
   float NextValue() {
     SkipBlanks();
-    const char* const start = p_;
-    double value;
-    if (ReadPlainDecimal(p_, end_, value) && (p_ == end_ || *p_ == ' ')) return static_cast<float>(value);
-    p_ = start;
-    while (p_ < end_ && *p_ != ' ') ++p_;
-    return static_cast<float>(NumberValue(std::string_view(start, static_cast<std::size_t>(p_ - start))));
+    return WordValue(p_, end_, [](char c) { return c == ' '; });
   }
 
  private:

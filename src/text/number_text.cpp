@@ -190,11 +190,20 @@ char* PutInfinity(char* p, int n) {
   return PutExponentForm(p, nines, n, '+', 998);
 }
 
-// The text of a finite nonzero value, without its sign.
-char* PutMagnitude(char* p, double x, int n) {
-  LeadingDigits v;
-  TruncatedDigits(x, n + 1, v);
-  RoundToDigits(v, n);
+// The digits of x rounded to the nearer n-digit number, an exact tie to even: to_chars
+// rounds the exact binary value so.
+void NearestDigits(double x, int n, LeadingDigits& out) {
+  char text[kTextRoom];
+  const auto result = std::to_chars(text, text + sizeof text, x, std::chars_format::scientific, n - 1);
+  const char* const e = std::find(text, result.ptr, 'e');
+  out.d[0] = text[0];
+  std::memcpy(out.d + 1, text + 2, static_cast<std::size_t>(n - 1));
+  out.count = n;
+  out.exponent = ParseExponent(e + 1, result.ptr);
+}
+
+// The n rounded digits in the program's forms, without a sign.
+char* PutDigitsForm(char* p, const LeadingDigits& v, int n) {
   int k = n;
   while (k > 1 && v.d[k - 1] == '0') --k;
   const int point = v.exponent + 1;  // x = 0.d1..dk x 10^point
@@ -214,7 +223,19 @@ char* PutMagnitude(char* p, double x, int n) {
   return PutDigits(p, v.d, k);
 }
 
-char* PutNumberText(char* p, double v, int digits) {
+// The text of a finite nonzero value, without its sign.
+char* PutMagnitude(char* p, double x, int n, bool nearest) {
+  LeadingDigits v;
+  if (nearest) {
+    NearestDigits(x, n, v);
+  } else {
+    TruncatedDigits(x, n + 1, v);
+    RoundToDigits(v, n);
+  }
+  return PutDigitsForm(p, v, n);
+}
+
+char* PutNumberText(char* p, double v, int digits, bool nearest = false) {
   const int n = std::clamp(digits, 1, kMostDigits);
   if (v == 0.0 || std::isnan(v)) {
     *p++ = '0';
@@ -222,7 +243,7 @@ char* PutNumberText(char* p, double v, int digits) {
   }
   if (v < 0) *p++ = '-';
   if (std::isinf(v)) return PutInfinity(p, n);
-  return PutMagnitude(p, std::fabs(v), n);
+  return PutMagnitude(p, std::fabs(v), n, nearest);
 }
 
 }  // namespace
@@ -248,6 +269,24 @@ std::string NumberText(double v, int digits) {
 std::string SignedNumberText(double v, int digits) {
   std::string out;
   AppendSignedNumberText(out, v, digits);
+  return out;
+}
+
+std::string NearestNumberText(double v, int digits) {
+  char text[kTextRoom];
+  return std::string(text, PutNumberText(text, v, digits, true));
+}
+
+void AppendSignedNearestNumberText(std::string& out, double v, int digits) {
+  char text[kTextRoom];
+  char* p = text;
+  if (!(v < 0)) *p++ = ' ';
+  out.append(text, PutNumberText(p, v, digits, true));
+}
+
+std::string SignedNearestNumberText(double v, int digits) {
+  std::string out;
+  AppendSignedNearestNumberText(out, v, digits);
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The program's short decimal form of a number, used by every file it writes, the
-// information panel and the expression evaluator (which reads its own output back).
+// The program's short decimal form of a number, used by the information panel, the editor's
+// boxes and the expression evaluator (which reads its own output back), and, rounded to the
+// nearest, by every file the program writes.
 #include <string>
 
 namespace veltra {
@@ -18,5 +19,13 @@ void AppendNumberText(std::string& out, double v, int digits);
 // NumberText preceded by one blank when v is not negative (zero included).
 std::string SignedNumberText(double v, int digits);
 void AppendSignedNumberText(std::string& out, double v, int digits);
+
+// The same forms with v rounded to the nearer `digits`-digit number (every following digit
+// counts; an exact tie goes to even). What the files hold: the 7-digit text of a 4-byte real
+// reads back to a real whose text is the same again, so the first save of a value is final.
+// For whole numbers of up to `digits` digits both roundings give the same text.
+std::string NearestNumberText(double v, int digits);
+std::string SignedNearestNumberText(double v, int digits);
+void AppendSignedNearestNumberText(std::string& out, double v, int digits);
 
 }  // namespace veltra

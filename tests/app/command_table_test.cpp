@@ -50,6 +50,20 @@ bool IsFitted(AppTest& t) {
   return true;
 }
 
+// Every point where a fresh fit puts it, scaled about the origin, then shifted.
+Check MovedFromTheFit(double scale, double dx, double dy) {
+  return [=](AppTest& t) {
+    ModelStore fitted = t.State().Model;
+    ScaleToFit(fitted, t.shell.graphicArea.width, t.shell.graphicArea.height);
+    for (std::size_t i = 1; i < fitted.Points.size(); ++i) {
+      const ModelPoint& p = t.State().Model.Points[i];
+      const double x = fitted.Points[i].x * scale + dx, y = fitted.Points[i].y * scale + dy;
+      EXPECT_NEAR(p.x, x, 1e-3 * (1 + std::abs(x))) << "point " << i;
+      EXPECT_NEAR(p.y, y, 1e-3 * (1 + std::abs(y))) << "point " << i;
+    }
+  };
+}
+
 Check Field(std::int32_t ViewState::*field, std::int32_t expected) {
   return [=](AppTest& t) { EXPECT_EQ(t.View().*field, expected); };
 }
@@ -89,9 +103,11 @@ const CommandCase kSwitches[] = {
     {"SpinY", 203, {}, Field(&ViewState::RotateY, 0)},
     {"SpinZ", 204, {}, Field(&ViewState::RotateZ, 0)},
     {"OnOffTwice", 201, {}, Field(&ViewState::PowerOn, 1), RunFirst({201})},
-    {"Points", 205, kDrawInfo, Field(&ViewState::DisplayType, 1)},
-    {"Lines", 206, kDrawInfo, Field(&ViewState::DisplayType, 2)},
-    {"Surfaces", 207, kDrawInfo, Field(&ViewState::DisplayType, 3), RunFirst({205})},
+    {"Points", 205, Join({kDrawInfo, {"Button 205 on"}}), Field(&ViewState::DisplayType, 1)},
+    {"Lines", 206, Join({kDrawInfo, {"Button 206 on"}}), Field(&ViewState::DisplayType, 2)},
+    {"Surfaces", 207, Join({kDrawInfo, {"Button 207 on"}}), Field(&ViewState::DisplayType, 3),
+     RunFirst({205})},
+    {"SurfacesAgain", 207, kDrawInfo, Field(&ViewState::DisplayType, 3)},
     {"BackfaceCull", 208, kDrawInfo, Field(&ViewState::BackFace, 0)},
     {"DepthSort", 209, kDrawInfo, Field(&ViewState::DepthSort, 0)},
     {"Projection", 222, kDrawInfo, Field(&ViewState::Projection, 1)},
@@ -119,12 +135,13 @@ const CommandCase kOptions[] = {
        EXPECT_EQ(t.View().CurrentBackColor, 128);
        EXPECT_EQ(t.View().ColorCycleIndex, 1);
      }},
-    {"ZoomIn", 225, kShort, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"ZoomOut", 226, kShort, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Left", 235, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Right", 236, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Up", 237, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
-    {"Down", 238, kDrawInfo, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); }},
+    {"ZoomIn", 225, kShort, MovedFromTheFit(1.2, 0, 0)},
+    {"ZoomOut", 226, kShort, MovedFromTheFit(0.8, 0, 0)},
+    // Screen y grows downwards: "Up" lowers y.
+    {"Left", 235, kDrawInfo, MovedFromTheFit(1, -25, 0)},
+    {"Right", 236, kDrawInfo, MovedFromTheFit(1, 25, 0)},
+    {"Up", 237, kDrawInfo, MovedFromTheFit(1, 0, -25)},
+    {"Down", 238, kDrawInfo, MovedFromTheFit(1, 0, 25)},
     {"ResetAfterZoom", 218, kShort, ExpectFitted, RunFirst({225, 235})},
     {"StepWhileRotating", 219, {}, ExpectFitted},
     {"StepWhileStill", 219, {"Show"}, [](AppTest& t) { EXPECT_FALSE(IsFitted(t)); },
@@ -218,8 +235,10 @@ const CommandCase kModels[] = {
     {"DisplayCycles", 210, Join({kBusy, kPanel, kDrawInfo}), Shows(2, 402)},
     {"DisplayCyclesToTheEquation", 210, Join({kBusy, kEditorPanel, kDrawInfo}), Shows(3, 3721),
      RunFirst({301})},
-    {"LastFileGoneChangesNothing", 303, {}, Shows(1, 8), SetFile("gone.tov")},
-    {"LastFile", 303, Join({kPanel, kBusy, kDrawInfo}), Shows(4, 3),
+    {"LastFileGoneChangesNothingAndSaysWhy", 303,
+     {"Status 0 Cannot open gone.tov: no such file or directory"}, Shows(1, 8),
+     SetFile("gone.tov")},
+    {"LastFile", 303, Join({kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}), Shows(4, 3),
      [](AppTest& t) {
        t.folder.Write("model.tov", OneTriangleTov());
        t.View().CurrentFileName = t.folder.File("model.tov");
@@ -230,15 +249,21 @@ const CommandCase kModels[] = {
        EXPECT_EQ(t.State().SelectedFileName, "");
      },
      Offer("")},
-    {"OpenFileNamingNoFileChangesNothing", 220, {"ChooseOpenFile "}, Shows(1, 8),
-     Offer("absent.tov")},
-    {"OpenFile", 220, Join({{"ChooseOpenFile "}, kPanel, kBusy, kDrawInfo}),
+    {"OpenFileNamingNoFileChangesNothingAndSaysWhy", 220,
+     {"ChooseOpenFile ", "Status 0 Cannot open absent.tov: no such file or directory"},
+     Shows(1, 8), Offer("absent.tov")},
+    {"OpenFile", 220, Join({{"ChooseOpenFile "}, kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}),
      [](AppTest& t) {
        Shows(4, 3)(t);
        EXPECT_EQ(t.View().CurrentFileName, t.folder.File("model.tov"));
        EXPECT_EQ(t.State().SelectedFileName, t.folder.File("model.tov"));
      },
      Offer("model.tov")},
+    {"OpenItemIsTheOpenFileButton", 803,
+     Join({{"ChooseOpenFile "}, kPanel, kBusy, {"RecentFiles 1"}, kDrawInfo}), Shows(4, 3),
+     Offer("model.tov")},
+    {"RecentItemBeyondTheListDoesNothing", 817, {}, Shows(1, 8)},
+    {"SavePictureCancelled", 804, {"ChooseSaveFile veltra.png"}, kNothing},
 };
 INSTANTIATE_TEST_SUITE_P(Models, CommandTable, ::testing::ValuesIn(kModels),
                          [](const auto& row) { return row.param.name; });
@@ -275,9 +300,10 @@ const CommandCase kEquations[] = {
      RunFirst({231, 300})},
     {"EquationItemBeyondTheListShowsTheFirst", 700, Join({kEditorPanel, kBusy, kDrawInfo}),
      EquationShown(1, 100)},
+    // "New" shows surfaces, and so does the display group.
     {"NewFromACube", 231,
      Join({{"MenuItem 601 sin(sqr(x*x+y*y))"}, EditorPanelDescribed("New Equation"), kBusy,
-           kDrawInfo}),
+           kDrawInfo, {"Button 207 on"}}),
      [](AppTest& t) {
        EquationShown(2, 1)(t);
        EXPECT_EQ(t.View().DisplayType, 3);
@@ -307,7 +333,8 @@ const CommandCase kEquations[] = {
     {"UpdateFromACubeSwitchesAndKeepsTheEntry", 232,
      Join({kEditorPanel, kBusy, kDrawInfo}), EquationShown(1, 0)},
     {"Update", 232,
-     Join({{"SuspendRedraw", "DestroyLeftPanel", "CreateTimingBar 10 0 170 15", "TimingBar 0",
+     Join({{"ClearEquationMenu", "MenuItem 600 x+y"},
+           {"SuspendRedraw", "DestroyLeftPanel", "CreateTimingBar 10 0 170 15", "TimingBar 0",
             "CreateInfoPanel 10 120 175 350"},
            Calls(kEditorPanel.begin() + 5, kEditorPanel.begin() + 13),
            {"SetEditText 520 x+y", "SetEditText 527 plane", "SetEditText 521  2",
@@ -321,9 +348,9 @@ const CommandCase kEquations[] = {
        EXPECT_EQ(entry.XMin, -2.0f);
        EXPECT_EQ(entry.YMin, -2.0f);
        EXPECT_EQ(entry.Description, PadEquationText("plane"));
-       // The plane over a 5 x 5 grid, and the menu still shows the old text.
+       // The plane over a 5 x 5 grid, and the menu shows the new text.
        EXPECT_EQ(t.State().Model.PointCount(), 25);
-       EXPECT_EQ(t.shell.equationMenu.at(0).second, "sin(sqr(x*x+y*y))");
+       EXPECT_EQ(t.shell.equationMenu.at(0).second, "x+y");
      },
      TypeIntoEditor()},
     {"Save", 233, {},
@@ -348,7 +375,7 @@ TEST_P(UnknownCommand, DoesNothing) {
 INSTANTIATE_TEST_SUITE_P(Gaps, UnknownCommand,
                          ::testing::Values(0, 200, 217, 223, 224, 228, 229, 240, 299, 304,
                                            399, 411, 419, 427, 439, 448, 459, 464, 500, 599,
-                                           701, 801, 803, -600));
+                                           701, 801, 805, 809, 818, -600));
 
 TEST_F(AppTest, DoubleClickResetsAndRefitsWhileRotating) {
   Start();

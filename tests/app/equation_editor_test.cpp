@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/equation_editor.h"
+#include "app/equation_menu.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 

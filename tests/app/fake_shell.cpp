@@ -101,15 +101,25 @@ void FakeShell::SetButtonChecked(int commandId, bool checked) {
 }
 void FakeShell::ClearEquationMenu() {
   equationMenu.clear();
+  equationMenuNote.clear();
   log.push_back("ClearEquationMenu");
 }
 void FakeShell::AppendEquationMenuItem(int commandId, const std::string& text) {
   equationMenu.emplace_back(commandId, text);
   log.push_back("MenuItem " + std::to_string(commandId) + " " + text);
 }
+void FakeShell::AppendEquationMenuNote(const std::string& text) {
+  equationMenuNote = text;
+  log.push_back("MenuNote " + text);
+}
 void FakeShell::SetStatusText(int part, const std::string& text) {
   status[part] = text;
   log.push_back("Status " + std::to_string(part) + " " + text);
+}
+
+void FakeShell::SetRecentFiles(const std::vector<std::string>& paths) {
+  recentFiles = paths;
+  log.push_back("RecentFiles " + std::to_string(paths.size()));
 }
 
 void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
@@ -125,6 +135,10 @@ std::optional<std::int32_t> FakeShell::ChooseColor(std::int32_t initial,
 std::string FakeShell::ChooseOpenFile(const std::string& initialPath) {
   log.push_back("ChooseOpenFile " + initialPath);
   return openFileAnswer;
+}
+std::string FakeShell::ChooseSaveFile(const std::string& initialPath) {
+  log.push_back("ChooseSaveFile " + initialPath);
+  return saveFileAnswer;
 }
 void FakeShell::SetBusyCursor(bool busy) {
   busyDepth += busy ? 1 : -1;

@@ -59,6 +59,7 @@ class FakeShell : public Shell {
   void CreateGraphicArea(ShellRect area) override;
   Surface& GraphicSurface() override { return surface; }
   ShellSize GraphicSize() override { return {graphicArea.width, graphicArea.height}; }
+  const RasterSurface* GraphicPicture() override { return picture ? &*picture : nullptr; }
 
   void DestroyLeftPanel() override;
   void CreateTimingBar(ShellRect area) override;
@@ -74,12 +75,15 @@ class FakeShell : public Shell {
   void SetButtonChecked(int commandId, bool checked) override;
   void ClearEquationMenu() override;
   void AppendEquationMenuItem(int commandId, const std::string& text) override;
+  void AppendEquationMenuNote(const std::string& text) override;
   void SetStatusText(int part, const std::string& text) override;
+  void SetRecentFiles(const std::vector<std::string>& paths) override;
 
   void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
+  std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
 
   void StartTimer(int periodMs) override;
@@ -97,6 +101,9 @@ class FakeShell : public Shell {
   std::optional<std::int32_t> colorAnswer;  // nothing: the user cancels
   std::function<void(std::array<std::int32_t, 16>&)> editCustomColors;
   std::string openFileAnswer;
+  std::string saveFileAnswer;
+  // The pixels the graphic area answers with; none: it has no picture.
+  std::optional<RasterSurface> picture;
   std::deque<std::uint64_t> stamps;  // TimeStamp answers in order; 0 once used up
 
   // What the window shows now.
@@ -111,7 +118,9 @@ class FakeShell : public Shell {
   std::vector<int> editBoxOrder;
   std::map<int, bool> buttons;
   std::vector<std::pair<int, std::string>> equationMenu;
+  std::string equationMenuNote;  // the greyed last item; empty when there is none
   std::map<int, std::string> status;
+  std::vector<std::string> recentFiles;  // the File menu's items
   std::vector<ShownMessage> messages;
   int timerPeriod = 0;
   int busyDepth = 0;

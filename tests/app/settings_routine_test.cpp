@@ -156,9 +156,10 @@ class ToolbarStates : public AppTest, public ::testing::WithParamInterface<Toolb
 TEST_P(ToolbarStates, FollowTheLoadedSwitches) {
   folder.Write("veltra.ini", "[All]\r\n" + GetParam().settings + "\r\n");
   LoadSettings(State(), shell, folder.File("veltra.ini"));
-  std::vector<std::string> log = TakeLog();
-  ASSERT_GE(log.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(log.begin() + 2, log.end()), GetParam().buttons);
+  std::vector<std::string> buttons;
+  for (const std::string& call : TakeLog())
+    if (call.rfind("Button ", 0) == 0) buttons.push_back(call);
+  EXPECT_EQ(buttons, GetParam().buttons);
 }
 INSTANTIATE_TEST_SUITE_P(Settings, ToolbarStates, ::testing::ValuesIn(kToolbars),
                          [](const auto& row) { return std::string(row.param.name); });

@@ -31,7 +31,7 @@ ViewState ViewAt(std::int32_t index) {
 }
 
 std::string ExpressionOf(const EquationList& list, std::int32_t index) {
-  return list[static_cast<std::size_t>(index)].Expression.substr(0, 1);
+  return list[static_cast<std::size_t>(index)].Expression.Padded().substr(0, 1);
 }
 
 struct IndexCase {
@@ -40,6 +40,10 @@ struct IndexCase {
   std::int32_t current;  // what CurrentEquation reads
   std::int32_t next;     // CurrentEquationIndex after StepEquation
 };
+
+void PrintTo(const IndexCase& c, std::ostream* os) {
+  *os << c.size << " entries, stored " << c.stored << ": current " << c.current << ", next " << c.next;
+}
 
 class EquationIndexes : public ::testing::TestWithParam<IndexCase> {};
 
@@ -67,7 +71,7 @@ TEST(NewEquation, AppendsADuplicateOfTheCurrentEntry) {
   EquationEntry expected = list[2];
   expected.Description = PadEquationText("New Equation");
   EXPECT_TRUE(SameEntry(list[3], expected));
-  EXPECT_EQ(list[3].Description.size(), 200u);
+  EXPECT_EQ(list[3].Description.Trimmed(), "New Equation");
   EXPECT_EQ(view.CurrentEquationIndex, 3);
   EXPECT_EQ(view.DisplayType, 3);
   for (std::int32_t i = 0; i < 3; ++i) EXPECT_TRUE(SameEntry(list[static_cast<std::size_t>(i)], Numbered(3)[static_cast<std::size_t>(i)]));
@@ -84,6 +88,11 @@ struct DeleteCase {
   std::int32_t index;       // afterwards
   const char* nowCurrent;   // expression of the entry the index names afterwards
 };
+
+void PrintTo(const DeleteCase& c, std::ostream* os) {
+  *os << c.size << " entries, delete " << c.stored << (c.deleted ? ": deleted" : ": kept") << ", index " << c.index
+      << ", now " << ::testing::PrintToString(std::string(c.nowCurrent));
+}
 
 class DeleteEquations : public ::testing::TestWithParam<DeleteCase> {};
 

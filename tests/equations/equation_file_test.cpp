@@ -1,11 +1,16 @@
 // "equations.txt": five-line records, read back as written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 #include "equation_fixtures.h"
 #include "equations/equation_file.h"
+#include "support/utf16_bytes.h"
 
 namespace veltra {
 namespace {
@@ -18,7 +23,7 @@ void ExpectSameList(const EquationList& got, const EquationList& expected) {
   ASSERT_EQ(got.size(), expected.size());
   for (std::size_t i = 0; i < got.size(); ++i) {
     EXPECT_TRUE(SameEntry(got[i], expected[i]))
-        << "entry " << i << ": \"" << got[i].Expression.substr(0, 20) << "\" " << got[i].XMax << " "
+        << "entry " << i << ": \"" << got[i].Expression.Trimmed().substr(0, 20) << "\" " << got[i].XMax << " "
         << got[i].XMin << " " << got[i].XStep << " " << got[i].YMax << " " << got[i].YMin << " "
         << got[i].YStep;
   }
@@ -61,6 +66,34 @@ TEST(EquationFile, WrittenListReadsBackTheSame) {
   EXPECT_EQ(start, text.size());
 }
 
+// A value of more than seven digits changes once, on the first save; from then on it stays.
+// The file: CR, blank, LF, then the number (lines end at CR or LF).
+TEST(EquationFile, FirstSaveIsFinal) {
+  EquationFolder folder;
+  const std::string file = folder.Write("equations.txt", std::string("\r \n.0096163816", 14));
+  EquationList read;
+  LoadEquations(read, file);
+  ASSERT_TRUE(SaveEquations(read, file));
+  const std::string first = EquationFolder::Read(file);
+  EXPECT_NE(first.find("\r\n 9.616381E-3  0  0\r\n"), std::string::npos);
+  LoadEquations(read, file);
+  ASSERT_TRUE(SaveEquations(read, file));
+  EXPECT_EQ(EquationFolder::Read(file), first);
+}
+
+// A first expression whose bytes would read as a byte-order mark still comes back as it was.
+TEST(EquationFile, TextThatLooksLikeAMarkReadsBack) {
+  EquationFolder folder;
+  const std::string file = folder.File("equations.txt");
+  for (const char* start : {"\xEF\xBB\xBFx", "\xFF\xFEx", "\xFE\xFF", "\xEF\xBB"}) {
+    const EquationList list = {Entry(start, 1, 2, 3, 4, 5, 6, "d")};
+    ASSERT_TRUE(SaveEquations(list, file));
+    EquationList read;
+    LoadEquations(read, file);
+    ExpectSameList(read, list);
+  }
+}
+
 TEST(EquationFile, HandWrittenFileReadsByBlanksOnly) {
   EquationList read;
   LoadEquations(read, VELTRA_TEST_DATA "/equations_handwritten.txt");
@@ -76,6 +109,10 @@ struct FileCase {
   std::string bytes;
   EquationList expected;
 };
+
+void PrintTo(const FileCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EquationFileCases : public ::testing::TestWithParam<FileCase> {};
 
@@ -99,6 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"long lines are cut", std::string(300, 'p') + "\r\n" + std::string(201, 'q') + "\r\n",
                  {Entry(std::string(200, 'p'), 0, 0, 0, 0, 0, 0, std::string(200, 'q'))}},
         // a file that holds no record gives the default, as a missing one does
+        // an editor's byte-order mark changes nothing
+        FileCase{"UTF-8 mark", "\xEF\xBB\xBFx*y\r\nd\r\n 30 -30  1\r\n 30 -30  1\r\n----\r\n",
+                 {Entry("x*y", -30, 30, 1, -30, 30, 1, "d")}},
+        FileCase{"UTF-16 little-endian", testing::Utf16Bytes(u"x*y\r\n\u00e9t\u00e9\r\n 30 -30  1\r\n 2 1 .5\r\n----\r\n", false),
+                 {Entry("x*y", -30, 30, 1, 1, 2, 0.5f, "\xC3\xA9t\xC3\xA9")}},
+        FileCase{"UTF-16 big-endian", testing::Utf16Bytes(u"x*y\r\nd\r\n 30 -30  1\r\n", true),
+                 {Entry("x*y", -30, 30, 1, 0, 0, 0, "d")}},
+        FileCase{"UTF-8 mark alone", "\xEF\xBB\xBF", {DefaultEquation()}},
         FileCase{"empty file", "", {DefaultEquation()}},
         FileCase{"Ctrl-Z alone", "\x1a", {DefaultEquation()}}),
     [](const ::testing::TestParamInfo<FileCase>& param) {
@@ -116,9 +161,44 @@ TEST(EquationFile, UnreadableOrMissingFileGivesTheDefaultEntry) {
   }
 }
 
-TEST(EquationFile, FailedSaveIsReported) {
+TEST(EquationFile, FailedSaveTellsWhy) {
   EquationFolder folder;
-  EXPECT_FALSE(SaveEquations({DefaultEquation()}, folder.File("no such folder/equations.txt")));
+  const SaveOutcome missing = SaveEquations({DefaultEquation()}, folder.File("no such folder/equations.txt"));
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(missing.reason, "no such file or directory");
+
+  // a read-only file is kept as it is, even for root
+  const std::string file = folder.Write("equations.txt", "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  const SaveOutcome readOnly = SaveEquations({DefaultEquation()}, file);
+  EXPECT_EQ(readOnly.reason, "read-only file");
+  EXPECT_EQ(EquationFolder::Read(file), "old");
+}
+
+TEST(EquationFile, SaveThroughALinkKeepsTheLink) {
+  EquationFolder folder;
+  std::filesystem::create_directory(folder.File("shared"));
+  const std::string target = folder.Write("shared/equations.txt", "old");
+  std::filesystem::create_symlink("shared/equations.txt", folder.File("equations.txt"));
+  ASSERT_TRUE(SaveEquations({DefaultEquation()}, folder.File("equations.txt")));
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.File("equations.txt")));
+  EquationList read;
+  LoadEquations(read, target);
+  ExpectSameList(read, {DefaultEquation()});
+}
+
+// What a save killed part-way left is gone once the program has started again.
+TEST(EquationFile, LoadingRemovesTheLeftoverOfAKilledSave) {
+  EquationFolder folder;
+  const std::string file = folder.Write("equations.txt", "x\r\n");
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ::waitpid(child, nullptr, 0);
+  const std::string leftover = folder.Write(".equations.txt.veltra-save-" + std::to_string(child) + "-0", "half a rec");
+  EquationList read;
+  LoadEquations(read, file);
+  EXPECT_FALSE(std::filesystem::exists(leftover));
+  ExpectSameList(read, {Entry("x", 0, 0, 0, 0, 0, 0)});
 }
 
 }  // namespace

@@ -80,6 +80,11 @@ struct FacingCase {
   int sign;  // of the z of (P2 - P1) x (P3 - P1) for every triangle of a flat surface
 };
 
+void PrintTo(const FacingCase& c, std::ostream* os) {
+  *os << "x " << c.xMin << ".." << c.xMax << " step " << c.xStep << ", y " << c.yMin << ".." << c.yMax
+      << " step " << c.yStep << ": sign " << c.sign;
+}
+
 class EquationFacing : public ::testing::TestWithParam<FacingCase> {};
 
 TEST_P(EquationFacing, NormalFollowsTheSignOfTheSteps) {
@@ -103,6 +108,10 @@ struct GridCase {
   float xMin, xMax, xStep, yMin, yMax, yStep;
   std::optional<std::pair<std::int32_t, std::int32_t>> size;  // columns, rows
 };
+
+void PrintTo(const GridCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EquationGrids : public ::testing::TestWithParam<GridCase> {};
 

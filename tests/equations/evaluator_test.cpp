@@ -21,6 +21,10 @@ struct ValueCase {
   float value;
 };
 
+void PrintTo(const ValueCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " gives " << c.value;
+}
+
 class EvaluatorValues : public ::testing::TestWithParam<ValueCase> {};
 
 TEST_P(EvaluatorValues, GivesTheProgramsValue) {
@@ -122,11 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
                       ValueCase{"2*X", 0, 0, 0},
                       ValueCase{"1)+2", 0, 0, 1},
                       ValueCase{"1E5", 0, 0, 1e5f},         // the final reading takes an exponent
-                      ValueCase{"exp(x)", 3, 0, 0},         // the x in "exp" is replaced too
+                      ValueCase{"exp(x)", 3, 0, 20.09f},    // the x of "exp" is no variable
                       ValueCase{"EXP(x)", 0, 0, 1},
                       ValueCase{"  sin(0)  ", 0, 0, 0},
                       ValueCase{"((((2))))", 0, 0, 2},
                       ValueCase{"(1+(2*(3+4)))", 0, 0, 15}));
+
+// MOD of negative operands, which reach it only from groups, against the remainder written
+// out independently: |L| less the largest whole multiple of |R| that fits, with L's sign.
+TEST(EvaluatorValues, ModKeepsTheSignOfItsLeftOperand) {
+  struct Case {
+    const char* left;
+    const char* right;
+  };
+  const Case cases[] = {{"-7", "3"},   {"7", "-3"},    {"-7", "-3"},  {"-7.5", "2"}, {"7.5", "-2"},
+                        {"-1", "3"},   {"5", "-7"},    {"-2.5", "1"}, {"-.75", ".5"}, {"-9", "4.5"},
+                        {"-6", "-4"},  {"-10.25", "3"}};
+  for (const Case& c : cases) {
+    const double l = std::stod(c.left), r = std::stod(c.right);
+    const double magnitude = std::fabs(l) - std::fabs(r) * std::floor(std::fabs(l) / std::fabs(r));
+    const auto expected = static_cast<float>(l < 0 ? -magnitude : magnitude);
+    const std::string text = std::string("(") + c.left + ") MOD (" + c.right + ")";
+    EXPECT_EQ(EvaluateEquation(text), expected) << text;
+  }
+}
 
 // More "(" than ")": the group left open runs to the end of the text.
 INSTANTIATE_TEST_SUITE_P(
@@ -142,6 +165,10 @@ struct NormalCase {
   const char* text;
   const char* normalized;
 };
+
+void PrintTo(const NormalCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.text)) << " reads " << ::testing::PrintToString(std::string(c.normalized));
+}
 
 class NormalizeCases : public ::testing::TestWithParam<NormalCase> {};
 

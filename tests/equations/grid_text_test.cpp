@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "equations/evaluator.h"
@@ -15,6 +16,9 @@ struct ValueText {
   float value;
   const char* text;
 };
+void PrintTo(const ValueText& c, std::ostream* os) {
+  *os << c.value << " writes " << ::testing::PrintToString(std::string(c.text));
+}
 
 class GridValueTexts : public ::testing::TestWithParam<ValueText> {};
 
@@ -46,6 +50,9 @@ struct SubstitutionCase {
   float x, y;
   const char* text;
 };
+void PrintTo(const SubstitutionCase& c, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(c.expression)) << " at x " << c.x << ", y " << c.y << " reads " << ::testing::PrintToString(std::string(c.text));
+}
 
 class Substitutions : public ::testing::TestWithParam<SubstitutionCase> {};
 
@@ -58,10 +65,29 @@ INSTANTIATE_TEST_SUITE_P(
     Variables, Substitutions,
     ::testing::Values(SubstitutionCase{"x", 3, 0, "( 3)"},
                       SubstitutionCase{"x*y", -0.5f, 2, "(-.5)*( 2)"},
-                      SubstitutionCase{"exp(x)", 3, 0, "e( 3)p(( 3))"},
+                      SubstitutionCase{"exp(x)", 3, 0, "exp(( 3))"},
                       SubstitutionCase{"X+Y", 3, 4, "X+Y"},
                       SubstitutionCase{"yxy", 1, -1, "(-1)( 1)(-1)"},
                       SubstitutionCase{"x ", 1e-8f, 0, "( 0) "}));
+
+// The x of a function name is no variable: EXP, EXP2, EXP10, EXPTEN and EXPTWO in any case.
+INSTANTIATE_TEST_SUITE_P(
+    FunctionNames, Substitutions,
+    ::testing::Values(SubstitutionCase{"exp2(x)+exp10(y)", 1, 2, "exp2(( 1))+exp10(( 2))"},
+                      SubstitutionCase{"expten(x)*exptwo(y)", 1, 2, "expten(( 1))*exptwo(( 2))"},
+                      SubstitutionCase{"Exp(x)+eXp(x)+ExP(y)", 1, 2, "Exp(( 1))+eXp(( 1))+ExP(( 2))"},
+                      SubstitutionCase{"xexpx", 1, 0, "( 1)exp( 1)"},
+                      SubstitutionCase{"eexp(y)", 0, 2, "eexp(( 2))"},
+                      SubstitutionCase{"ex", 1, 0, "e( 1)"},  // no function name: a variable
+                      SubstitutionCase{"exexp", 1, 0, "e( 1)exp"},
+                      SubstitutionCase{"xp", 1, 0, "( 1)p"}));
+
+// The surface of a lower-case "exp" is the function's, not a flat 0.
+TEST(Substitutions, LowerCaseExpGivesTheFunctionsValue) {
+  EXPECT_EQ(EvaluateEquation(SubstituteGridValues("exp(x)", 1, 0)), 2.72f);
+  EXPECT_EQ(EvaluateEquation(SubstituteGridValues("exp2(x)+exp10(y)", 3, 1)), 18);
+  EXPECT_EQ(EvaluateEquation(SubstituteGridValues("EXP(x)", 1, 0)), EvaluateEquation(SubstituteGridValues("exp(x)", 1, 0)));
+}
 
 // Whatever value a small grid value is written as, its group must come back as one number,
 // or the rest of the expression reads the pieces of an exponent form as operands.

@@ -153,22 +153,24 @@ TEST(Pipeline, TheShortFrameClearsFirstAndShowsLastAroundTheDrawing) {
 struct ModeCase {
   std::int32_t display, sort, cull, projection, gradient, markers;
   float noLine;
+  bool yUp = false;  // a model shown with y up the screen (STL)
 };
 
 std::vector<ModeCase> EveryMode() {
   std::vector<ModeCase> modes;
   for (std::int32_t display : {1, 2, 3})
-    for (unsigned bits = 0; bits < 64; ++bits)
+    for (unsigned bits = 0; bits < 128; ++bits)
       modes.push_back({display, std::int32_t(bits & 1), std::int32_t((bits >> 1) & 1),
                        std::int32_t((bits >> 2) & 1), std::int32_t((bits >> 3) & 1),
-                       std::int32_t((bits >> 4) & 1), float((bits >> 5) & 1)});
+                       std::int32_t((bits >> 4) & 1), float((bits >> 5) & 1), ((bits >> 6) & 1) != 0});
   modes.push_back({0, 1, 1, 0, 0, 0, 0});
   return modes;
 }
 const ModeCase kSomeModes[] = {
     {1, 1, 0, 0, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0}, {2, 1, 1, 0, 0, 0, 0}, {2, 0, 0, 1, 1, 0, 0},
     {3, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 1, 0, 1}, {3, 0, 1, 0, 1, 1, 0}, {3, 1, 0, 0, 0, 0, 1},
-    {0, 1, 1, 0, 0, 0, 0},
+    {0, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 0, 0, 0, true}, {1, 1, 0, 1, 0, 1, 0, true},
+    {2, 0, 0, 0, 1, 0, 0, true},
 };
 
 struct ModelCase {
@@ -234,9 +236,10 @@ void ExpectFastFramesMatch(const ModelCase& c, const ModeCase& m, FrameMemory (&
   SCOPED_TRACE(::testing::Message() << c.name << ", mode " << m.display << " sort " << m.sort
                                     << " cull " << m.cull << " projection " << m.projection
                                     << " gradient " << m.gradient << " markers " << m.markers
-                                    << " no line " << m.noLine);
+                                    << " no line " << m.noLine << " y up " << m.yUp);
   ModelStore plain;
   BuildCase(plain, c, static_cast<std::uint32_t>(c.triangles + m.display));
+  plain.YUp = m.yUp;
   ModelStore fast[kOrderCount] = {plain, plain, plain};
   const ViewState view = ViewOf(m);
   RasterSurface ps(600, 400);

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
 #include "pipeline/depth_sort.h"
+#include "pipeline/pipeline.h"
+#include "pipeline/raster_surface.h"
 #include "pipeline_fixtures.h"
 
 namespace veltra {
@@ -89,6 +92,86 @@ TEST(Projection, OnlyTheValueOneSwitchesPerspectiveOn) {
     ProjectToScreen(store, view);
     EXPECT_EQ(store.Points[1].screenX, 40) << flag;
   }
+}
+
+// A model shown with y up (an STL part) has its screen y turned round, in parallel and in
+// perspective, in points mode too; x stays.
+TEST(Projection, AModelWithYUpShowsItsYUpTheScreen) {
+  for (std::int32_t mode : {1, 3}) {
+    for (std::int32_t perspective : {0, 1}) {
+      SCOPED_TRACE(::testing::Message() << "mode " << mode << " perspective " << perspective);
+      ModelStore store;
+      BuildModel(store, {{40, -30, 500}, {-7, 12, 0}}, {});
+      store.YUp = true;
+      ViewState view = testing::TestView(0, 0);
+      view.DisplayType = mode;
+      view.Projection = perspective;
+      view.POV = 1000;
+      ProjectToScreen(store, view);
+      const std::vector<ModelPoint>& target = mode == 1 ? store.DrawPoints : store.Points;
+      EXPECT_FLOAT_EQ(target[1].screenX, perspective ? 80 : 40);
+      EXPECT_FLOAT_EQ(target[1].screenY, perspective ? 60 : 30);
+      EXPECT_FLOAT_EQ(target[2].screenX, -7);
+      EXPECT_FLOAT_EQ(target[2].screenY, -12);
+    }
+  }
+}
+
+// An L-shaped part in the plane z = 0, bar up the left and foot to the right along the bottom
+// (model y up), each triangle wound counter-clockwise seen from +z, or the other way round.
+void BuildLPart(ModelStore& store, bool counterClockwise) {
+  const std::vector<testing::Xyz> p = {{0, 0, 0},   {10, 0, 0},  {10, 30, 0}, {0, 30, 0},
+                                       {30, 0, 0},  {30, 10, 0}, {10, 10, 0}};
+  std::vector<testing::Tri> t = {{1, 2, 3}, {1, 3, 4}, {2, 5, 6}, {2, 6, 7}};
+  if (!counterClockwise)
+    for (testing::Tri& tri : t) std::swap(tri.v2, tri.v3);
+  BuildModel(store, p, t);
+}
+
+// Dark red pixels in each quarter of the surface: top left, top right, bottom left, bottom right.
+std::array<int, 4> QuarterCounts(const RasterSurface& s) {
+  std::array<int, 4> counts{};
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x)
+      if (s.pixel(x, y) == 128) ++counts[(y >= s.height() / 2 ? 2 : 0) + (x >= s.width() / 2 ? 1 : 0)];
+  return counts;
+}
+
+TEST(Projection, AnLPartWithYUpAppearsAsAnLAndItsFrontFacesAreDrawn) {
+  FrameMemory memory;
+  for (const bool yUp : {true, false}) {
+    ModelStore store;
+    BuildLPart(store, true);
+    store.YUp = yUp;
+    ScaleToFit(store, 160, 120);
+    ViewState view = testing::TestView(80, 60);
+    view.DisplayType = 3;
+    view.BackFace = 1;
+    RasterSurface surface(160, 120);
+    RunShortPipeline(store, view, surface, memory);
+    const std::array<int, 4> n = QuarterCounts(surface);
+    SCOPED_TRACE(::testing::Message() << "y up " << yUp << ": " << n[0] << " " << n[1] << " "
+                                      << n[2] << " " << n[3]);
+    EXPECT_GT(n[0], 400);
+    EXPECT_GT(n[2], 400);
+    // y up: the foot along the bottom, an L; y down: along the top, a Γ.
+    EXPECT_EQ(n[1] > 400, !yUp);
+    EXPECT_EQ(n[3] > 400, yUp);
+    EXPECT_EQ(n[1] == 0, yUp);
+    EXPECT_EQ(n[3] == 0, !yUp);
+  }
+  // Culling looks at the normal alone: wound the other way, the part shows its back and is
+  // culled whichever way y runs on the screen.
+  ModelStore back;
+  BuildLPart(back, false);
+  back.YUp = true;
+  ScaleToFit(back, 160, 120);
+  ViewState view = testing::TestView(80, 60);
+  view.DisplayType = 3;
+  view.BackFace = 1;
+  RasterSurface surface(160, 120);
+  RunShortPipeline(back, view, surface, memory);
+  EXPECT_EQ(QuarterCounts(surface), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -17,16 +18,19 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"
 #include "qt/qt_shell.h"
 #include "qt_test_application.h"
+#include "support/window_table.h"
 
 namespace veltra {
 namespace {
@@ -91,6 +95,29 @@ class MainWindowTest : public ::testing::Test {
     for (QAction* item : button->menu()->actions())
       if (item->text() == text) return item->trigger();
     FAIL() << "no item " << text.toStdString() << " under " << buttonId;
+  }
+
+  // The toolbar button that shows this label.
+  QToolButton* ButtonLabelled(const QString& label) const {
+    for (QToolButton* button : window_->findChildren<QToolButton*>())
+      if (button->text() == label && qobject_cast<QToolBar*>(button->parentWidget())) return button;
+    return nullptr;
+  }
+
+  void PressLabelled(const char* label) {
+    QToolButton* button = ButtonLabelled(QString::fromLatin1(label));
+    ASSERT_NE(button, nullptr) << label;
+    button->click();
+  }
+
+  // The bounding box of the pixels of one colour in the graphic area.
+  QRect Extent(std::int32_t colour) const {
+    const RasterSurface& surface = Graphic().Surface();
+    QRect box;
+    for (int y = 0; y < surface.height(); ++y)
+      for (int x = 0; x < surface.width(); ++x)
+        if (surface.pixel(x, y) == colour) box |= QRect(x, y, 1, 1);
+    return box;
   }
 
   GraphicArea& Graphic() const { return *window_->findChild<GraphicArea*>(); }
@@ -163,6 +190,88 @@ TEST_F(MainWindowTest, DisplayModeButtonsSwitchTheModeExclusively) {
   EXPECT_GT(CountPixels(kPointRed), 0);
 }
 
+// What the window shows as buttons and menu items, each pressed: the command it sends. A window
+// that is not started sends its commands but runs none, so no dialog opens.
+std::vector<testing::Shown> PressEach(QWidget* bar, std::vector<int>& sent) {
+  std::vector<testing::Shown> shown;
+  bool gap = false;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator()) {
+      gap = true;
+      continue;
+    }
+    const std::size_t before = sent.size();
+    auto* toolbar = qobject_cast<QToolBar*>(bar);
+    auto* button =
+        toolbar ? qobject_cast<QToolButton*>(toolbar->widgetForAction(action)) : nullptr;
+    if (button) button->click();
+    else action->trigger();
+    const int id = sent.size() == before + 1 ? sent.back() : -1;
+    CommandKind kind = CommandKind::MenuItem;
+    if (button) {
+      kind = button->popupMode() == QToolButton::MenuButtonPopup ? CommandKind::DropDown
+             : action->actionGroup()                             ? CommandKind::Group
+             : action->isCheckable()                             ? CommandKind::Check
+                                                                 : CommandKind::Button;
+    }
+    shown.push_back({id, (button ? button->text() : action->text()).toStdString(), kind, "", gap});
+    gap = false;
+  }
+  return shown;
+}
+
+TEST_F(MainWindowTest, EveryButtonAndMenuItemSendsTheCommandOfItsLabel) {
+  window_ = std::make_unique<MainWindow>(
+      ProgramPaths{SettingsPath(), folder_.filePath("equations.txt").toStdString()});
+  std::vector<int> sent;
+  QObject::connect(window_.get(), &MainWindow::commandSent, [&](int id) { sent.push_back(id); });
+  const std::pair<CommandPlace, QWidget*> places[] = {
+      {CommandPlace::MainToolbar, window_->findChild<QToolBar*>(QStringLiteral("mainToolbar"))},
+      {CommandPlace::OptionToolbar, window_->findChild<QToolBar*>(QStringLiteral("optionToolbar"))},
+      {CommandPlace::FileMenu, window_->menuBar()->actions().value(0)->menu()},
+      {CommandPlace::ModelMenu, ButtonLabelled(QStringLiteral("Display"))->menu()},
+      {CommandPlace::SpeedMenu, ButtonLabelled(QStringLiteral("Speed"))->menu()},
+      {CommandPlace::AngleMenu, ButtonLabelled(QStringLiteral("Angle"))->menu()},
+      {CommandPlace::PointSizeMenu, ButtonLabelled(QStringLiteral("Pt Size"))->menu()},
+      {CommandPlace::ColorMenu, ButtonLabelled(QStringLiteral("Color"))->menu()},
+  };
+  for (const auto& [place, widget] : places) {
+    const testing::PlaceCase* expected = nullptr;
+    for (const testing::PlaceCase& c : testing::kPlaces)
+      if (c.place == place) expected = &c;
+    ASSERT_NE(expected, nullptr);
+    ASSERT_NE(widget, nullptr) << expected->name;
+    std::vector<testing::Shown> wanted = expected->shown;
+    for (testing::Shown& item : wanted) item.icon.clear();
+    EXPECT_EQ(PressEach(widget, sent), wanted) << expected->name;
+  }
+  EXPECT_EQ(window_->App().State().View.Speed, 0);  // nothing ran
+}
+
+TEST_F(MainWindowTest, InAndOutZoomAndTheHandsPanThePicture) {
+  Start(kStill);
+  const QRect fitted = Extent(kDarkRed);
+  PressLabelled("In");
+  const QRect zoomed = Extent(kDarkRed);
+  EXPECT_GT(zoomed.width(), fitted.width() * 11 / 10);
+  PressLabelled("Out");
+  PressLabelled("Out");
+  EXPECT_LT(Extent(kDarkRed).width(), fitted.width());
+  PressLabelled("Reset");
+  EXPECT_EQ(Extent(kDarkRed), fitted);
+  PressLabelled("Left");
+  EXPECT_LT(Extent(kDarkRed).left(), fitted.left());
+  PressLabelled("Right");
+  PressLabelled("Right");
+  EXPECT_GT(Extent(kDarkRed).left(), fitted.left());
+  PressLabelled("Reset");
+  PressLabelled("Up");
+  EXPECT_LT(Extent(kDarkRed).top(), fitted.top());
+  PressLabelled("Down");
+  PressLabelled("Down");
+  EXPECT_GT(Extent(kDarkRed).top(), fitted.top());
+}
+
 TEST_F(MainWindowTest, DataHidesAndRestoresTheLeftPanel) {
   Start(kStill);
   const QSize client = window_->ClientArea()->size();
@@ -214,6 +323,47 @@ TEST_F(MainWindowTest, DropDownBodySendsItsCommandAndItsMenuItemsTheirs) {
   EXPECT_EQ(window_->App().State().View.ModelType, 3);
   EXPECT_EQ(InfoLine(0), "Model: <equation>");
   EXPECT_EQ(InfoLine(1), equations->actions().first()->text().toStdString());
+}
+
+TEST_F(MainWindowTest, LongEquationFileListsTheFirst101AndCountsTheRest) {
+  QFile file(folder_.filePath("equations.txt"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  for (int i = 0; i < 150; ++i) file.write(QByteArray::number(i) + "\n\n 1 -1 1\n 1 -1 1\n----\n");
+  file.close();
+  Start(kStill);
+  const QList<QAction*> items = window_->CommandButton(221)->menu()->actions();
+  ASSERT_EQ(items.size(), 102);
+  EXPECT_EQ(items[100]->text(), QStringLiteral("100"));
+  EXPECT_EQ(items[101]->text(), QString::fromUtf8("\xE2\x80\xA6 49 more equations"));
+  EXPECT_FALSE(items[101]->isEnabled());
+  items[100]->trigger();
+  EXPECT_EQ(window_->App().State().View.CurrentEquationIndex, 100);
+  Press(221);  // "Equation" goes on past the menu
+  EXPECT_EQ(window_->App().State().View.CurrentEquationIndex, 101);
+  EXPECT_EQ(InfoLine(1), "101");
+}
+
+TEST_F(MainWindowTest, UpdateShowsTheNewExpressionInTheMenu) {
+  Start(kStill);
+  PressMenuItem(210, QStringLiteral("<Last Equation>"));
+  auto* expression = window_->findChild<QLineEdit*>(QStringLiteral("edit520"));
+  ASSERT_NE(expression, nullptr);
+  expression->setText(QStringLiteral("x+y"));
+  Press(232);
+  const QList<QAction*> items = window_->CommandButton(221)->menu()->actions();
+  ASSERT_EQ(items.size(), 1);
+  EXPECT_EQ(items[0]->text(), QStringLiteral("x+y"));
+}
+
+TEST_F(MainWindowTest, NewShowsSurfacesOnTheDisplayButtons) {
+  Start(kStill);
+  for (int mode : {205, 206}) {
+    Press(mode);
+    Press(231);
+    EXPECT_EQ(window_->App().State().View.DisplayType, 3);
+    for (int id : {205, 206, 207})
+      EXPECT_EQ(window_->CommandAction(id)->isChecked(), id == 207) << mode << " " << id;
+  }
 }
 
 TEST_F(MainWindowTest, ExitAndTheCloseButtonBothWriteTheSettings) {
@@ -350,7 +500,10 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   Start(kStill + "CurrentFileName=" + model.toStdString() + "\r\n");
   bool shown = false;
   WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
-    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("3D Files (*.tov *.stla *.stlb)")});
+    EXPECT_EQ(dialog->nameFilters(),
+              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
+                           QStringLiteral("STL (*.stl *.stla *.stlb)"),
+                           QStringLiteral("TOV (*.tov)"), QStringLiteral("All files (*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());

@@ -1,7 +1,13 @@
 // Model files that state more than they hold, or hold one endless line: each gives a defined
 // model, and the memory a load takes stays within a small multiple of the file's size.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <new>
 #include <ostream>
 #include <cstdint>
 #include <cstring>
@@ -11,9 +17,11 @@
 #include "allocation_meter.h"
 #include "hostile_files.h"
 #include "model/model_build.h"
+#include "model/model_memory.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
 #include "sources/model_files.h"
+#include "sources/builtin_models.h"
 #include "sources/reader_tuning.h"
 
 namespace veltra {
@@ -70,6 +78,9 @@ struct ModelFileCase {
 // four lines of listing, about 40 bytes of model per byte of file. That is the format's own
 // ratio; no reading of it can keep less.
 constexpr std::size_t kDenseFacetFactor = 48;
+// The same for ".stl" text, where the 6-byte word "facet " is a facet.
+constexpr std::size_t kDenseWordFactor = 64;
+const std::string kByteOrderMark = "\xEF\xBB\xBF";
 
 const ModelFileCase kModelFileCases[] = {
     {"tov claiming 10^9 points and triangles", "points.tov",
@@ -82,6 +93,10 @@ const ModelFileCase kModelFileCases[] = {
      [] { return std::string("zq3DModel\r\n1e400 -1e400\r\n"); }, kSlack, -1, 4},
     {"tov with negative counts", "negative.tov",
      [] { return std::string("zq3DModel\r\n-5 -7\r\n1 1 1 1\r\n"); }, -1, -1, 4},
+    {"tov claiming 10^9 points whose last line has no end", "counts-open-end.tov",
+     [] { return std::string("zq3DModel\r\n1000000000 1000000000\r\n1 1 2 3"); }, 1 + kSlack, 0, 4},
+    {"tov after a byte-order mark", "mark.tov",
+     [] { return kByteOrderMark + "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 1 0 0\r\n3 0 1 0\r\n1 1 2 3\r\n"; }, 3, 1, 4},
     {"tov without a line end", "no-line-end.tov",
      [] { return std::string("zq3DModel 3 1"); }, 0, 0, 4},
     {"binary stl claiming 4 billion facets in its 84 bytes", "header-only.stlb",
@@ -94,6 +109,16 @@ const ModelFileCase kModelFileCases[] = {
      [] { return std::string("solid a endfacet"); }, 3, 1, 4},
     {"text stl of one megabyte of endfacet", "dense.stla",
      [] { return std::string("solid ").append(Repeat("endfacet", 131072)); }, 3 * 131072, 131072, kDenseFacetFactor},
+    {"text stl after a byte-order mark", "mark.stla",
+     [] { return kByteOrderMark + "solid\nfacet\nouter loop\nvertex 1 2 3\nvertex 4 5 6\nvertex 7 8 9\nendloop\nendfacet\n"; },
+     3, 1, 4},
+    {"stl text of one megabyte of facet words", "dense.stl",
+     [] { return std::string("solid\n").append(Repeat("facet ", 174762)); }, 3 * 174762, 174762, kDenseWordFactor},
+    {"stl text on one line of a megabyte", "one-line.stl",
+     [] { return std::string("solid ").append(Repeat("facet ", 174762)); }, 0, 0, 4},
+    {"stl binary by its size", "exact.stl", [] { return BinaryStl(2, 2); }, 6, 2, 4},
+    {"stl whose count is one record more than it holds: text, refused", "one-short.stl",
+     [] { return BinaryStl(3, 2); }, -1, -1, 4},
 };
 
 void PrintTo(const ModelFileCase& c, std::ostream* os) { *os << c.name; }
@@ -169,6 +194,146 @@ TEST(HostileModelFile, HundredMegabyteSingleLineGivesAnEmptyModel) {
     EXPECT_LE(store.TriangleCount(), 0);
     EXPECT_LE(peak, 2 * test::kHundredMegabytes + kFixedAllowance);
   }
+}
+
+// A binary STL file of `facets` records that takes no disk: its header and count, then a hole
+// up to the size the count asks for, so the size alone says it is binary and holds them all.
+std::string SparseBinaryStl(const std::string& name, std::uint32_t facets) {
+  const std::string path = (HostileFiles::Get().Folder() / name).string();
+  {
+    std::ofstream out(path, std::ios::binary);
+    const std::string head = std::string(80, ' ') + Le32(facets);
+    out.write(head.data(), static_cast<std::streamsize>(head.size()));
+  }
+  std::error_code ec;
+  std::filesystem::resize_file(path, 84 + std::uint64_t{50} * facets, ec);
+  return ec ? std::string() : path;
+}
+
+// Runs fn in a child process whose address space is limited to what it uses now and `budget`
+// bytes more; the child's exit status (98: std::bad_alloc escaped, 99: another exception), or
+// 128 + the signal that ended it.
+template <class Fn>
+int UnderAddressSpaceLimit(std::uint64_t budget, Fn&& fn) {
+  std::ifstream in("/proc/self/status");
+  const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::uint64_t used = StatusBytesOf(status, "VmSize:").value_or(0);
+  const pid_t child = fork();
+  if (child == 0) {
+    const rlimit limit{used + budget, used + budget};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(90);
+    try {
+      _exit(fn());
+    } catch (const std::bad_alloc&) {
+      _exit(98);
+    } catch (...) {
+      _exit(99);
+    }
+  }
+  int wstatus = 0;
+  if (child < 0 || waitpid(child, &wstatus, 0) != child) return -1;
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+}
+
+// 0 when the file is refused as too large, with a message naming it, its facet count and
+// the memory it needs, and the cube stays; another number says what went wrong.
+int RefusedKeepingTheCube(const std::string& path, const std::string& messageStart) {
+  ModelStore store;
+  CreateCube(store);
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  if (outcome.result != LoadResult::TooLarge) return 10 + static_cast<int>(outcome.result);
+  const std::string message = DescribeLoadOutcome(path, outcome);
+  if (message.rfind(messageStart, 0) != 0 || message.find(" MiB of memory, ") == std::string::npos) return 20;
+  if (outcome.bytesNeeded <= outcome.bytesAvailable) return 21;
+  return store.PointCount() == 8 && store.TriangleCount() == 12 ? 0 : 22;
+}
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+// A genuine binary file of 2,000,000 facets (100 MB, sparse) needs over a gigabyte as a
+// model; under an address-space limit of a few hundred megabytes more than the program uses
+// it is refused before any of that memory is asked for, and the model before stays. A small
+// file still loads under the same limit.
+TEST(HostileModelFile, AModelBeyondTheAddressSpaceLimitIsRefusedAndTheModelStays) {
+  const std::string path = SparseBinaryStl("sparse.stlb", 2000000);
+  if (path.empty()) GTEST_SKIP() << "no sparse file of 100 MB can be made here";
+  const std::string small = HostileFiles::Get().Write("small.stlb", BinaryStl(1000, 1000));
+  const std::string asStl = (HostileFiles::Get().Folder() / "sparse.stl").string();
+  std::filesystem::remove(asStl);
+  std::filesystem::create_hard_link(path, asStl);
+  const int status = UnderAddressSpaceLimit(384 * kMiB, [&] {
+    if (const int r = RefusedKeepingTheCube(path, "sparse.stlb: 2,000,000 facets need "); r != 0) return r;
+    if (const int r = RefusedKeepingTheCube(asStl, "sparse.stl: 2,000,000 facets need "); r != 0) return 30 + r;
+    ModelStore store;
+    return LoadModelFile(store, small).result == LoadResult::ReadWhole && store.TriangleCount() == 1000 ? 0 : 60;
+  });
+  EXPECT_EQ(status, 0) << "98: the load ran out of memory instead of refusing the file";
+}
+
+// The text readers count what the file holds before they build, and ask the same question.
+TEST(HostileModelFile, TextModelsBeyondTheAddressSpaceLimitAreRefusedToo) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    const char* messageStart;
+  };
+  const std::vector<Case> cases = {
+      {"many.stla", std::string("solid ").append(Repeat("endfacet", 600000)), "many.stla: 600,000 facets need "},
+      {"many.stl", std::string("solid\n").append(Repeat("facet ", 600000)), "many.stl: 600,000 facets need "},
+      {"many.tov", std::string("zq3DModel\r\n2000000 0\r\n").append(Repeat("1\n", 2000000)),
+       "many.tov: 2,000,000 points and 0 triangles need "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = HostileFiles::Get().Write(c.file, c.bytes);
+    EXPECT_EQ(UnderAddressSpaceLimit(192 * kMiB, [&] { return RefusedKeepingTheCube(path, c.messageStart); }), 0);
+  }
+  // A text file whose bytes alone do not fit (a gigabyte, sparse) is not read at all.
+  for (const char* name : {"hole.stla", "hole.stl", "hole.tov"}) {
+    SCOPED_TRACE(name);
+    const std::string path = HostileFiles::Get().Write(name, "solid\n");
+    std::error_code ec;
+    std::filesystem::resize_file(path, std::uint64_t{1} << 30, ec);
+    if (ec) GTEST_SKIP() << "no sparse file of 1 GB can be made here";
+    const std::string start = std::string(name) + ": reading the file needs 1,025 MiB of memory, ";
+    EXPECT_EQ(UnderAddressSpaceLimit(192 * kMiB, [&] { return RefusedKeepingTheCube(path, start); }), 0);
+  }
+}
+
+// The memory check is only as good as its figure for a model: a file of 400,000 facets, loaded
+// and drawn in every display mode with sorting and culling, takes no more than
+// ModelMemoryBytes says, frame memory included, and not less than half of it (a figure far
+// too high would refuse models that fit). When the memory a model takes changes, that one function changes.
+TEST(HostileModelFile, AModelTakesNoMoreMemoryThanTheCheckCountsOn) {
+  constexpr int kFacets = 400000;
+  const std::string path = HostileFiles::Get().Write("measured.stlb", BinaryStl(kFacets, kFacets));
+  ModelStore store;
+  RasterSurface surface(800, 600);
+  ViewState view = StartViewState();
+  view.DepthSort = 1;
+  view.BackFace = 1;
+  view.Gradient = 1;
+  FrameMemory memory;
+  const std::size_t peak = test::PeakDuring([&] {
+    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole);
+    ScaleToFit(store, 800, 600);
+    for (const std::int32_t mode : {1, 2, 3}) {
+      view.DisplayType = mode;
+      RunShortPipeline(store, view, surface, memory);
+      const float angle = 0.1f;
+      RunPipeline(store, view, surface, angle, memory);
+    }
+  });
+  const std::uint64_t counted = ModelMemoryBytes(3 * kFacets, kFacets);
+  EXPECT_LE(peak, counted) << "a model takes more than the check counts on";
+  EXPECT_LE(counted, 2 * std::uint64_t{peak}) << "the check counts on far more than a model takes";
+}
+
+// A count no machine holds: refused with no limit set at all, in this process.
+TEST(HostileModelFile, ABinaryFileOfSevenHundredMillionFacetsIsRefused) {
+  const std::string path = SparseBinaryStl("huge.stlb", 700000000);
+  if (path.empty()) GTEST_SKIP() << "no sparse file of 35 GB can be made here";
+  EXPECT_EQ(RefusedKeepingTheCube(path, "huge.stlb: 700,000,000 facets need "), 0);
 }
 
 }  // namespace

@@ -64,6 +64,26 @@ TEST(IniFileSet, ChangesOnlyTheLineOfItsKey) {
   }
 }
 
+TEST(IniFileRemove, TakesOutTheKeyInItsSectionAlone) {
+  const SetCase cases[] = {
+      {"every line of the key, in any case, comments and other keys kept",
+       {"[Recent]", "; mine", "File2=a", "B=1", "file2 = b", "[Other]", "File2=c"}, "recent",
+       "File2", "",
+       {"[Recent]", "; mine", "B=1", "[Other]", "File2=c"}},
+      {"a commented-out key stays",
+       {"[Recent]", ";File1=a"}, "Recent", "File1", "",
+       {"[Recent]", ";File1=a"}},
+      {"no such section: nothing changes",
+       {"[All]", "File1=a"}, "Recent", "File1", "",
+       {"[All]", "File1=a"}},
+  };
+  for (const SetCase& c : cases) {
+    IniFile ini = IniFile::FromText(testing::JoinLines(c.before, "\r\n"));
+    ini.Remove(c.section, c.key);
+    EXPECT_EQ(ini.Lines(), c.after) << c.what;
+  }
+}
+
 TEST(IniFileSet, AWrittenValueReadsBack) {
   IniFile ini;
   ini.Set("All", "Speed", " 40");

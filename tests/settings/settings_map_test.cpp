@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "settings_test_support.h"
+#include "support/utf16_bytes.h"
 
 namespace veltra {
 namespace {
@@ -191,6 +192,10 @@ TEST(SettingsRead, RealsReadAsFourByteRealsAndWriteBackWithSevenDigits) {
       {"POV", &ViewState::POV, "12345678", 12345678.0f, "POV= 1.234568E+7"},
       {"NoLine", &ViewState::NoLine, "0.4", 0.4f, "NoLine= .4"},
       {"NoLine", &ViewState::NoLine, "x", 0.0f, "NoLine= 0"},
+      // seven digits written as read: the first save of a value is final
+      {"Angle", &ViewState::Angle, ".0096163816", 0.0096163816f, "Angle= 9.616381E-3"},
+      {"Angle", &ViewState::Angle, "9.616381E-3", 0.009616381f, "Angle= 9.616381E-3"},
+      {"POV", &ViewState::POV, "-86286350000000", -8.628635e13f, "POV=-8.628635E+13"},
   };
   for (const RealCase& c : cases) {
     IniFile in;
@@ -220,6 +225,47 @@ TEST(SettingsFileName, ALongNameIsCutTo259Characters) {
   ViewState read = StartViewState();
   ReadViewSettings(handMade, read);
   EXPECT_EQ(read.CurrentFileName, name.substr(0, 259));
+}
+
+// Reading takes the blanks and tabs around a value and one pair of quotes off it: a name that
+// has them comes back whole all the same, at the next start and every one after.
+TEST(SettingsFileName, ComesBackAsItWasWhateverItHoldsAtItsEnds) {
+  for (const std::string name : {"\"x\"", "'q'", "\"\"two\"\"", " leading.stla", "trailing.stla ",
+                                 "\ttab.stla", "a\"b.stla", "\"", "plain name.stla", ""}) {
+    ViewState view = StartViewState();
+    view.CurrentFileName = name;
+    IniFile ini;
+    WriteViewSettings(ini, view);
+    for (int run = 0; run < 2; ++run) {
+      ViewState read = StartViewState();
+      ReadViewSettings(IniFile::FromText(JoinLines(ini.Lines(), "\r\n")), read);
+      EXPECT_EQ(read.CurrentFileName, name) << "run " << run;
+      WriteViewSettings(ini, read);
+    }
+  }
+}
+
+// A file an editor saved with a byte-order mark, or as UTF-16, holds the same settings; the
+// save writes them back as UTF-8 in one [All] section, the user's other lines kept.
+TEST(SettingsFile, MarkedFilesReadTheirSettingsAndSaveOneSection) {
+  const std::u16string text = u"[All]\r\nSpeed=7\r\nCurrentFileName=/m/\u00e9t\u00e9.stla\r\nTheme=dark\r\n";
+  const std::string marked[] = {"\xEF\xBB\xBF[All]\r\nSpeed=7\r\nCurrentFileName=/m/\xC3\xA9t\xC3\xA9.stla\r\nTheme=dark\r\n",
+                                testing::Utf16Bytes(text, false), testing::Utf16Bytes(text, true)};
+  for (const std::string& bytes : marked) {
+    TempFolder folder;
+    const std::string path = folder.Write("veltra.ini", bytes);
+    IniFile ini = IniFile::Load(path);
+    ViewState view = StartViewState();
+    ReadViewSettings(ini, view);
+    EXPECT_EQ(view.Speed, 7);
+    EXPECT_EQ(view.CurrentFileName, "/m/\xC3\xA9t\xC3\xA9.stla");
+    WriteViewSettings(ini, view);
+    ASSERT_TRUE(ini.Save(path));
+    const std::string saved = ReadBytes(path);
+    EXPECT_TRUE(saved.starts_with("[All]\r\nSpeed= 7\r\n")) << saved.substr(0, 20);
+    EXPECT_EQ(saved.find("[All]", 1), std::string::npos) << "a second [All] section";
+    EXPECT_NE(saved.find("\r\nTheme=dark\r\n"), std::string::npos);
+  }
 }
 
 TEST(SettingsSave, KeepsHandEditsAndWritesEachKeyOnce) {

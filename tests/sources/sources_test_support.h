@@ -15,7 +15,18 @@
 
 #include "model/model_build.h"
 #include "model/model_store.h"
+#include "sources/load_outcome.h"
 #include "support/temp_folder.h"
+
+namespace veltra {
+
+// Outcomes print by name in failure messages.
+inline void PrintTo(LoadResult result, std::ostream* os) {
+  static const char* const kNames[] = {"ReadWhole", "ReadPartly", "NotOpened", "NotThisKind", "NoReader", "TooLarge"};
+  *os << kNames[static_cast<int>(result)];
+}
+
+}  // namespace veltra
 
 namespace veltra::test {
 

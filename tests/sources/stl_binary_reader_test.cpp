@@ -61,7 +61,7 @@ ModelStore ReadBinary(const std::string& bytes) {
   ReadStlBinaryFile(store, path);
   for (std::size_t per : {1u, 3u}) {
     ModelStore pieces = test::SampleStore();
-    ReadStlBinaryFile(pieces, path, ReadChunking{1, per, 2});
+    ReadStlBinaryFile(pieces, path, ReadChunking{1, per, 2, {}});
     EXPECT_TRUE(SameModel(store, pieces)) << "pieces of " << per << " records differ";
   }
   return store;

@@ -48,7 +48,7 @@ ModelStore ReadText(const std::string& bytes) {
   EXPECT_TRUE(SameModel(store, plain)) << "plain reading differs";
   for (std::size_t piece : {1u, 7u, 64u}) {
     ModelStore pieces = test::SampleStore();
-    ReadStlTextFile(pieces, path, ReadChunking{piece, 1, 2});
+    ReadStlTextFile(pieces, path, ReadChunking{piece, 1, 2, {}});
     EXPECT_TRUE(SameModel(store, pieces)) << "reading in pieces of " << piece << " differs";
   }
   return store;

@@ -38,10 +38,11 @@ class TempFolder {
   }
 
   // The names in the folder, e.g. to see that a failed save left no temporary file behind.
-  std::set<std::string> Names() const {
+  std::set<std::string> Names() const { return NamesIn(path_); }
+  static std::set<std::string> NamesIn(const std::filesystem::path& folder) {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
       names.insert(entry.path().filename().string());
     return names;
   }

@@ -230,5 +230,125 @@ TEST(NumberText, AgreesWithTheExactExpansion) {
   }
 }
 
+// What the files hold: rounded to the nearest, so a value whose next digit is a 5 followed by
+// more goes up, where the program's own rule would round to even.
+TEST(NearestNumberText, EveryFollowingDigitDecides) {
+  struct Row {
+    double value;
+    const char* nearest;
+    const char* rule;  // NumberText, for comparison
+  };
+  const Row rows[] = {
+      {1234566.50390625, "1234567", "1234566"},
+      {1234567.5, "1234568", "1234568"},  // an exact tie goes to even, as in the rule
+      {1234568.5, "1234568", "1234568"},
+      {1234567.5 - 0x1p-32, "1234567", "1234567"},
+      {9999999.5, "1E+7", "1E+7"},
+      {static_cast<float>(0.009616381), "9.616381E-3", "9.61638E-3"},
+      {static_cast<float>(0.0096163816), "9.616381E-3", "9.616381E-3"},
+      {0.5, ".5", ".5"},
+      {-0.05, "-.05", "-.05"},
+      {12345678, "1.234568E+7", "1.234568E+7"},
+      {0.00000012, "1.2E-7", "1.2E-7"},
+      {0.1f, ".1", ".1"},
+      {0, "0", "0"},
+      {std::numeric_limits<double>::quiet_NaN(), "0", "0"},
+      {-std::numeric_limits<double>::infinity(), "-9.999999E+998", "-9.999999E+998"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(NearestNumberText(r.value, 7), r.nearest) << r.value;
+    EXPECT_EQ(NumberText(r.value, 7), r.rule) << r.value;
+  }
+  EXPECT_EQ(SignedNearestNumberText(1000, 7), " 1000");
+  EXPECT_EQ(SignedNearestNumberText(-0.0, 7), " 0");
+  EXPECT_EQ(SignedNearestNumberText(-2.5, 7), "-2.5");
+  std::string out = "x";
+  AppendSignedNearestNumberText(out, 30, 7);
+  AppendSignedNearestNumberText(out, -30, 7);
+  EXPECT_EQ(out, "x 30-30");
+  // whole numbers of up to 15 digits come out the same either way
+  for (const double whole : {0.0, 65535.0, -2147483648.0, 999999999999999.0, 123456789012345.0})
+    EXPECT_EQ(NearestNumberText(whole, 15), NumberText(whole, 15)) << whole;
+}
+
+// The n-digit decimal nearest to x, from the full exact expansion.
+std::string ReferenceNearest(double x, int n) {
+  static char text[1000];
+  const auto result = std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 800);
+  std::string digits(1, text[0]);
+  const char* const e = std::strchr(text, 'e');
+  digits.append(static_cast<const char*>(text + 2), e);
+  int exponent = 0;
+  std::from_chars(e[1] == '+' ? e + 2 : e + 1, result.ptr, exponent);
+  const std::string rest = digits.substr(static_cast<std::size_t>(n));
+  digits.resize(static_cast<std::size_t>(n));
+  const bool aboveHalf = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+  const bool tie = rest[0] == '5' && !aboveHalf;
+  if (aboveHalf || (tie && (digits.back() - '0') % 2 == 1)) {
+    int i = n - 1;
+    while (i >= 0 && digits[static_cast<std::size_t>(i)] == '9') digits[static_cast<std::size_t>(i--)] = '0';
+    if (i < 0) {
+      digits.insert(digits.begin(), '1');
+      ++exponent;
+    } else {
+      ++digits[static_cast<std::size_t>(i)];
+    }
+  }
+  std::string decimal = x < 0 ? "-" : "";
+  decimal.append(1, digits[0]).append(".").append(digits, 1).append("e").append(std::to_string(exponent));
+  return decimal;
+}
+
+std::vector<float> RandomFloats(std::mt19937& random, int count) {
+  std::vector<float> floats;
+  while (static_cast<int>(floats.size()) < count) {
+    const auto bits = static_cast<std::uint32_t>(random());
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    if (std::isfinite(f) && f != 0) floats.push_back(f);
+  }
+  return floats;
+}
+
+TEST(NearestNumberText, AgreesWithTheExactExpansion) {
+  std::mt19937 random(20240915);
+  int failures = 0;
+  for (const float f : RandomFloats(random, 50000)) {
+    // and the doubles just beside a decimal half, where only the later digits decide
+    const double half = DecimalValueOf(ReferenceNearest(f, 8).substr(0, 9) + "5" + ReferenceNearest(f, 8).substr(10));
+    for (const double v : {static_cast<double>(f), std::nextafter(half, 0.0), std::nextafter(half, 1e300)}) {
+      const std::string text = NearestNumberText(v, 7);
+      const std::string want = ReferenceNearest(v, 7);
+      if (NumberValue(text) != DecimalValueOf(want) && ++failures <= 5)
+        ADD_FAILURE() << "value " << ReferenceDecimal(v, 17) << ": " << text << " but the nearest is " << want;
+    }
+  }
+  EXPECT_EQ(failures, 0);
+}
+
+// The promise of the files: a 4-byte real written, read back and written again gives the same
+// text, so the first save is final - for every kind of float, and for seven-digit values as
+// typed into the boxes (of which the program's own rule changed about one in 300).
+TEST(NearestNumberText, FirstWriteOfAFloatIsFinal) {
+  std::mt19937 random(7);
+  std::vector<float> values = RandomFloats(random, 100000);
+  std::uniform_int_distribution<int> digit(0, 9), power(-40, 40);
+  for (int i = 0; i < 100000; ++i) {
+    std::string typed = std::to_string(1 + digit(random) % 9) + ".";
+    for (int d = 0; d < 9; ++d) typed += static_cast<char>('0' + digit(random));
+    values.push_back(static_cast<float>(NumberValue(typed + "E" + std::to_string(power(random)))));
+  }
+  values.insert(values.end(), {std::numeric_limits<float>::max(), std::numeric_limits<float>::min(),
+                               std::numeric_limits<float>::denorm_min(), 0x1p33f, 8.589935e9f});
+  int failures = 0;
+  for (const float v : values) {
+    const std::string first = SignedNearestNumberText(v, 7);
+    const auto back = static_cast<float>(NumberValue(first));
+    const std::string second = SignedNearestNumberText(back, 7);
+    if (first != second && ++failures <= 5) ADD_FAILURE() << ReferenceDecimal(v, 9) << ": " << first << " then " << second;
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace veltra

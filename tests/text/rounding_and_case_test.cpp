@@ -41,5 +41,22 @@ TEST(AsciiCase, OnlyAsciiLettersChange) {
   EXPECT_EQ(inPlace, "az");
 }
 
+// Every byte: the 26 letters of each case, written out, change to their other case, both ends
+// of the alphabet included; the 204 other bytes stay as they are.
+TEST(AsciiCase, EveryLetterFromAToZAndNoOtherByte) {
+  const std::string lower = "abcdefghijklmnopqrstuvwxyz";
+  const std::string upper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  EXPECT_EQ(ToUpperAscii(lower), upper);
+  EXPECT_EQ(ToLowerAscii(upper), lower);
+  EXPECT_EQ(ToUpperAscii(upper), upper);
+  EXPECT_EQ(ToLowerAscii(lower), lower);
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    if (lower.find(byte) != std::string::npos || upper.find(byte) != std::string::npos) continue;
+    EXPECT_EQ(ToUpperAscii(byte), byte) << "byte " << b;
+    EXPECT_EQ(ToLowerAscii(byte), byte) << "byte " << b;
+  }
+}
+
 }  // namespace
 }  // namespace veltra

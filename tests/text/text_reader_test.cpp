@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/temp_folder.h"
+#include "support/utf16_bytes.h"
 
 namespace veltra {
 namespace {
@@ -65,6 +66,28 @@ TEST(TextReader, LineEndsFromFile) {
     EXPECT_TRUE(reader.IsOpen()) << c.name;
     EXPECT_EQ(ReadAll(reader), c.lines) << c.name;
   }
+}
+
+// Skipping a line goes exactly as far as reading it: the count of lines is the same.
+TEST(TextReader, SkippingGoesAsFarAsReading) {
+  testing::TempFolder folder;
+  for (const LineCase& c : LineCases()) {
+    TextReader fromMemory = TextReader::FromText(c.bytes);
+    TextReader fromFile(folder.Write("skip.txt", c.bytes));
+    for (TextReader* reader : {&fromMemory, &fromFile}) {
+      std::size_t skipped = 0;
+      while (!AtEndOfText(*reader)) {
+        SkipTextLine(*reader);
+        ++skipped;
+      }
+      EXPECT_EQ(skipped, c.lines.size()) << c.name;
+    }
+  }
+  TextReader reader = TextReader::FromText("one\r\ntwo\nthree");
+  SkipTextLine(reader);
+  EXPECT_EQ(ReadTextLine(reader), "two");
+  SkipTextLine(reader);
+  EXPECT_TRUE(AtEndOfText(reader));
 }
 
 // Files are read in large pieces; a line, a CR LF pair or a Ctrl-Z may straddle two of them.
@@ -143,6 +166,68 @@ TEST(TextReader, AMovedReaderGoesOnWhereItWas) {
   TextReader third = TextReader::FromText("x");
   third = std::move(second);
   EXPECT_EQ(ReadAll(third), (Lines{"three"}));
+}
+
+std::string Utf16(std::u16string_view text, bool big) { return testing::Utf16Bytes(text, big); }
+
+struct MarkCase {
+  const char* name;
+  std::string bytes;
+  TextForm form;
+  Lines read;     // with TextMarks::Read
+  Lines asBytes;  // with TextMarks::AsBytes, where it differs from the plain split of the bytes
+};
+
+const std::vector<MarkCase>& MarkCases() {
+  static const std::vector<MarkCase> cases = {
+      {"UTF-8 mark", "\xEF\xBB\xBFx*y\r\n 30 -30  1\r\n", TextForm::Utf8Marked, {"x*y", " 30 -30  1"},
+       {"\xEF\xBB\xBFx*y", " 30 -30  1"}},
+      {"UTF-8 mark alone", "\xEF\xBB\xBF", TextForm::Utf8Marked, {}, {"\xEF\xBB\xBF"}},
+      {"UTF-8 mark inside the text stays", "a\r\n\xEF\xBB\xBF" "b", TextForm::Plain, {"a", "\xEF\xBB\xBF" "b"},
+       {"a", "\xEF\xBB\xBF" "b"}},
+      {"UTF-16 little-endian", Utf16(u"[All]\r\nSpeed=7\r\n", false), TextForm::Utf16Little, {"[All]", "Speed=7"}, {}},
+      {"UTF-16 big-endian", Utf16(u"[All]\nSpeed=7", true), TextForm::Utf16Big, {"[All]", "Speed=7"}, {}},
+      {"UTF-16 beyond ASCII", Utf16(u"\u00e9t\u00e9 \u20ac\r\n\U0001F600", false), TextForm::Utf16Little,
+       {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xF0\x9F\x98\x80"}, {}},
+      {"UTF-16 Ctrl-Z ends the text", Utf16(u"a\r\nb\x1a" u"c\r\n", true), TextForm::Utf16Big, {"a", "b"}, {}},
+      {"UTF-16 broken units", Utf16(u"a\xD800" u"b\xDC00\r\n", false) + "c", TextForm::Utf16Little,
+       {"a\xEF\xBF\xBD" "b\xEF\xBF\xBD", "\xEF\xBF\xBD"}, {}},
+      {"UTF-16 mark alone", "\xFF\xFE", TextForm::Utf16Little, {}, {}},
+  };
+  return cases;
+}
+
+// Both from memory and from a file: a mark is read as it says with TextMarks::Read, kept as
+// bytes otherwise, and reported either way.
+TEST(TextReader, MarksAtTheStart) {
+  testing::TempFolder folder;
+  for (const MarkCase& c : MarkCases()) {
+    const std::string file = folder.Write("marked.txt", c.bytes);
+    TextReader fromFile(file, TextMarks::Read);
+    TextReader fromMemory = TextReader::FromText(c.bytes, TextMarks::Read);
+    EXPECT_EQ(fromFile.Form(), c.form) << c.name;
+    EXPECT_EQ(fromMemory.Form(), c.form) << c.name;
+    EXPECT_EQ(ReadAll(fromFile), c.read) << c.name;
+    EXPECT_EQ(ReadAll(fromMemory), c.read) << c.name;
+    if (c.asBytes.empty()) continue;
+    TextReader plain(file);
+    EXPECT_EQ(plain.Form(), c.form) << c.name;
+    EXPECT_EQ(ReadAll(plain), c.asBytes) << c.name;
+  }
+}
+
+// A UTF-16 file is read in pieces too: a unit, a surrogate pair or a CR LF may straddle two.
+TEST(TextReader, Utf16AcrossReadPieces) {
+  testing::TempFolder folder;
+  for (const std::size_t units : {(std::size_t{1} << 19) - 2, (std::size_t{1} << 19) - 1, std::size_t{1} << 19}) {
+    std::u16string text(units, u'x');
+    text += u"\U0001F600\r\n\u00e9\r\nend";
+    const Lines expected = {std::string(units, 'x') + "\xF0\x9F\x98\x80", "\xC3\xA9", "end"};
+    for (const bool big : {false, true}) {
+      TextReader reader(folder.Write("split16.txt", Utf16(text, big)), TextMarks::Read);
+      EXPECT_EQ(ReadAll(reader), expected) << units << " units, big-endian " << big;
+    }
+  }
 }
 
 }  // namespace

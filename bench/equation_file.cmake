@@ -1,0 +1,1 @@
+veltra_add_bench(bench_equation_file veltra_equations)

@@ -1,0 +1,3 @@
+if(TARGET veltra_qt)
+  veltra_add_bench(bench_window veltra_qt)
+endif()

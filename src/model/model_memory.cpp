@@ -1,0 +1,140 @@
+#include "model/model_memory.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
+namespace veltra {
+namespace {
+
+constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
+
+// Per point: Points and DrawPoints, a line of the listing, a frame's buffers.
+constexpr std::uint64_t kArrayBytesPerPoint = 2 * sizeof(ModelPoint);
+constexpr std::uint64_t kListingBytesPerPoint = 20;
+constexpr std::uint64_t kFrameBytesPerPoint = 72;
+// Per triangle: Triangles, a frame's buffers; its listing line depends on the point count.
+constexpr std::uint64_t kArrayBytesPerTriangle = sizeof(ModelTriangle);
+constexpr std::uint64_t kFrameBytesPerTriangle = 112;
+// "Points:", "\r\n\r\nTriangles:" and the reserved record 0 of each array.
+constexpr std::uint64_t kFixedBytes = 32 + 2 * sizeof(ModelPoint) + sizeof(ModelTriangle);
+
+std::uint64_t Digits(std::uint64_t n) {
+  std::uint64_t digits = 1;
+  for (; n >= 10; n /= 10) ++digits;
+  return digits;
+}
+
+std::uint64_t NonNegative(std::int64_t n) { return n > 0 ? static_cast<std::uint64_t>(n) : 0; }
+
+std::string ReadSmallFile(const char* path) {
+  std::string text;
+  std::FILE* f = std::fopen(path, "rb");
+  if (f == nullptr) return text;
+  char buffer[4096];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 20);)
+    text.append(buffer, n);
+  std::fclose(f);
+  return text;
+}
+
+std::optional<std::uint64_t> LeadingNumber(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return std::nullopt;
+  std::uint64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data() + start, text.data() + text.size(), value);
+  if (error != std::errc() || end == text.data() + start) return std::nullopt;
+  return value;
+}
+
+// "<key> <number> kB" as bytes.
+std::optional<std::uint64_t> KilobytesAfter(std::string_view text, std::string_view key) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    const std::string_view line = text.substr(at, end - at);
+    if (line.substr(0, key.size()) == key) {
+      const std::optional<std::uint64_t> kb = LeadingNumber(line.substr(key.size()));
+      if (kb && *kb <= kUnlimited / 1024) return *kb * 1024;
+      return std::nullopt;
+    }
+    at = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::uint64_t Left(std::uint64_t limit, std::uint64_t used) { return limit > used ? limit - used : 0; }
+
+#ifdef __linux__
+// What a resource limit of the process leaves beside what it already uses.
+std::uint64_t LeftUnderLimit(int resource, std::string_view status, std::string_view usedKey) {
+  rlimit limit{};
+  if (getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return kUnlimited;
+  const std::optional<std::uint64_t> used = StatusBytesOf(status, usedKey);
+  return Left(static_cast<std::uint64_t>(limit.rlim_cur), used.value_or(0));
+}
+
+// A memory limit of the process's control group (version 2), if it has one.
+std::uint64_t LeftInControlGroup() {
+  const std::string groups = ReadSmallFile("/proc/self/cgroup");
+  const std::size_t at = groups.find("0::");
+  if (at == std::string::npos || (at != 0 && groups[at - 1] != '\n')) return kUnlimited;
+  std::string folder = "/sys/fs/cgroup" + groups.substr(at + 3, groups.find('\n', at) - at - 3);
+  if (folder.back() != '/') folder += '/';
+  const std::optional<std::uint64_t> max = LeadingNumber(ReadSmallFile((folder + "memory.max").c_str()));
+  const std::optional<std::uint64_t> current = LeadingNumber(ReadSmallFile((folder + "memory.current").c_str()));
+  return max && current ? Left(*max, *current) : kUnlimited;
+}
+#endif
+
+}  // namespace
+
+std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles) {
+  const std::uint64_t n = NonNegative(points), m = NonNegative(triangles);
+  const std::uint64_t triangleLine = 2 + 3 * (1 + Digits(n));
+  return kFixedBytes + n * (kArrayBytesPerPoint + kListingBytesPerPoint + kFrameBytesPerPoint) +
+         m * (kArrayBytesPerTriangle + triangleLine + kFrameBytesPerTriangle);
+}
+
+std::uint64_t ModelArrayBytes(const ModelStore& store) {
+  return store.Points.capacity() * sizeof(ModelPoint) + store.DrawPoints.capacity() * sizeof(ModelPoint) +
+         store.Triangles.capacity() * sizeof(ModelTriangle);
+}
+
+std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo) {
+  return KilobytesAfter(meminfo, "MemAvailable:");
+}
+
+std::optional<std::uint64_t> StatusBytesOf(std::string_view status, std::string_view key) {
+  return KilobytesAfter(status, key);
+}
+
+std::uint64_t AvailableMemoryBytes() {
+  std::uint64_t available = MemAvailableOf(ReadSmallFile("/proc/meminfo")).value_or(kUnlimited);
+#ifdef __linux__
+  const std::string status = ReadSmallFile("/proc/self/status");
+  available = std::min(available, LeftUnderLimit(RLIMIT_AS, status, "VmSize:"));
+  available = std::min(available, LeftUnderLimit(RLIMIT_DATA, status, "VmData:"));
+  available = std::min(available, LeftInControlGroup());
+#endif
+  return available;
+}
+
+MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std::int64_t triangles,
+                             std::uint64_t alsoHeld, std::optional<std::uint64_t> available) {
+  MemoryCheck check;
+  const std::uint64_t model = ModelMemoryBytes(points, triangles);
+  check.needed = model > kUnlimited - alsoHeld ? kUnlimited : model + alsoHeld;
+  const std::uint64_t left = available.value_or(AvailableMemoryBytes());
+  const std::uint64_t returned = ModelArrayBytes(current);
+  check.available = left > kUnlimited - returned ? kUnlimited : left + returned;
+  check.fits = check.needed <= check.available;
+  return check;
+}
+
+}  // namespace veltra

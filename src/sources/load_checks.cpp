@@ -1,0 +1,54 @@
+#include "sources/load_checks.h"
+
+#include "model/model_memory.h"
+
+namespace veltra {
+namespace {
+
+void SetTooLarge(LoadOutcome& outcome, ModelCounts counts, const MemoryCheck& check) {
+  outcome.result = LoadResult::TooLarge;
+  outcome.stated = counts;
+  outcome.bytesNeeded = check.needed;
+  outcome.bytesAvailable = check.available;
+}
+
+}  // namespace
+
+std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const std::string& path,
+                                               const ReadChunking& chunking, LoadOutcome& outcome) {
+  std::uint64_t size = 0;
+  {
+    const ByteFile file(path);
+    if (!file.IsOpen()) {
+      outcome.result = LoadResult::NotOpened;
+      outcome.reason = OpenFailureReason(file.OpenError());
+      return std::nullopt;
+    }
+    size = file.Size();
+  }
+  // The bytes are held in a buffer one byte larger than the file.
+  const MemoryCheck check = CheckModelMemory(store, 0, 0, size + 1, chunking.availableMemory);
+  if (!check.fits) {
+    SetTooLarge(outcome, {}, check);
+    return std::nullopt;
+  }
+  ReadFailure failure;
+  std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
+  if (!bytes && failure.outOfMemory) {
+    SetTooLarge(outcome, {}, {false, size + 1, check.available});
+  } else if (!bytes) {
+    outcome.result = LoadResult::NotOpened;
+    outcome.reason = failure.reason;
+  }
+  return bytes;
+}
+
+bool RefuseTooLarge(const ModelStore& store, ModelCounts counts, std::uint64_t held,
+                    const ReadChunking& chunking, LoadOutcome& outcome) {
+  const MemoryCheck check = CheckModelMemory(store, counts.points, counts.triangles, held, chunking.availableMemory);
+  if (check.fits) return false;
+  SetTooLarge(outcome, counts, check);
+  return true;
+}
+
+}  // namespace veltra

@@ -1,0 +1,121 @@
+#include "sources/load_outcome.h"
+
+#include <string_view>
+
+namespace veltra {
+namespace {
+
+std::string FileNamePart(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// "1 facet", "1,055 facets".
+std::string Counted(std::int64_t n, std::string_view unit) {
+  std::string text = GroupedNumber(n) + " ";
+  text += unit;
+  if (n != 1) text += 's';
+  return text;
+}
+
+// Memory in whole MiB: what is needed rounded up, what is available rounded down, so that a
+// refusal never reads as "needs 100 MiB, 100 MiB are available".
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+std::string MiBUp(std::uint64_t bytes) {
+  return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB + (bytes % kMiB != 0 ? 1 : 0))) + " MiB";
+}
+std::string MiBDown(std::uint64_t bytes) {
+  return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB)) + " MiB";
+}
+
+bool IsTov(const LoadOutcome& o) { return o.kind == ModelFileKind::Tov; }
+
+std::string ModelSize(const LoadOutcome& o, const ModelCounts& counts) {
+  if (IsTov(o)) return Counted(counts.points, "point") + " and " + Counted(counts.triangles, "triangle");
+  return Counted(counts.triangles, "facet");
+}
+
+std::string NotThisKind(const LoadOutcome& o) {
+  switch (o.kind) {
+    case ModelFileKind::Tov:
+      return "not a TOV file (line 1 does not begin with \"zq3DModel\")";
+    case ModelFileKind::StlText:
+      return "not an STL text file (the first line does not begin with \"solid\")";
+    case ModelFileKind::Stl:
+      return "not an STL file (its size is not that of a binary STL file, and its text does not "
+             "begin with \"solid\")";
+    default:
+      return "not a model file of its kind";
+  }
+}
+
+std::string ReadPartly(const LoadOutcome& o) {
+  if (o.headerCut)
+    return "the file ends inside its header (after " + Counted(o.held, "byte") + " of 84); read " +
+           Counted(o.read.triangles, "facet");
+  switch (o.kind) {
+    case ModelFileKind::Tov:
+      return "line 2 says " + ModelSize(o, o.stated) + ", the file holds " + Counted(o.held, "line") +
+             " for them; read " + ModelSize(o, o.read);
+    case ModelFileKind::StlText:
+      return "\"endfacet\" counts " + Counted(o.stated.triangles, "facet") + ", the lines hold " +
+             GroupedNumber(o.held) + "; read " + GroupedNumber(o.read.triangles);
+    case ModelFileKind::Stl:
+      return "the file ends inside facet " + GroupedNumber(o.stated.triangles) + "; read " +
+             Counted(o.read.triangles, "facet") + ", the last one in part";
+    default:
+      return "the header says " + Counted(o.stated.triangles, "facet") + ", the file holds " +
+             GroupedNumber(o.held) + "; read " + GroupedNumber(o.read.triangles);
+  }
+}
+
+std::string TooLarge(const LoadOutcome& o) {
+  const std::string available = MiBDown(o.bytesAvailable) + " are available";
+  if (o.stated.points == 0 && o.stated.triangles == 0)
+    return "reading the file needs " + MiBUp(o.bytesNeeded) + " of memory, " + available;
+  const bool one = !IsTov(o) && o.stated.triangles == 1;
+  return ModelSize(o, o.stated) + (one ? " needs " : " need ") + MiBUp(o.bytesNeeded) + " of memory, " +
+         available;
+}
+
+}  // namespace
+
+std::string GroupedNumber(std::int64_t value) {
+  const bool negative = value < 0;
+  // The magnitude as unsigned, so that the most negative value has one too.
+  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+  std::string digits;
+  int inGroup = 0;
+  do {
+    if (inGroup == 3) {
+      digits += ',';
+      inGroup = 0;
+    }
+    digits += static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+    ++inGroup;
+  } while (magnitude != 0);
+  if (negative) digits += '-';
+  return std::string(digits.rbegin(), digits.rend());
+}
+
+std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome) {
+  const std::string name = FileNamePart(path);
+  switch (outcome.result) {
+    case LoadResult::ReadWhole:
+      return {};
+    case LoadResult::NotOpened:
+      return "Cannot open " + name + ": " + outcome.reason;
+    case LoadResult::NoReader:
+      return name + ": not a model file (.tov, .stl, .stla, .stlb)";
+    case LoadResult::NotThisKind:
+      return name + ": " + NotThisKind(outcome);
+    case LoadResult::ReadPartly:
+      return name + ": " + ReadPartly(outcome);
+    case LoadResult::TooLarge:
+      return name + ": " + TooLarge(outcome);
+  }
+  return {};
+}
+
+}  // namespace veltra

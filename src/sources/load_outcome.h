@@ -1,0 +1,55 @@
+#pragma once
+// What became of a model file: every reader and LoadModelFile says it, and the window shows it
+// in one line. The store's state after each outcome is the reader's own affair; the outcome
+// only names it.
+#include <cstdint>
+#include <string>
+
+namespace veltra {
+
+enum class LoadResult {
+  ReadWhole,    // the file held everything it states
+  ReadPartly,   // it states more than it holds: read as far as it goes, the rest as zeros
+  NotOpened,    // missing, a folder, a pipe or a device, or refused by the system
+  NotThisKind,  // opened, but it is no file of the kind its name says; the model stays
+  NoReader,     // the name has no model file extension; the model stays
+  TooLarge,     // the model would not fit in the memory the program can have; the model stays
+};
+
+// The reader an outcome comes from, which decides how its numbers are put into words.
+enum class ModelFileKind { None, Tov, StlText, StlBinary, Stl };
+
+struct ModelCounts {
+  std::int64_t points = 0;
+  std::int64_t triangles = 0;  // for STL files: the facets
+};
+
+struct LoadOutcome {
+  LoadResult result = LoadResult::ReadWhole;
+  ModelFileKind kind = ModelFileKind::None;
+  // NotOpened: the system's reason in lower case ("no such file or directory").
+  std::string reason;
+  // ReadPartly and TooLarge: the counts the file states (TOV line 2, the binary header, the
+  // facets of a text file). Zero counts with TooLarge: the file's bytes themselves do not fit.
+  ModelCounts stated;
+  // ReadPartly: what the bytes hold in full (STL: facets; TOV: lines for the two lists).
+  std::int64_t held = 0;
+  // ReadPartly: what the model was built with.
+  ModelCounts read;
+  // ReadPartly on a binary file: it ends inside its 84-byte header, after `held` bytes.
+  bool headerCut = false;
+  // TooLarge: bytes the model would need, and bytes the program could still have.
+  std::uint64_t bytesNeeded = 0;
+  std::uint64_t bytesAvailable = 0;
+};
+
+// The one-line status text: empty for ReadWhole, otherwise the file-name part of the path and
+// what happened, numbers with thousands separators, e.g.
+//   Cannot open part.stl: permission denied
+//   part.stlb: the header says 1,702,240,288 facets, the file holds 31; read 1,055
+std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome);
+
+// 1702240288 as "1,702,240,288".
+std::string GroupedNumber(std::int64_t value);
+
+}  // namespace veltra

@@ -1,0 +1,85 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace veltra {
+namespace {
+
+struct LineCase {
+  const char* name;
+  std::vector<std::string> args;
+  RunMode mode;
+  std::string modelFile;
+  std::string outputFile;
+  int width = 800, height = 600;
+  std::size_t overrides = 0;
+  const char* errorPart = "";  // a part of the reason, for refused lines
+};
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTable, ReadsAsExpected) {
+  const LineCase& c = GetParam();
+  const CommandLine line = ParseCommandLine(c.args);
+  EXPECT_EQ(line.mode, c.mode);
+  if (c.mode == RunMode::Help) return;
+  if (c.mode == RunMode::Error) {
+    EXPECT_NE(line.error.find(c.errorPart), std::string::npos) << line.error;
+    return;
+  }
+  EXPECT_EQ(line.modelFile, c.modelFile);
+  EXPECT_EQ(line.outputFile, c.outputFile);
+  EXPECT_EQ(line.width, c.width);
+  EXPECT_EQ(line.height, c.height);
+  EXPECT_EQ(line.overrides.size(), c.overrides);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineTable,
+    ::testing::Values(
+        LineCase{"nothing", {}, RunMode::Window, "", ""},
+        LineCase{"file", {"part.stl"}, RunMode::Window, "part.stl", ""},
+        LineCase{"help", {"part.stl", "--help", "--bogus"}, RunMode::Help, "", ""},
+        LineCase{"short_help", {"-h"}, RunMode::Help, "", ""},
+        LineCase{"render", {"--render", "o.png", "part.stl"}, RunMode::Render, "part.stl", "o.png"},
+        LineCase{"render_sized", {"--size", "64x48", "--render", "o.png"}, RunMode::Render, "",
+                 "o.png", 64, 48},
+        LineCase{"render_set", {"--render", "o.png", "--set", "DisplayType=2", "--set", "Gradient=1"},
+                 RunMode::Render, "", "o.png", 800, 600, 2},
+        LineCase{"set_empty_value", {"--info", "--set", "CurrentFileName="}, RunMode::Info, "", "",
+                 800, 600, 1},
+        LineCase{"info", {"--info", "a.tov"}, RunMode::Info, "a.tov", ""},
+        LineCase{"dash_file", {"--info", "--", "-odd.tov"}, RunMode::Info, "-odd.tov", ""},
+        LineCase{"unknown", {"--bogus"}, RunMode::Error, "", "", 800, 600, 0, "unknown option --bogus"},
+        LineCase{"missing_value", {"--render"}, RunMode::Error, "", "", 800, 600, 0, "needs a value"},
+        LineCase{"bad_size", {"--render", "o.png", "--size", "0x10"}, RunMode::Error, "", "", 800, 600,
+                 0, "--size"},
+        LineCase{"size_text", {"--render", "o.png", "--size", "8x8px"}, RunMode::Error, "", "", 800,
+                 600, 0, "--size"},
+        LineCase{"huge_size", {"--render", "o.png", "--size", "99999x10"}, RunMode::Error, "", "",
+                 800, 600, 0, "--size"},
+        LineCase{"size_alone", {"--size", "8x8"}, RunMode::Error, "", "", 800, 600, 0,
+                 "--size needs --render"},
+        LineCase{"set_alone", {"--set", "Speed=5"}, RunMode::Error, "", "", 800, 600, 0,
+                 "--set needs"},
+        LineCase{"set_no_equals", {"--info", "--set", "Speed"}, RunMode::Error, "", "", 800, 600, 0,
+                 "Key=Value"},
+        LineCase{"both_modes", {"--info", "--render", "o.png"}, RunMode::Error, "", "", 800, 600, 0,
+                 "exclude"},
+        LineCase{"two_files", {"a.stl", "b.stl"}, RunMode::Error, "", "", 800, 600, 0,
+                 "more than one"}),
+    [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
+
+TEST(CommandLine, UsageNamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* option : {"--render", "--size", "--set", "--info", "--help", "FILE"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace
+}  // namespace veltra

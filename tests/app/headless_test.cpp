@@ -1,0 +1,199 @@
+#include "app/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/png_pixels.h"
+#include "support/temp_folder.h"
+
+namespace veltra {
+namespace {
+
+using testing::PngPixels;
+using testing::ReadPngPixels;
+using testing::TempFolder;
+
+constexpr std::uint32_t kDarkRed = 0x800000, kYellow = 0xffff00, kRed = 0xff0000, kBlack = 0;
+
+constexpr const char* kTriangleTov = "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 10 0 0\r\n3 0 10 0\r\n1 1 2 3\r\n";
+
+struct RunResult {
+  int status = -1;
+  std::string out, err;
+};
+
+RunResult RunLine(const TempFolder& folder, const std::vector<std::string>& args) {
+  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
+  std::ostringstream out, err;
+  RunResult run;
+  run.status = RunHeadless(ParseCommandLine(args), paths, out, err);
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+struct ColorBound {
+  std::uint32_t color;
+  std::size_t least, most;
+};
+
+enum class Quadrant { TopLeft, TopRight, BottomLeft, BottomRight };
+
+// Pixels of a colour within one quarter of the picture.
+struct QuadrantBound {
+  Quadrant quadrant;
+  std::uint32_t color;
+  std::size_t least, most;
+};
+
+std::size_t CountIn(const PngPixels& png, Quadrant q, std::uint32_t color) {
+  const bool right = q == Quadrant::TopRight || q == Quadrant::BottomRight;
+  const bool bottom = q == Quadrant::BottomLeft || q == Quadrant::BottomRight;
+  std::size_t n = 0;
+  for (int y = bottom ? png.height / 2 : 0; y < (bottom ? png.height : png.height / 2); ++y)
+    for (int x = right ? png.width / 2 : 0; x < (right ? png.width : png.width / 2); ++x)
+      n += png.rgb[static_cast<std::size_t>(y * png.width + x)] == color;
+  return n;
+}
+
+// One row: a model (built in, or a fixture file), settings, and what the picture shows.
+struct RenderCase {
+  const char* name;
+  std::vector<std::string> settings;  // Key=Value, each given with --set
+  const char* fixture;                // file content written as model.tov, or nullptr
+  std::vector<ColorBound> bounds;
+  std::size_t leastColours = 1;
+  const char* dataFile = nullptr;  // a model file of tests/data instead of the fixture
+  std::vector<QuadrantBound> quadrants = {};
+};
+
+void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
+
+class RenderTable : public ::testing::TestWithParam<RenderCase> {};
+
+TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
+  const RenderCase& c = GetParam();
+  TempFolder folder;
+  std::vector<std::string> args = {"--render", folder.File("out.png"), "--size", "160x120"};
+  for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
+  if (c.fixture != nullptr) args.push_back(folder.Write("model.tov", c.fixture));
+  if (c.dataFile != nullptr) args.push_back(std::string(VELTRA_TEST_DATA "/") + c.dataFile);
+  const RunResult run = RunLine(folder, args);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const PngPixels png = ReadPngPixels(folder.File("out.png"));
+  ASSERT_EQ(png.width, 160);
+  ASSERT_EQ(png.height, 120);
+  for (const ColorBound& b : c.bounds) {
+    const std::size_t n = png.Count(b.color);
+    EXPECT_GE(n, b.least) << std::hex << b.color;
+    EXPECT_LE(n, b.most) << std::hex << b.color;
+  }
+  EXPECT_GE(png.Histogram().size(), c.leastColours);
+  for (const QuadrantBound& b : c.quadrants) {
+    const std::size_t n = CountIn(png, b.quadrant, b.color);
+    EXPECT_GE(n, b.least) << "quadrant " << static_cast<int>(b.quadrant);
+    EXPECT_LE(n, b.most) << "quadrant " << static_cast<int>(b.quadrant);
+  }
+}
+
+constexpr std::size_t kQuarter = 80 * 60;
+// An L: a bar up the left, its foot along the bottom to the right; nothing in the top right.
+const std::vector<QuadrantBound> kShowsAnL = {
+    {Quadrant::TopLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomRight, kDarkRed, 400, kQuarter},
+    {Quadrant::TopRight, kDarkRed, 0, 0}};
+// The same turned upside down, a Γ: the foot along the top.
+const std::vector<QuadrantBound> kShowsAGamma = {
+    {Quadrant::TopLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomLeft, kDarkRed, 400, kQuarter},
+    {Quadrant::TopRight, kDarkRed, 400, kQuarter},
+    {Quadrant::BottomRight, kDarkRed, 0, 0}};
+
+constexpr std::size_t kAll = 160 * 120;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RenderTable,
+    ::testing::Values(
+        RenderCase{"cube_as_stored", {}, nullptr,
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
+        RenderCase{"cube_lines", {"DisplayType=2"}, nullptr, {{kDarkRed, 0, 0}, {kYellow, 100, 2000}}},
+        RenderCase{"cube_points", {"DisplayType=1"}, nullptr,
+                   {{kRed, 8, 400}, {kDarkRed, 0, 0}, {kYellow, 0, 0}}},
+        RenderCase{"cube_no_line", {"NoLine=1"}, nullptr, {{kYellow, 0, 0}, {kDarkRed, 2000, 9000}}},
+        RenderCase{"red_lines", {"DisplayType=2", "LineColor=255"}, nullptr,
+                   {{kRed, 100, 2000}, {kYellow, 0, 0}}},
+        RenderCase{"sphere_gradient", {"ModelType=2", "Gradient=1"}, nullptr, {}, 20},
+        RenderCase{"tov_file", {}, kTriangleTov, {{kDarkRed, 1000, 9000}, {kYellow, 100, 1000}}},
+        RenderCase{"key_in_other_case", {"displaytype=2"}, nullptr, {{kDarkRed, 0, 0}}},
+        // An STL part wound counter-clockwise seen from +z: its front faces are drawn, y up.
+        RenderCase{"stl_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part.stla", kShowsAnL},
+        RenderCase{"stl_part_y_up_in_perspective", {"Projection=1", "POV=300"}, nullptr,
+                   {{kDarkRed, 2000, 6000}}, 1, "app_l_part.stla", kShowsAnL},
+        // The same coordinates in a TOV file keep y down the screen.
+        RenderCase{"tov_part_y_down", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part.tov", kShowsAGamma}),
+    [](const ::testing::TestParamInfo<RenderCase>& row) { return std::string(row.param.name); });
+
+TEST(Headless, WritesNothingButThePicture) {
+  TempFolder folder;
+  const std::string ini = "[All]\r\nModelType=4\r\nCurrentFileName=/nowhere/x.tov\r\n";
+  const std::string equations = "x+y\r\nmine\r\n 1 -1  1\r\n 1 -1  1\r\n----\r\n";
+  folder.Write("veltra.ini", ini);
+  folder.Write("equations.txt", equations);
+  const std::string model = folder.Write("model.tov", kTriangleTov);
+  ASSERT_EQ(RunLine(folder, {"--render", folder.File("out.png"), "--set", "ModelType=3"}).status, 0);
+  ASSERT_EQ(RunLine(folder, {"--info", model}).status, 0);
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"equations.txt", "model.tov", "out.png",
+                                                     "veltra.ini"}));
+  EXPECT_EQ(testing::ReadBytes(folder.File("veltra.ini")), ini);
+  EXPECT_EQ(testing::ReadBytes(folder.File("equations.txt")), equations);
+}
+
+TEST(Headless, InfoPrintsThePanelTextWithLinuxLineEnds) {
+  TempFolder folder;
+  const RunResult run = RunLine(folder, {"--info", folder.Write("tri.tov", kTriangleTov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, 48), "Model: <file>\ntri.tov\n\nPoints:  3\nTriangles:  1\n");
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  EXPECT_NE(run.out.find("\n\nTriangles:\n 1 2 3\n"), std::string::npos) << run.out;
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the temporary folder
+  const char* errorPart;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(HeadlessFailures, SayWhyAndFail) {
+  TempFolder folder;
+  std::vector<std::string> args;
+  for (std::string a : GetParam().args) {
+    if (a[0] == '@') a = folder.File(a.substr(1));
+    args.push_back(a);
+  }
+  const RunResult run = RunLine(folder, args);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(GetParam().errorPart), std::string::npos) << run.err;
+  EXPECT_FALSE(std::filesystem::exists(folder.File("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessFailures,
+    ::testing::Values(
+        FailureCase{"missing_model", {"--render", "@out.png", "@gone.stla"}, "Cannot open gone.stla"},
+        FailureCase{"unknown_key", {"--render", "@out.png", "--set", "Colour=1"}, "Colour"},
+        FailureCase{"unwritable_picture", {"--render", "@no/such/folder/out.png"}, "Cannot write"},
+        FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"}),
+    [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace veltra

@@ -1,0 +1,202 @@
+// The File menu, the open and save dialogs and dropped files on the real window (Qt's offscreen
+// platform).
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+#include <string>
+
+#include "qt/graphic_area.h"
+#include "qt/main_window.h"
+#include "qt_test_application.h"
+#include "when_dialog_opens.h"
+
+namespace veltra {
+namespace {
+
+const std::string kTriangleTov = "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 100 0 0\r\n3 0 100 0\r\n1 1 2 3\r\n";
+
+class FileMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TestApplication();
+    ASSERT_TRUE(folder_.isValid());
+  }
+  void TearDown() override {
+    if (window_ && window_->isVisible()) window_->close();
+  }
+
+  QString Write(const QString& name, const std::string& bytes) {
+    QFile file(folder_.filePath(name));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return file.fileName();
+  }
+
+  void Start(const std::string& settings = "[All]\r\nPowerOn=0\r\n") {
+    Write(QStringLiteral("veltra.ini"), settings);
+    window_ = std::make_unique<MainWindow>(
+        ProgramPaths{folder_.filePath("veltra.ini").toStdString(),
+                     folder_.filePath("equations.txt").toStdString()});
+    window_->Start();
+  }
+
+  QMenu* FileMenu() const { return window_->menuBar()->findChild<QMenu*>(); }
+
+  // The File menu as it reads: item texts, "-" for a separator.
+  QStringList MenuTexts() const {
+    QStringList texts;
+    for (QAction* item : FileMenu()->actions())
+      texts << (item->isSeparator() ? QStringLiteral("-") : item->text());
+    return texts;
+  }
+
+  // Sends a drag of `data` into `target` and drops it there; true when the window took it.
+  bool Drop(QWidget* target, QMimeData* data) {
+    const QPointF at(5, 5);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QApplication::processEvents();
+    return drop.isAccepted();
+  }
+
+  const ViewState& View() const { return window_->App().State().View; }
+
+  QTemporaryDir folder_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+TEST_F(FileMenuTest, OpenThenTheRecentFilesThenSavePictureThenExit) {
+  const QString a = Write(QStringLiteral("a&b.tov"), kTriangleTov);
+  Start("[All]\r\nPowerOn=0\r\n[Recent Files]\r\nFile1=" + a.toStdString() + "\r\n");
+  EXPECT_EQ(MenuTexts().join(QLatin1Char('|')).toStdString(),
+            "Open...|-|&1 " + QString(a).replace("&", "&&").toStdString() +
+                "|-|Save Picture...|-|E&xit");
+  EXPECT_EQ(window_->CommandAction(803)->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+
+  // A file opened goes first; choosing an item opens its file.
+  const QString b = Write(QStringLiteral("b.tov"), kTriangleTov);
+  window_->App().OpenDroppedFile(b.toStdString());
+  QApplication::processEvents();
+  const QStringList texts = MenuTexts();
+  ASSERT_EQ(texts.size(), 8);
+  EXPECT_EQ(texts[2], QStringLiteral("&1 ") + b);
+  FileMenu()->actions()[3]->trigger();
+  EXPECT_EQ(View().CurrentFileName, a.toStdString());
+  EXPECT_EQ(View().ModelType, 4);
+  QApplication::processEvents();  // the item that ran goes only now
+  EXPECT_EQ(MenuTexts()[2], QStringLiteral("&1 ") + QString(a).replace("&", "&&"));
+}
+
+TEST_F(FileMenuTest, ADroppedFileOpensWhereverItLands) {
+  Start("[All]\r\nPowerOn=0\r\nModelType=3\r\n");  // the equation editor's boxes are shown
+  const QString part = Write(QStringLiteral("part.tov"), kTriangleTov);
+  auto* text = new QMimeData;
+  text->setText(QStringLiteral("just some text"));
+  EXPECT_FALSE(Drop(window_.get(), text));
+  auto* remote = new QMimeData;
+  remote->setUrls({QUrl(QStringLiteral("https://example.org/part.stl"))});
+  EXPECT_FALSE(Drop(window_->findChild<GraphicArea*>(), remote));
+  EXPECT_EQ(View().ModelType, 3);
+
+  auto* files = new QMimeData;
+  files->setUrls({QUrl(QStringLiteral("https://example.org/x.stl")), QUrl::fromLocalFile(part),
+                  QUrl::fromLocalFile(folder_.filePath("second.tov"))});
+  // On an editor box too: the box takes dropped text, not files.
+  auto* box = window_->findChild<QLineEdit*>(QStringLiteral("edit520"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_TRUE(Drop(box, files));
+  EXPECT_EQ(View().ModelType, 4);
+  EXPECT_EQ(View().CurrentFileName, part.toStdString());
+  EXPECT_EQ(window_->App().State().Model.PointCount(), 3);
+  delete text;
+  delete remote;
+  delete files;
+}
+
+TEST_F(FileMenuTest, TheOpenDialogListsModelFilesInAnyCase) {
+  Start();
+  for (const char* name : {"a.tov", "B.STL", "c.Stla", "d.stlb", "notes.txt"})
+    Write(QString::fromLatin1(name), kTriangleTov);
+  window_->App().State().View.CurrentFileName = folder_.filePath("a.tov").toStdString();
+  QStringList listed;
+  WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex dir = model->index(folder_.path());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(dir) >= 4; }, 3000));
+    QTest::qWait(50);  // the rest of the folder, had the filter let it through
+    for (int row = 0; row < model->rowCount(dir); ++row) {
+      const QModelIndex item = model->index(row, 0, dir);
+      if (item.flags() & Qt::ItemIsEnabled) listed << item.data().toString();
+    }
+    dialog->reject();
+  });
+  window_->CommandAction(803)->trigger();
+  listed.sort();
+  EXPECT_EQ(listed.join(QLatin1Char(' ')).toStdString(), "B.STL a.tov c.Stla d.stlb");
+}
+
+TEST_F(FileMenuTest, SavePictureWritesTheGraphicAreaAsPng) {
+  Start();
+  QString proposed;
+  const QString target = folder_.filePath("shot");  // ".png" is added
+  WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("png"));
+    proposed = dialog->selectedFiles().value(0);
+    dialog->selectFile(target);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window_->CommandAction(804)->trigger();
+  EXPECT_TRUE(proposed.endsWith(QStringLiteral("/veltra.png"))) << proposed.toStdString();
+  // Read back by Qt's own PNG reader: every pixel as the graphic area holds it.
+  const QImage saved(target + QStringLiteral(".png"));
+  const RasterSurface& shown = window_->findChild<GraphicArea*>()->Surface();
+  ASSERT_EQ(saved.size(), QSize(shown.width(), shown.height()));
+  int differing = 0;
+  for (int y = 0; y < saved.height(); ++y)
+    for (int x = 0; x < saved.width(); ++x) {
+      const QRgb p = saved.pixel(x, y);
+      const auto v = static_cast<std::uint32_t>(shown.pixel(x, y));
+      differing += qRed(p) != static_cast<int>(v & 0xff) ||
+                   qGreen(p) != static_cast<int>((v >> 8) & 0xff) ||
+                   qBlue(p) != static_cast<int>((v >> 16) & 0xff);
+    }
+  EXPECT_EQ(differing, 0);
+}
+
+TEST_F(FileMenuTest, ASaveThatFailsSaysWhyInABox) {
+  Start();
+  QString message;
+  WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
+    dialog->selectFile(folder_.filePath("missing/shot.png"));
+    WhenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+      message = box->text();
+      box->accept();
+    });
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  window_->CommandAction(804)->trigger();
+  EXPECT_EQ(message, QStringLiteral("Cannot save shot.png: no such file or directory"));
+}
+
+}  // namespace
+}  // namespace veltra
