@@ -259,6 +259,48 @@ BENCHMARK_CAPTURE(OneStep, sort_mesh1m, Model::kMesh1m, Step::kSort)->Unit(bench
 BENCHMARK_CAPTURE(OneStep, cull_mesh1m, Model::kMesh1m, Step::kCull)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(OneStep, project_mesh1m, Model::kMesh1m, Step::kProject)->Unit(benchmark::kMillisecond);
 
+// The laboratory's switches on the same turning frame: the depth-tested picture, painter's
+// picture with the map of its errors (both pictures and their comparison), shading, and the
+// stage read-out's clock and counts.
+void FrameWith(benchmark::State& state, Model m, std::int32_t ViewState::*on) {
+  ModelStore store = Built(m);
+  ViewState view = FrameView(3);
+  view.*on = 1;
+  RasterSurface surface(kWidth, kHeight);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
+  for (auto _ : state) {
+    RunPipeline(store, view, surface, view.Angle, memory);
+    benchmark::DoNotOptimize(surface.data());
+  }
+  state.counters["triangles"] = static_cast<double>(store.TriangleCount());
+}
+BENCHMARK_CAPTURE(FrameWith, mesh1m_depth_test, Model::kMesh1m, &ViewState::DepthTest)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, mesh1m_painter_errors, Model::kMesh1m, &ViewState::PainterErrors)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, mesh1m_shading, Model::kMesh1m, &ViewState::Shading)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, mesh1m_stage_readout, Model::kMesh1m, &ViewState::StageReadout)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, sphere_depth_test, Model::kSphere, &ViewState::DepthTest)
+    ->Unit(benchmark::kMillisecond);
+// The drawing alone of the frame above, as DrawOnly times painter's.
+void DrawWith(benchmark::State& state, Model m, std::int32_t ViewState::*on) {
+  ModelStore store = Built(m);
+  ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
+  view.*on = 1;
+  for (auto _ : state) {
+    DrawModel(store, view, surface, memory);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+BENCHMARK_CAPTURE(DrawWith, mesh1m_depth_test, Model::kMesh1m, &ViewState::DepthTest)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace veltra
 

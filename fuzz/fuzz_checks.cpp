@@ -214,12 +214,22 @@ void RunFrames(ModelStore& store) {
       view.RotateX = view.BackFace;
       view.RotateY = view.DepthSort;
       view.RotateZ = view.Projection;
+      // The laboratory's switches ride on the same rows: the depth test with and without the
+      // map of painter's errors, shading and the stage read-out.
+      view.DepthTest = view.Gradient;
+      view.PainterErrors = view.Markers;
+      view.Shading = view.Projection;
+      view.StageReadout = view.DepthSort;
       const std::uint64_t shown = surface.showCount();
       RunShortPipeline(store, view, surface, memory);
       CheckFrame(store, view, sums, pointsSize, trianglesSize);
       RunPipeline(store, view, surface, angle, memory);
       CheckFrame(store, view, sums, pointsSize, trianglesSize);
       FUZZ_CHECK(surface.showCount() >= shown + 2);
+      const std::int64_t pixels = static_cast<std::int64_t>(kSurfaceWidth) * kSurfaceHeight;
+      FUZZ_CHECK(view.PainterErrors == 0 ? memory.stats.errorPixels == -1
+                                         : memory.stats.errorPixels >= 0 &&
+                                               memory.stats.errorPixels <= pixels);
     }
   }
 }

@@ -53,6 +53,8 @@ void CheckSame(const Settings& a, const Settings& b, bool exact) {
              p.TriangleColor == q.TriangleColor);
   FUZZ_CHECK(p.Markers == q.Markers && p.PointSize == q.PointSize &&
              p.Projection == q.Projection && p.DataDisplay == q.DataDisplay);
+  FUZZ_CHECK(p.DepthTest == q.DepthTest && p.PainterErrors == q.PainterErrors &&
+             p.Shading == q.Shading && p.StageReadout == q.StageReadout);
   FUZZ_CHECK(p.CurrentFileName == q.CurrentFileName);
   FUZZ_CHECK(p.CurrentEquationIndex == q.CurrentEquationIndex);
   FUZZ_CHECK(p.CustomColors == q.CustomColors);

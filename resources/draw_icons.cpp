@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QRadialGradient>
 #include <QString>
 #include <QTransform>
 #include <cmath>
@@ -327,6 +328,47 @@ void Arrow(QPainter& p, double degrees) {
   p.restore();
 }
 
+// Depth Test: two triangles that pass through each other, each nearer on its own side of the
+// line where they meet.
+void DepthTest(QPainter& p) {
+  Fill(p, Closed({{1.5, 13.5}, {6.5, 2}, {11.5, 13.5}}), kBlue);
+  Fill(p, Closed({{4.5, 13.5}, {9.5, 2}, {14.5, 13.5}}), kRed);
+  Fill(p, Closed({{4.5, 13.5}, {8, 5.45}, {8, 13.5}}), kBlue, 0.8);
+}
+
+// Errors: a near triangle painted under a far one; what painter's order gets wrong in magenta.
+void PainterErrors(QPainter& p) {
+  Fill(p, Closed({{1.5, 13.5}, {6.5, 2}, {11.5, 13.5}}), kBlue);
+  Fill(p, Closed({{4.5, 13.5}, {9.5, 2}, {14.5, 13.5}}), kRed);
+  p.setPen(RoundPen(kContour, 0.8));
+  p.setBrush(QColor(255, 0, 255));
+  p.drawPath(Closed({{4.5, 13.5}, {8, 5.45}, {11.5, 13.5}}));
+}
+
+// Shading: a ball lit from the viewer's side.
+void Shading(QPainter& p) {
+  QRadialGradient light(QPointF(6, 5.5), 8);
+  light.setColorAt(0.0, QColor(255, 190, 170));
+  light.setColorAt(0.45, kRed);
+  light.setColorAt(1.0, QColor(90, 20, 14));
+  Fill(p, Circle({8, 8}, 6.5), light);
+}
+
+// Stages: the time of each stage as a bar.
+void Stages(QPainter& p) {
+  Fill(p, Rect(1.5, 9, 3, 5), kTeal);
+  Fill(p, Rect(5.5, 3, 3, 11), kOrange);
+  Fill(p, Rect(9.5, 7, 3, 7), kPurple);
+  Strokes(p, {Line({{0.8, 14.5}, {15.2, 14.5}})}, kSteel, 0.8);
+}
+
+// Replay: triangles laid down one after another, the next one coming.
+void Replay(QPainter& p) {
+  Fill(p, Closed({{1.5, 13.5}, {4.5, 8}, {7.5, 13.5}}), QColor(176, 52, 40));
+  Fill(p, Closed({{4.5, 8}, {7.5, 13.5}, {10.5, 8}}), kRed);
+  Fill(p, Closed({{9, 1.5}, {15, 5}, {9, 8.5}}), kGreen);
+}
+
 // The window icon: the program's own picture, a dark red cube with yellow edges on black.
 void WindowIcon(QPainter& p) {
   p.setPen(Qt::NoPen);
@@ -399,6 +441,11 @@ int main(int argc, char** argv) {
       {"righthand", [](QPainter& p) { Arrow(p, 0); }},
       {"uphand", [](QPainter& p) { Arrow(p, -90); }},
       {"downhand", [](QPainter& p) { Arrow(p, 90); }},
+      {"depth", DepthTest},
+      {"errors", PainterErrors},
+      {"shading", Shading},
+      {"stages", Stages},
+      {"replay", Replay},
   };
   bool ok = true;
   for (const auto& [name, draw] : icons) ok = Save(folder, name, 16, draw) && ok;

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "app/drawing.h"
+#include "app/replay.h"
 #include "text/rounding.h"
 
 namespace veltra {
@@ -47,7 +48,8 @@ int TimingBarPosition(std::uint64_t work, std::uint64_t pause) {
 void AnimationTick(ProgramState& state, Shell& shell) {
   state.LastTickStamp = Elapsed(shell.TimeStamp(), state.LastTickStamp);
   const std::uint64_t start = shell.TimeStamp();
-  if (state.View.PowerOn != 0) AnimateStep(state, shell);
+  // A replay in progress takes the ticks; the model turns again once it is done.
+  if (!AdvanceReplay(state, shell) && state.View.PowerOn != 0) AnimateStep(state, shell);
   const std::uint64_t work = Elapsed(shell.TimeStamp(), start);
   shell.SetStatusText(2, TimingReadoutText(work, state.LastTickStamp));
   shell.SetTimingBarPosition(TimingBarPosition(work, state.LastTickStamp));

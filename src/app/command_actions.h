@@ -42,6 +42,19 @@ void ToggleAndRedraw(CommandCall& call) {
   RedrawAndDescribe(call.state, call.shell);
 }
 void ToggleNoLine(CommandCall& call);
+// A laboratory switch: off when it holds anything but 0, else on; then drawn anew, with the
+// status bar's read-outs started again (lab_commands.cpp).
+void FlipLabSwitch(CommandCall& call, std::int32_t& value);
+template <std::int32_t ViewState::*field>
+void ToggleLabSwitch(CommandCall& call) {
+  FlipLabSwitch(call, call.View().*field);
+}
+template <std::int32_t ViewState::*field>
+bool LabSwitchOn(const ViewState& view) {
+  return view.*field != 0;
+}
+// "Replay" (replay.cpp).
+void StartReplay(CommandCall& call);
 template <std::int32_t displayType>
 void ShowDisplayType(CommandCall& call) {
   call.View().DisplayType = displayType;

@@ -41,7 +41,7 @@ enum class CommandId : std::int32_t {
   MoveUp = 237,
   MoveDown = 238,
   DeleteEquation = 239,
-  // Reserved for switches and buttons still to come; no row yet.
+  // The laboratory's switches and the replay.
   DepthTest = 240,
   PainterErrors = 241,
   Shading = 242,

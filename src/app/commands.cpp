@@ -2,6 +2,7 @@
 
 #include "app/command_actions.h"
 #include "app/command_table.h"
+#include "app/replay.h"
 #include "app/settings_routine.h"
 
 namespace veltra {
@@ -9,6 +10,7 @@ namespace veltra {
 void RunCommand(ProgramState& state, Shell& shell, const ProgramPaths& paths, int id) {
   const CommandRow* row = FindCommand(id);
   if (!row || !row->run) return;
+  if (row->id != CommandId::Replay) StopReplay(state, shell);
   const std::int32_t displayType = state.View.DisplayType;
   CommandCall call{state, shell, paths, static_cast<CommandId>(id)};
   row->run(call);

@@ -2,19 +2,27 @@
 
 #include <algorithm>
 
+#include "app/frame_readout.h"
 #include "model/model_store.h"
 #include "pipeline/pipeline.h"
 
 namespace veltra {
 
+void AfterFrame(ProgramState& state, Shell& shell) {
+  state.Replay.running = false;
+  ShowFrameReadout(state, shell);
+}
+
 void Draw(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
+  AfterFrame(state, shell);
 }
 
 void DrawAgain(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   DrawModel(state.Model, state.View, shell.GraphicSurface(), state.Frame);
+  AfterFrame(state, shell);
 }
 
 void FitAndDraw(ProgramState& state, Shell& shell) {
@@ -22,11 +30,13 @@ void FitAndDraw(ProgramState& state, Shell& shell) {
   const ShellSize size = shell.GraphicSize();
   ScaleToFit(state.Model, size.width, size.height);
   RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
+  AfterFrame(state, shell);
 }
 
 void AnimateStep(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   RunPipeline(state.Model, state.View, shell.GraphicSurface(), state.View.Angle, state.Frame);
+  AfterFrame(state, shell);
 }
 
 void ApplyBackColor(ProgramState& state, Shell& shell) {

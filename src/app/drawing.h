@@ -14,6 +14,8 @@ void DrawAgain(ProgramState& state, Shell& shell);
 void FitAndDraw(ProgramState& state, Shell& shell);
 // RunPipeline with Angle: one animated frame.
 void AnimateStep(ProgramState& state, Shell& shell);
+// What follows every frame drawn: a replay ends, the status bar's read-outs follow the frame.
+void AfterFrame(ProgramState& state, Shell& shell);
 // The graphic area's background := CurrentBackColor.
 void ApplyBackColor(ProgramState& state, Shell& shell);
 // Restarts the animation timer with the period Speed (at least 1 ms).

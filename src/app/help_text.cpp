@@ -1,6 +1,9 @@
 #include "app/help_text.h"
 
 #include <array>
+#include <vector>
+
+#include "app/info_panel.h"
 
 namespace veltra {
 namespace {
@@ -34,18 +37,38 @@ constexpr std::array<const char*, 26> kHelpLines{
     "     Plot paramenters are: XMax, XMin, XStep and then YMax, YMin, YStep",
 };
 
-}  // namespace
+// Comes after the empty line that ends the "Display:" block.
+constexpr std::size_t kLabBlockAt = 15;
+constexpr std::array<const char*, 7> kLabLines{
+    "Laboratory:",
+    "     Depth Test: the nearest surface in every pixel, instead of painter's order",
+    "     Errors: the pixels painter's order gets wrong, in magenta",
+    "     Shading: surfaces shaded by their angle to the viewer",
+    "     Stages: frames per second and the time of every stage",
+    "     Replay: the frame drawn again one triangle or point at a time",
+    "",
+};
 
-std::string HelpText() {
+std::string Lines(bool lab) {
+  std::vector<const char*> lines(kHelpLines.begin(), kHelpLines.end());
+  if (lab) lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(kLabBlockAt), kLabLines.begin(), kLabLines.end());
   std::string text;
-  for (std::size_t i = 0; i < kHelpLines.size(); ++i) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
     if (i > 0) text += "\r\n";
-    text += kHelpLines[i];
+    text += lines[i];
   }
   text += "\r\n\r\n";
   return text;
 }
 
-void DisplayHelp(Shell& shell) { shell.ShowMessage(HelpText(), kHelpTitle, true); }
+}  // namespace
+
+std::string HelpText() { return Lines(false); }
+
+std::string HelpText(const ViewState& view) { return Lines(AnyLabSwitchOn(view)); }
+
+void DisplayHelp(Shell& shell, const ViewState& view) {
+  shell.ShowMessage(HelpText(view), kHelpTitle, true);
+}
 
 }  // namespace veltra

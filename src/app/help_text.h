@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "model/view_state.h"
 
 namespace veltra {
 
@@ -9,7 +10,9 @@ inline constexpr const char* kHelpTitle = "Veltra - 3D Graphics Laboratory";
 
 // The operating instructions: lines joined by CR LF, then two more CR LF.
 std::string HelpText();
+// The same, with a block on the laboratory's switches after "Display:" while one is on.
+std::string HelpText(const ViewState& view);
 // Shows them in a box without owner, so the main window stays usable meanwhile.
-void DisplayHelp(Shell& shell);
+void DisplayHelp(Shell& shell, const ViewState& view);
 
 }  // namespace veltra

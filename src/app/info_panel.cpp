@@ -46,6 +46,11 @@ void AddNumberLine(std::string& out, const char* label, double value, int digits
 
 }  // namespace
 
+bool AnyLabSwitchOn(const ViewState& view) {
+  return view.DepthTest != 0 || view.PainterErrors != 0 || view.Shading != 0 ||
+         view.StageReadout != 0;
+}
+
 std::string FileNamePart(const std::string& path) {
   if (path.size() > 260) return {};
   const std::size_t slash = path.rfind('/');
@@ -74,6 +79,13 @@ std::string InfoPanelText(const ProgramState& state) {
   AppendTextLine(out, "");
   AddLine(out, "Gradient: ", OnOff(view.Gradient));
   AddLine(out, "Markers: ", OnOff(view.Markers));
+  if (AnyLabSwitchOn(view)) {
+    AppendTextLine(out, "");
+    AddLine(out, "Depth Test: ", OnOff(view.DepthTest));
+    AddLine(out, "Painter's Errors: ", OnOff(view.PainterErrors));
+    AddLine(out, "Shading: ", OnOff(view.Shading));
+    AddLine(out, "Stage Read-out: ", OnOff(view.StageReadout));
+  }
   AppendTextLine(out, "");
   AddNumberLine(out, "Speed: ", view.Speed, kWholeDigits);
   AddNumberLine(out, "Angle: ", view.Angle, kRealDigits);

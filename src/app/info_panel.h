@@ -7,6 +7,8 @@
 
 namespace veltra {
 
+// A switch of the laboratory is on: the panel and the help then tell of them all.
+bool AnyLabSwitchOn(const ViewState& view);
 // The summary lines, each followed by CR LF, so that the panel's whole text is this followed
 // directly by the model listing.
 std::string InfoPanelText(const ProgramState& state);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/drawing.h"
 #include "app/info_panel.h"
 #include "model/model_store.h"
 #include "pipeline/pipeline.h"
@@ -69,6 +70,7 @@ void ResizeDialog(ProgramState& state, Shell& shell) {
   surface.SetBackColor(view.CurrentBackColor);
   ScaleToFit(state.Model, area.width, area.height);
   RunShortPipeline(state.Model, view, surface, state.Frame);
+  AfterFrame(state, shell);
   shell.SuspendRedraw(false);
   DisplayInfo(state, shell);
 }

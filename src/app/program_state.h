@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lab_state.h"
 #include "equations/equation_list.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
@@ -32,6 +33,9 @@ struct ProgramState {
   std::string LastPictureFile;
   // Time-stamp counter at the end of the previous tick; during a tick, the pause before it.
   std::uint64_t LastTickStamp = 0;
+  // The stage read-out's frames since it last showed, and the replay in progress.
+  StageWindow Stages;
+  ReplayState Replay;
 
   // What the window shows now, so that the routines never talk to controls that are gone.
   bool GraphicAreaExists = false;    // from the first layout pass on

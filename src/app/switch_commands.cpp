@@ -48,7 +48,7 @@ void ToggleDataPanel(CommandCall& call) {
   ResizeDialog(call.state, call.shell);
 }
 
-void ShowHelp(CommandCall& call) { DisplayHelp(call.shell); }
+void ShowHelp(CommandCall& call) { DisplayHelp(call.shell, call.View()); }
 
 void ExitProgram(CommandCall& call) { call.shell.CloseWindow(); }
 

@@ -20,6 +20,10 @@ ViewState StartViewState() {
   v.Markers = 0;
   v.NoLine = 0;
   v.DataDisplay = 1;
+  v.DepthTest = 0;
+  v.PainterErrors = 0;
+  v.Shading = 0;
+  v.StageReadout = 0;
   v.LineColor = 65535;  // yellow
   v.PointColor = 255;   // red
   v.TriangleColor = 128;  // dark red

@@ -8,6 +8,7 @@
 #include "model/check.h"
 #include "pipeline/band_painting.h"
 #include "pipeline/draw_list.h"
+#include "pipeline/shading.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -38,9 +39,8 @@ struct Corners {
   }
 };
 
-void PrepareTriangles(const ModelStore& store, const Corners& corners, std::size_t begin,
-                      std::size_t end, std::vector<PixelTriangle>& out) {
-  const TriangleStyle style = StyleOf(corners.view);
+void PrepareTriangles(const ModelStore& store, const Corners& corners, const TriangleStyle& style,
+                      std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
   out.clear();
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
@@ -181,10 +181,11 @@ void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory
   if (view.DisplayType != 2 && view.DisplayType != 3) return;
   PackScreenCoords(store, memory.coords);
   const Corners corners{view, memory.coords};
+  const TriangleStyle style = FrameStyleOf(store, view, memory);
   memory.triangleChunks = ForEachNumberedPiece(
       1, std::max<std::size_t>(store.Triangles.size(), 1), kGrain, memory.triangleLists,
       [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
-        PrepareTriangles(store, corners, b, e, out);
+        PrepareTriangles(store, corners, style, b, e, out);
       });
 }
 

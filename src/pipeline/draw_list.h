@@ -49,8 +49,9 @@ inline SurfacePoint CornerOf(const ModelStore& store, const ViewState& view, std
           static_cast<float>(static_cast<double>(view.GraphicCentreY) + sy)};
 }
 
-// Outline and fill of the triangles in the current mode; drawn tells whether a triangle with
-// the given facing appears at all.
+// Outline and fill of the triangles in the current mode, for triangle j of Triangles; drawn
+// tells whether a triangle with the given facing appears at all. With shading, the fills come
+// from the frame's shaded colours (see shading.h), and hidden lines take the shaded fill.
 struct TriangleStyle {
   bool surfaces = false;
   bool cull = false;
@@ -58,12 +59,16 @@ struct TriangleStyle {
   bool noLine = false;
   std::int32_t lineColor = 0;
   std::int32_t triangleColor = 0;
+  const std::int32_t* shadedFills = nullptr;  // indexed like Triangles, or none
 
   bool drawn(const ModelTriangle& t) const { return !cull || t.facing > 0; }
-  std::int32_t fill(const ModelTriangle& t) const {
+  std::int32_t fill(const ModelTriangle& t, std::size_t j) const {
+    if (shadedFills != nullptr) return shadedFills[j];
     return gradient ? t.gradientColor : triangleColor;
   }
-  std::int32_t outline(const ModelTriangle& t) const { return noLine ? fill(t) : lineColor; }
+  std::int32_t outline(const ModelTriangle& t, std::size_t j) const {
+    return noLine ? fill(t, j) : lineColor;
+  }
 };
 
 inline TriangleStyle StyleOf(const ViewState& view) {
@@ -118,8 +123,8 @@ inline constexpr CornerSlot kNotDrawn = {{kCornerMark, 0, 0}, {0, 0, 0}};
 // The draw list's record of triangle t at `position` in Triangles; false when not drawn.
 inline bool PixelTriangleOf(const TriangleStyle& style, const ModelTriangle& t,
                             const CornerSlot& slot, std::size_t position, PixelTriangle& r) {
-  r.outline = ToPixel(style.outline(t));
-  r.fill = ToPixel(style.fill(t));
+  r.outline = ToPixel(style.outline(t, position));
+  r.fill = ToPixel(style.fill(t, position));
   if (slot.x[0] == kCornerMark) {
     r.x[0] = kWideTriangle;
     r.y[0] = static_cast<std::int32_t>(position);
@@ -154,7 +159,9 @@ inline bool PixelDiscOf(const ViewState& view, const ModelPoint& p, PixelDisc& o
   return true;
 }
 
-// DrawModel one primitive at a time through the Surface interface.
-void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface);
+// DrawModel one primitive at a time through the Surface interface, triangles in the style
+// given.
+void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface,
+                      const TriangleStyle& style);
 
 }  // namespace veltra

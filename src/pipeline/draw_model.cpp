@@ -2,8 +2,10 @@
 
 #include "pipeline/banded_drawing.h"
 #include "pipeline/draw_list.h"
+#include "pipeline/frame_picture.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
+#include "pipeline/shading.h"
 
 namespace veltra {
 namespace {
@@ -15,8 +17,8 @@ void DrawPointsThrough(const ModelStore& store, const ViewState& view, Surface& 
   }
 }
 
-void DrawTrianglesThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
-  const TriangleStyle style = StyleOf(view);
+void DrawTrianglesThrough(const ModelStore& store, const ViewState& view, Surface& surface,
+                          const TriangleStyle& style) {
   for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
@@ -24,39 +26,47 @@ void DrawTrianglesThrough(const ModelStore& store, const ViewState& view, Surfac
                                            CornerOf(store, view, t.vertex2),
                                            CornerOf(store, view, t.vertex3)};
     if (style.surfaces)
-      surface.Polygon(v, style.outline(t), style.fill(t));
+      surface.Polygon(v, style.outline(t, j), style.fill(t, j));
     else
-      surface.Polygon(v, style.outline(t), std::nullopt);
+      surface.Polygon(v, style.outline(t, j), std::nullopt);
   }
 }
 
 }  // namespace
 
-void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface) {
+void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface,
+                      const TriangleStyle& style) {
   surface.Clear();
   if (view.DisplayType == 1) DrawPointsThrough(store, view, surface);
-  if (view.DisplayType == 2 || view.DisplayType == 3) DrawTrianglesThrough(store, view, surface);
+  if (view.DisplayType == 2 || view.DisplayType == 3)
+    DrawTrianglesThrough(store, view, surface, style);
   surface.Show();
 }
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
                FrameMemory& memory, bool prepared) {
+  PrepareLaboratory(store, view, memory, prepared);
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
-    DrawModelThrough(store, view, surface);
+    // Only a raster surface is depth-tested: any other is drawn in painter's order.
+    DrawModelThrough(store, view, surface, FrameStyleOf(store, view, memory));
+    EndDrawingStats(memory.stats, store, view);
     return;
   }
-  if (!prepared) PrepareDrawList(store, view, memory);
+  // The frame makes its draw list before the shaded fills exist: shaded, it is made again.
+  if (!prepared || ShadesSurfaces(view)) PrepareDrawList(store, view, memory);
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
-  if (triangles || view.DisplayType == 1)
-    DrawBanded(store, view, *raster, memory);  // clears each band itself
-  else
-    raster->Clear();
+  // The depth-tested drawing, and the picture of no mode, draw onto a cleared surface; the
+  // painter's bands clear their own rows.
+  if (view.DepthTest != 0 || !(triangles || view.DisplayType == 1)) raster->Clear();
+  DrawPicture(store, view, *raster, memory);
+  EndDrawingStats(memory.stats, store, view);
   raster->Show();
 }
 
 void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface,
                FrameMemory& memory) {
+  BeginFrameStats(memory.stats, view.StageReadout != 0);
   DrawFrame(store, view, surface, memory, false);
 }
 

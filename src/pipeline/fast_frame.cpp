@@ -11,6 +11,7 @@
 #include "pipeline/depth_sort.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/frame_coords.h"
+#include "pipeline/frame_stats.h"
 #include "pipeline/packed_sort.h"
 #include "pipeline/projection.h"
 #include "pipeline/rotation.h"
@@ -125,9 +126,10 @@ SurfacePoint CornerAt(const FramePlan& plan, const Vertex3& p) {
 }
 
 // Depth and packed key (when sorting), facing (when culling) and the corners in whole pixels
-// (when drawing) of triangles [begin, end); false when some depth is not a number.
+// (when drawing) of triangles [begin, end); false when some depth is not a number. culled
+// counts the triangles culling removes.
 bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory,
-                       std::size_t begin, std::size_t end) {
+                       std::size_t begin, std::size_t end, std::int64_t& culled) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
   const FrameCoords& coords = memory.coords;
   VELTRA_ASSERT(coords.size >= 1 && coords.xyz.size() == coords.size);
@@ -148,7 +150,10 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
       ordered = ordered && !std::isnan(t.depth);
       memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
-    if (plan.cull) t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
+    if (plan.cull) {
+      t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
+      culled += t.facing > 0 ? 0 : 1;
+    }
     if (!plan.drawTriangles) continue;
     const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
     memory.corners[j] = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
@@ -161,9 +166,13 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
   if (plan.sortTriangles) memory.keys.resize(m - 1);
   if (plan.drawTriangles) memory.corners.resize(m);
   std::atomic<bool> ordered{true};
+  std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    if (!TrianglePassPiece(store, plan, pov, memory, begin, end)) ordered.store(false);
+    std::int64_t pieceCulled = 0;
+    if (!TrianglePassPiece(store, plan, pov, memory, begin, end, pieceCulled)) ordered.store(false);
+    culled += pieceCulled;
   });
+  if (plan.cull) memory.stats.culled = culled.load();
   return ordered.load();
 }
 
@@ -295,10 +304,13 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
   if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull || plan.drawTriangles))
     return;
   const bool ordered = TrianglePass(store, plan, view.POV, memory);
+  EndStage(memory.stats, FrameStage::kTriangles,
+           plan.sortTriangles ? (plan.cull ? "depth+cull" : "depth") : plan.cull ? "cull" : "corners");
   if (plan.sortTriangles)
     SortTriangles(store, plan, ordered, memory);
   else if (plan.drawTriangles)
     OrderAll(store, plan, memory, [](std::size_t k) { return k; }, nullptr);
+  if (plan.sortTriangles) EndStage(memory.stats, FrameStage::kSort, "sort");
   if (plan.cull && !store.Points.empty()) {
     const Vertex3 n = TriangleNormal(store, store.Triangles.back());
     store.Points[0].x = n.x;
@@ -314,11 +326,15 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   const FramePlan plan = PlanOf(store, view, angle);
   TurnAndProject(store, plan, memory.coords);
+  const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {
+    if (turned) EndStage(memory.stats, FrameStage::kPoints, "rotate");
     memory.discChunks = 0;
     if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
+    EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");
     return;
   }
+  EndStage(memory.stats, FrameStage::kPoints, turned ? "rotate+project" : "project");
   OrderCullAndList(store, plan, view, memory);
 }
 

@@ -9,9 +9,11 @@
 #include "model/model_records.h"
 #include "pipeline/band_cover.h"
 #include "pipeline/depth_keys.h"
+#include "pipeline/depth_raster.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/ellipse_shapes.h"
 #include "pipeline/frame_coords.h"
+#include "pipeline/frame_stats.h"
 
 namespace veltra {
 
@@ -41,6 +43,11 @@ struct FrameMemory {
   std::vector<EllipseShapes> shapes;
   std::vector<BandCover> covers;
   PaintOrder order = PaintOrder::kByLoad;
+  // The laboratory's switches: the depth-tested drawing, the shaded fill of every triangle
+  // (indexed like Triangles), and what the frame noted about itself.
+  DepthMemory depth;
+  std::vector<std::int32_t> shadedFills;
+  FrameStats stats;
 };
 
 }  // namespace veltra

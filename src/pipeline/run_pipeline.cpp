@@ -8,6 +8,7 @@ namespace veltra {
 void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,
                  FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  BeginFrameStats(memory.stats, view.StageReadout != 0);
   RunFrameGeometry(store, view, &angle, memory);
   DrawFrame(store, view, surface, memory, true);
 }
@@ -16,6 +17,7 @@ void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface
                       FrameMemory& memory) {
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   surface.Clear();
+  BeginFrameStats(memory.stats, view.StageReadout != 0);
   RunFrameGeometry(store, view, nullptr, memory);
   DrawFrame(store, view, surface, memory, true);
   surface.Show();

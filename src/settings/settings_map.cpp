@@ -55,6 +55,15 @@ const std::array<ViewKey, 23> kViewKeys{{
     {"DataDisplay", &ViewState::DataDisplay},
 }};
 
+// The laboratory's switches, after the keys above: a switch is written only when it is on or
+// the file already holds it, so a file never touched by them stays as it was.
+const std::array<ViewKey, 4> kLabKeys{{
+    {"DepthTest", &ViewState::DepthTest},
+    {"PainterErrors", &ViewState::PainterErrors},
+    {"Shading", &ViewState::Shading},
+    {"StageReadout", &ViewState::StageReadout},
+}};
+
 std::int32_t IntegerOf(std::string_view text) { return RoundToInt32(NumberValue(text)); }
 
 // A missing key leaves the value as it is, which the callers set to the default first.
@@ -129,14 +138,16 @@ void WriteWindowPlacement(IniFile& ini, const WindowPlacement& place) {
 
 void ReadViewSettings(const IniFile& ini, ViewState& view) {
   const ViewState start = StartViewState();
-  for (const ViewKey& key : kViewKeys) {
+  auto read = [&](const ViewKey& key) {
     const std::optional<std::string> text = ini.Find(kAllSection, key.name);
     if (text) {
       std::visit(FieldReader{view, *text}, key.field);
     } else {
       std::visit([&](auto field) { view.*field = start.*field; }, key.field);
     }
-  }
+  };
+  for (const ViewKey& key : kViewKeys) read(key);
+  for (const ViewKey& key : kLabKeys) read(key);
   for (std::size_t i = 0; i < view.CustomColors.size(); ++i) {
     view.CustomColors[i] = start.CustomColors[i];
     ReadInteger(ini, kColorsSection, CustomColorKey(i), view.CustomColors[i]);
@@ -146,6 +157,12 @@ void ReadViewSettings(const IniFile& ini, ViewState& view) {
 void WriteViewSettings(IniFile& ini, const ViewState& view) {
   for (const ViewKey& key : kViewKeys) {
     ini.Set(kAllSection, key.name, std::visit(FieldWriter{view}, key.field));
+  }
+  const ViewState start = StartViewState();
+  for (const ViewKey& key : kLabKeys) {
+    const bool changed = std::visit([&](auto field) { return view.*field != start.*field; }, key.field);
+    if (changed || ini.Find(kAllSection, key.name))
+      ini.Set(kAllSection, key.name, std::visit(FieldWriter{view}, key.field));
   }
   for (std::size_t i = 0; i < view.CustomColors.size(); ++i) {
     WriteInteger(ini, kColorsSection, CustomColorKey(i), view.CustomColors[i]);
@@ -161,6 +178,8 @@ std::optional<std::string> SettingsSectionOf(std::string_view key) {
   for (const char* name : {"Left", "Top", "Width", "Height"})
     if (same(name)) return std::string(kAllSection);
   for (const ViewKey& entry : kViewKeys)
+    if (same(entry.name)) return std::string(kAllSection);
+  for (const ViewKey& entry : kLabKeys)
     if (same(entry.name)) return std::string(kAllSection);
   for (std::size_t i = 0; i < 16; ++i)
     if (same(CustomColorKey(i))) return std::string(kColorsSection);

@@ -17,8 +17,13 @@ using testing::ReadPngPixels;
 using testing::TempFolder;
 
 constexpr std::uint32_t kDarkRed = 0x800000, kYellow = 0xffff00, kRed = 0xff0000, kBlack = 0;
+constexpr std::uint32_t kMagenta = 0xff00ff;
 
 constexpr const char* kTriangleTov = "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 10 0 0\r\n3 0 10 0\r\n1 1 2 3\r\n";
+// Two triangles piercing each other: painter's order shows one of them whole, whatever the sort.
+constexpr const char* kPiercingTov =
+    "zq3DModel\r\n6 2\r\n1 -60 -40 -30\r\n2 60 -40 30\r\n3 0 50 0\r\n4 -60 40 35\r\n"
+    "5 60 40 -25\r\n6 0 -50 5\r\n1 1 2 3\r\n2 4 5 6\r\n";
 
 struct RunResult {
   int status = -1;
@@ -129,6 +134,19 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"sphere_gradient", {"ModelType=2", "Gradient=1"}, nullptr, {}, 20},
         RenderCase{"tov_file", {}, kTriangleTov, {{kDarkRed, 1000, 9000}, {kYellow, 100, 1000}}},
         RenderCase{"key_in_other_case", {"displaytype=2"}, nullptr, {{kDarkRed, 0, 0}}},
+        RenderCase{"cube_depth_test", {"DepthTest=1"}, nullptr,
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
+        RenderCase{"sphere_no_painters_errors", {"ModelType=2", "PainterErrors=1"}, nullptr,
+                   {{kMagenta, 0, 0}, {kDarkRed, 2000, 9000}}},
+        RenderCase{"piercing_painters_errors", {"PainterErrors=1", "BackFace=0", "Gradient=1"},
+                   kPiercingTov, {{kMagenta, 300, 6000}}},
+        RenderCase{"piercing_depth_test", {"DepthTest=1", "BackFace=0", "Gradient=1", "NoLine=1"},
+                   kPiercingTov, {{kMagenta, 0, 0}, {0x0000ff, 300, 9000}, {0xff0000, 300, 9000}}},
+        // Seen along its axis the sphere's rings shade alike: one colour a ring in view.
+        RenderCase{"sphere_shading", {"ModelType=2", "Shading=1", "NoLine=1"}, nullptr,
+                   {{kDarkRed, 0, 500}, {kYellow, 0, 0}}, 10},
+        RenderCase{"stage_readout_draws_as_stored", {"StageReadout=1"}, nullptr,
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
         // An STL part wound counter-clockwise seen from +z: its front faces are drawn, y up.
         RenderCase{"stl_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
                    "app_l_part.stla", kShowsAnL},

@@ -12,7 +12,7 @@ namespace {
 
 TEST(Help, ShowsTheInstructionsInABoxWithoutOwner) {
   FakeShell shell;
-  DisplayHelp(shell);
+  DisplayHelp(shell, StartViewState());
   ASSERT_EQ(shell.messages.size(), 1u);
   const ShownMessage& box = shell.messages[0];
   EXPECT_EQ(box.title, "Veltra - 3D Graphics Laboratory");
@@ -47,6 +47,30 @@ TEST(Help, TextIsTwentySixLinesEndingInTwoBlankLines) {
   for (const std::string& line : lines) {
     if (line.empty() || line[0] != ' ') continue;
     EXPECT_EQ(line.find_first_not_of(' '), 5u) << line;
+  }
+}
+
+// While a switch of the laboratory is on, a block on them follows the "Display:" block; the
+// other lines stay as they are.
+TEST(Help, TellsOfTheLaboratoryWhileOneOfItsSwitchesIsOn) {
+  ViewState view = StartViewState();
+  EXPECT_EQ(HelpText(view), HelpText());
+  for (std::int32_t ViewState::*field : {&ViewState::DepthTest, &ViewState::PainterErrors,
+                                         &ViewState::Shading, &ViewState::StageReadout}) {
+    ViewState on = view;
+    on.*field = 1;
+    const std::string text = HelpText(on);
+    const std::string plain = HelpText();
+    const std::size_t at = plain.find("Built-In Models:");
+    ASSERT_EQ(text.substr(0, at), plain.substr(0, at));
+    EXPECT_EQ(text.substr(at, 13), "Laboratory:\r\n");
+    EXPECT_NE(text.find("     Replay: "), std::string::npos);
+    const std::size_t rest = text.find("\r\n\r\nBuilt-In Models:");
+    ASSERT_NE(rest, std::string::npos);
+    EXPECT_EQ(text.substr(rest + 4), plain.substr(at));
+    FakeShell shell;
+    DisplayHelp(shell, on);
+    EXPECT_EQ(shell.messages.at(0).text, text);
   }
 }
 
@@ -86,6 +110,11 @@ TEST(Tooltips, EveryToolbarCommandHasItsText) {
       {236, "Move the Model Right (temporary)"},
       {237, "Move the Model Up (temporary)"},
       {238, "Move the Model Down (temporary)"},
+      {240, "Draw With a Depth Buffer Instead of Painter's Order"},
+      {241, "Show Where Painter's Order Goes Wrong, in Magenta"},
+      {242, "Shade Surfaces by Their Angle to the Viewer"},
+      {243, "Show Frames per Second and the Time of Every Stage"},
+      {244, "Draw the Frame Again One Primitive at a Time"},
   };
   for (const auto& [id, text] : rows) {
     const char* tip = CommandTooltip(id);
@@ -95,7 +124,7 @@ TEST(Tooltips, EveryToolbarCommandHasItsText) {
 }
 
 TEST(Tooltips, MenuItemsAndOtherIdentifiersHaveNone) {
-  for (int id : {0, 200, 217, 223, 240, 300, 303, 400, 426, 460, 500, 600, 700, 802}) {
+  for (int id : {0, 200, 217, 223, 245, 300, 303, 400, 426, 460, 500, 600, 700, 802}) {
     EXPECT_EQ(CommandTooltip(id), nullptr) << id;
   }
 }

@@ -289,6 +289,34 @@ TEST(SettingsSave, KeepsHandEditsAndWritesEachKeyOnce) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "customcolor0= 0"), lines.end());
 }
 
+// The laboratory's switches come after "DataDisplay" once one has been on, and stay in the
+// file from then on; a file that never had them gets none (the first save above).
+TEST(SettingsLabSwitches, AreWrittenOnceOnAndThenKept) {
+  IniFile ini;
+  ViewState view = StartViewState();
+  view.Shading = 1;
+  WriteViewSettings(ini, view);
+  std::vector<std::string> lines = ini.Lines();
+  const auto shading = std::find(lines.begin(), lines.end(), "Shading= 1");
+  ASSERT_NE(shading, lines.end());
+  EXPECT_EQ(*(shading - 1), "DataDisplay= 1");
+  for (const char* key : {"DepthTest", "PainterErrors", "StageReadout"})
+    EXPECT_FALSE(ini.Find("All", key).has_value()) << key;
+
+  view.Shading = 0;
+  view.DepthTest = 1;
+  WriteViewSettings(ini, view);
+  EXPECT_EQ(ini.Find("All", "Shading"), "0");  // read back without the blank written before it
+  EXPECT_EQ(ini.Find("All", "DepthTest"), "1");
+
+  ViewState read = Scrambled();
+  ReadViewSettings(IniFile::FromText("[All]\r\ndepthtest=1\r\nPainterErrors=2.5\r\n"), read);
+  EXPECT_EQ(std::make_tuple(read.DepthTest, read.PainterErrors, read.Shading, read.StageReadout),
+            std::make_tuple(1, 2, 0, 0));
+  for (const char* key : {"DepthTest", "painterERRORS", "Shading", "StageReadout"})
+    EXPECT_EQ(SettingsSectionOf(key), "All") << key;
+}
+
 TEST(SettingsFilePath, IsVeltraIniBesideTheRunningProgram) {
   const std::filesystem::path path = SettingsFilePath();
   EXPECT_EQ(path.filename(), "veltra.ini");

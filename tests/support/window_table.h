@@ -49,6 +49,7 @@ inline const PlaceCase kPlaces[] = {
      {{201, "On/Off", Check, "stop", false},       {202, "x", Check, "x", true},
       {203, "y", Check, "y", false},               {204, "z", Check, "z", false},
       {218, "Reset", Button, "refresh", false},    {219, "Step", Button, "one", false},
+      {244, "Replay", Button, "replay", false},
       {205, "Points", Group, "grid", true},        {206, "Lines", Group, "line", false},
       {207, "Surfaces", Group, "direction", false}, {210, "Display", DropDown, "plane", true},
       {220, "Open File", Button, "open", true},    {221, "Equation", DropDown, "fx", true},
@@ -63,7 +64,9 @@ inline const PlaceCase kPlaces[] = {
       {213, "Pt Size", DropDown, "dots", false},    {214, "Color", DropDown, "color", false},
       {225, "In", Button, "add", true},             {226, "Out", Button, "minus", false},
       {235, "Left", Button, "lefthand", false},     {236, "Right", Button, "righthand", false},
-      {237, "Up", Button, "uphand", false},         {238, "Down", Button, "downhand", false}}},
+      {237, "Up", Button, "uphand", false},         {238, "Down", Button, "downhand", false},
+      {240, "Depth Test", Check, "depth", true},    {241, "Errors", Check, "errors", false},
+      {242, "Shading", Check, "shading", false},    {243, "Stages", Check, "stages", false}}},
     // The recent files (810 to 817) come between "Open..." and "Save Picture..." as they are
     // opened; their run of items has no label of its own.
     {"FileMenu", CommandPlace::FileMenu,

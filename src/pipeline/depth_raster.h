@@ -1,0 +1,80 @@
+#pragma once
+// The depth-tested drawing of a frame. Every primitive covers exactly the pixels the painter's
+// drawing gives it (the same fill, outline and disc rules: each primitive is first drawn into
+// a buffer of stamps and its pixels are read back), and each of its pixels gets a depth key,
+// interpolated linearly in screen space: the working z under the parallel projection, 1 / the
+// distance from the eye under the perspective (so the interpolation is exact there too), the
+// centre's key for a disc. Larger keys are nearer.
+//
+// A pixel's key is known to within a tolerance: the key's spread over one pixel of its
+// triangle (never more than the triangle's own range) plus a frame-wide share of the keys'
+// size for rounding. Fragments whose keys, each widened by its tolerance, overlap count as a
+// tie, and a tie goes as painter's order takes it: to the primitive drawn later, and within a
+// triangle to its outline. So each pixel shows the last-drawn of the fragments that reach the
+// front (key + tolerance >= the largest key - tolerance among all of them). That depends on
+// the set of fragments alone, not on the order they arrive in, except among tied fragments;
+// drawn in drawing order it needs one front value per pixel: a fragment reaching the front
+// takes the pixel and pushes the front to its own key - tolerance.
+//
+// A primitive whose key is not a number never reaches the front and is not drawn.
+#include <cstdint>
+#include <vector>
+
+#include "model/model_store.h"
+#include "model/view_state.h"
+#include "pipeline/draw_list.h"
+#include "pipeline/ellipse_shapes.h"
+#include "pipeline/raster_surface.h"
+
+namespace veltra {
+
+struct FrameMemory;
+
+// A triangle ready for the depth test. Its corners are whole pixels, and its key at pixel
+// (x, y) is k0 + dx * (x - x[0]) + dy * (y - y[0]) held to [lowest, highest]. A triangle the
+// guard clipped into more corners keeps its number instead (x[0] = kWideTriangle, y[0] its
+// index in Triangles) and is worked out again where it is drawn.
+struct DepthTriangle {
+  std::int32_t x[3], y[3];
+  float k0, dx, dy;
+  float lowest, highest, tolerance;
+  std::uint32_t outline, fill;
+};
+
+// A disc's box in whole pixels, its colour and its centre's key.
+struct DepthDisc {
+  std::int32_t x1, y1, x2, y2;
+  float key;
+  std::uint32_t color;
+};
+
+struct DepthMemory {
+  float share = 0;  // the frame's part of the tolerance
+  std::vector<std::vector<DepthTriangle>> triangleLists;
+  std::vector<std::vector<DepthDisc>> discLists;
+  // Per pixel of the picture: the stamp of the primitive drawn there last and the front.
+  std::vector<std::uint32_t> stamps;
+  std::vector<float> front;
+  std::vector<EllipseShapes> shapes;  // one per band
+  // The picture not shown while the map of painter's errors is drawn.
+  RasterSurface other;
+};
+
+// The frame in the current display mode drawn with the depth test onto target, which is
+// already cleared. In lines and surfaces modes the corners come from memory.coords, which
+// must hold every point's screen position and working coordinates (see PrepareLaboratory).
+void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                     FrameMemory& memory);
+
+// For a frame drawn again one primitive at a time (the replay): the frame's share of the
+// tolerance, and the whole picture's stamps and front cleared; target is already cleared. In
+// lines and surfaces modes memory.coords is packed anew from Points.
+void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                      FrameMemory& memory);
+// Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),
+// drawn as the frame draws it, depth-tested onto target; false when the frame does not draw
+// it (a culled triangle). stamp is the last stamp given out, carried from call to call.
+bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                        FrameMemory& memory, std::size_t index, std::uint32_t& stamp);
+
+}  // namespace veltra
