@@ -24,6 +24,8 @@ class QuietShell : public Shell {
   ShellRect WindowPlace() override { return {}; }
   void MoveWindow(int, int) override {}
   void ResizeWindow(int, int) override {}
+  ShellRect AvailableScreenArea(ShellRect) override { return {0, 0, 1920, 1080}; }
+  ShellSize DesktopSize() override { return {1920, 1080}; }
   void CloseWindow() override {}
   void SuspendRedraw(bool) override {}
   void CreateGraphicArea(ShellRect area) override { surface_.Resize(area.width, area.height); }
@@ -57,6 +59,9 @@ class QuietShell : public Shell {
   std::string ChooseOpenFile(const std::string&) override { return {}; }
   std::string ChooseSaveFile(const std::string&) override { return {}; }
   void SetBusyCursor(bool) override {}
+  void RunInBackground(const std::function<void()>& work, BuildProgress&, const std::string&) override {
+    work();
+  }
   void StartTimer(int) override {}
   std::uint64_t TimeStamp() override { return 0; }
 

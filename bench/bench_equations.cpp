@@ -6,6 +6,7 @@
 #include "equations/equation_list.h"
 #include "equations/equation_model.h"
 #include "equations/evaluator.h"
+#include "model/build_progress.h"
 
 namespace veltra {
 namespace {
@@ -17,11 +18,16 @@ EquationEntry DefaultExpressionOver(float step) {
   return entry;
 }
 
-void BuildSurface(benchmark::State& state, const EquationEntry& entry, std::size_t threads) {
+void BuildSurface(benchmark::State& state, const EquationEntry& entry, std::size_t threads,
+                  bool watched = false) {
   ModelStore store;
   const EquationList list = {entry};
   for (auto _ : state) {
-    CreateEquationModel(store, list, 0, threads);
+    BuildProgress progress;
+    SurfaceTuning tuning;
+    tuning.threads = threads;
+    tuning.progress = watched ? &progress : nullptr;
+    CreateEquationModel(store, list, 0, tuning);
     benchmark::DoNotOptimize(store.Points.data());
   }
   state.counters["points"] = store.PointCount();
@@ -37,6 +43,14 @@ BENCHMARK(BM_Grid1001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Grid1001OneThread(benchmark::State& state) { BuildSurface(state, DefaultExpressionOver(0.06f), 1); }
 BENCHMARK(BM_Grid1001OneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// As the window builds them: with a progress, counted and looked at between columns.
+void BM_DefaultEntryWatched(benchmark::State& state) { BuildSurface(state, DefaultEquation(), 0, true); }
+BENCHMARK(BM_DefaultEntryWatched)->Unit(benchmark::kMillisecond);
+void BM_Grid1001Watched(benchmark::State& state) {
+  BuildSurface(state, DefaultExpressionOver(0.06f), 0, true);
+}
+BENCHMARK(BM_Grid1001Watched)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same grid with nothing to evaluate: what the build protocol (colours, listing) costs.
 void BM_Grid1001Constant(benchmark::State& state) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "model/build_progress.h"
 #include "model/model_build.h"
 #include "sources/model_files.h"
 
@@ -200,6 +201,17 @@ void BM_LoadStlByContentBinary(benchmark::State& state) {
 void BM_LoadStlByContentText(benchmark::State& state) {
   LoadFresh(state, Files().textStl, Files().textBytes, ReadStlFile);
 }
+// As the window loads them: with a progress, counted and looked at between pieces.
+LoadOutcome LoadWatched(ModelStore& store, const std::string& path) {
+  BuildProgress progress;
+  return LoadModelFile(store, path, &progress);
+}
+void BM_LoadBinaryStlWatched(benchmark::State& state) {
+  LoadFresh(state, Files().binary, Files().binaryBytes, LoadWatched);
+}
+void BM_LoadTextStlWatched(benchmark::State& state) {
+  LoadFresh(state, Files().text, Files().textBytes, LoadWatched);
+}
 void BM_ReloadBinaryStl(benchmark::State& state) {
   LoadAgain(state, Files().binary, Files().binaryBytes, ReadStlBinaryFile);
 }
@@ -240,6 +252,8 @@ BENCHMARK(BM_LoadBinaryStl)->Apply(Configure);
 BENCHMARK(BM_LoadTextStl)->Apply(Configure);
 BENCHMARK(BM_LoadStlByContentBinary)->Apply(Configure);
 BENCHMARK(BM_LoadStlByContentText)->Apply(Configure);
+BENCHMARK(BM_LoadBinaryStlWatched)->Apply(Configure);
+BENCHMARK(BM_LoadTextStlWatched)->Apply(Configure);
 BENCHMARK(BM_ReloadBinaryStl)->Apply(Configure);
 BENCHMARK(BM_ReloadTextStl)->Apply(Configure);
 BENCHMARK(BM_BeginModelFresh)->Apply(Configure);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/animation_tick.h"
+#include "app/background_build.h"
 #include "app/command_actions.h"
 #include "app/commands.h"
 #include "app/drawing.h"
@@ -20,19 +21,44 @@ Application::Application(Shell& shell, ProgramPaths paths)
 void Application::StartUp(const std::string& startFile) {
   veltra::StartUp(state_, shell_, paths_, startFile);
 }
-void Application::Resize() { ResizeDialog(state_, shell_); }
-void Application::Destroy() { SaveSettings(state_, shell_, paths_.SettingsFile); }
-void Application::Tick() { AnimationTick(state_, shell_); }
-void Application::Command(int id) { RunCommand(state_, shell_, paths_, id); }
+
+void Application::Resize() {
+  SurviveOutOfMemory(state_, shell_, "while the window was laid out", [&] { ResizeDialog(state_, shell_); });
+}
+
+void Application::Destroy() {
+  SurviveOutOfMemory(state_, shell_, "while the settings were saved",
+                     [&] { SaveSettings(state_, shell_, paths_.SettingsFile); });
+}
+
+void Application::Tick() {
+  if (Busy()) return;
+  SurviveOutOfMemory(state_, shell_, "while the picture was drawn", [&] { AnimationTick(state_, shell_); });
+}
+
+void Application::Command(int id) {
+  if (Busy()) return;
+  SurviveOutOfMemory(state_, shell_, "while the command ran", [&] { RunCommand(state_, shell_, paths_, id); });
+}
 
 void Application::OpenDroppedFile(const std::string& path) {
-  CommandCall call{state_, shell_, paths_, CommandId::OpenFile};
-  ShowModelFile(call, AbsoluteModelPath(path));
+  if (Busy()) return;
+  SurviveOutOfMemory(state_, shell_, "while the command ran", [&] {
+    CommandCall call{state_, shell_, paths_, CommandId::OpenFile};
+    ShowModelFile(call, AbsoluteModelPath(path));
+  });
 }
 
 void Application::GraphicDoubleClick() {
-  ResetModel(state_.Model);
-  FitAndDraw(state_, shell_);
+  if (Busy()) return;
+  SurviveOutOfMemory(state_, shell_, "while the picture was drawn", [&] {
+    ResetModel(state_.Model);
+    FitAndDraw(state_, shell_);
+  });
+}
+
+void Application::StopBuild() {
+  if (state_.RunningBuild) state_.RunningBuild->stop.store(true);
 }
 
 }  // namespace veltra

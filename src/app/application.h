@@ -1,5 +1,13 @@
 #pragma once
 // The behaviour of the main window without any toolkit: qt/ turns every event into one call.
+//
+// Every call is the edge of what it starts: an allocation that fails anywhere inside it (a
+// load, a build, a frame) ends there, the model before stays and the status bar's first part
+// says so, so the program never stops on it. While a build runs away from the window's thread
+// (Busy), ticks skip their frame and commands, mouse and wheel are refused; the layout still
+// follows the window's size, drawing the model before, which the build does not touch.
+#include <string>
+
 #include "app/program_state.h"
 #include "app/shell.h"
 
@@ -23,6 +31,10 @@ class Application {
   void MouseMove(int x, int y);
   void MouseRelease();
   void Wheel(int delta);
+
+  // A build runs away from the window's thread; StopBuild asks it to stop (Escape, closing).
+  bool Busy() const { return state_.RunningBuild != nullptr; }
+  void StopBuild();
 
   ProgramState& State() { return state_; }
   const ProgramPaths& Paths() const { return paths_; }

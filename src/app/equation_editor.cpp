@@ -1,11 +1,12 @@
 #include "app/equation_editor.h"
 
-#include "app/busy_cursor.h"
+#include "app/background_build.h"
 #include "app/drawing.h"
 #include "app/equation_menu.h"
 #include "app/file_choice.h"
 #include "app/info_panel.h"
 #include "app/layout.h"
+#include "app/suspended_redraw.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_model.h"
 #include "text/blanks.h"
@@ -41,7 +42,7 @@ void AddEquationEditor(ProgramState& state, Shell& shell) {
 }
 
 void BuildLeftPanel(ProgramState& state, Shell& shell) {
-  shell.SuspendRedraw(true);
+  const SuspendedRedraw suspended(shell);
   shell.DestroyLeftPanel();
   state.EquationEditorShown = false;
   if (state.View.DataDisplay == 1) {
@@ -55,7 +56,6 @@ void BuildLeftPanel(ProgramState& state, Shell& shell) {
       shell.CreateInfoPanel(InfoPanelRect(client, false));
     }
   }
-  shell.SuspendRedraw(false);
 }
 
 void ShowCurrentEquation(const ProgramState& state, Shell& shell) {
@@ -100,20 +100,39 @@ void DeleteEquation(ProgramState& state, Shell& shell) {
   ShowCurrentEquation(state, shell);
 }
 
-void BuildEquationModel(ProgramState& state, Shell& shell) {
+bool BuildEquationModel(ProgramState& state, Shell& shell) {
   ShowModelMessage(state, shell, "");
-  const BusyCursor busy(shell);
-  CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
+  const std::int32_t index = state.View.CurrentEquationIndex;
+  const EquationList& equations = state.Equations;
+  SurfaceOutcome outcome;
+  const BuildEnd end = BuildInBackground(state, shell, "Building the surface",
+                                         [&](ModelStore& store, BuildProgress* progress) {
+                                           SurfaceTuning tuning;
+                                           tuning.progress = progress;
+                                           outcome = CreateEquationModel(store, equations, index, tuning);
+                                         });
+  outcome = WithBuildEnd(outcome, end);
+  ShowModelMessage(state, shell, DescribeSurfaceOutcome(outcome));
+  return outcome.result != SurfaceResult::TooLarge && outcome.result != SurfaceResult::Cancelled &&
+         outcome.result != SurfaceResult::OutOfMemory;
 }
 
-void CycleEquation(ProgramState& state, Shell& shell) {
+SurfaceOutcome WithBuildEnd(SurfaceOutcome outcome, BuildEnd end) {
+  if (end == BuildEnd::Finished) return outcome;
+  SurfaceOutcome kept;
+  kept.result = end == BuildEnd::Stopped ? SurfaceResult::Cancelled : SurfaceResult::OutOfMemory;
+  return kept;
+}
+
+bool CycleEquation(ProgramState& state, Shell& shell) {
   StepEquation(state.Equations, state.View);
   // The boxes must follow the new current entry: left showing the previous one, the next
   // "Update" would copy it over the entry now current and lose that entry's own texts.
   ShowCurrentEquation(state, shell);
-  BuildEquationModel(state, shell);
+  const bool shown = BuildEquationModel(state, shell);
   FitAndDraw(state, shell);
   DisplayInfo(state, shell);
+  return shown;
 }
 
 }  // namespace veltra

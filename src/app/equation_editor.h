@@ -2,7 +2,9 @@
 // The window halves of the equation commands: the left panel with its editor and the delete
 // message (the equation menu is app/equation_menu.h). The list operations themselves live in
 // equations/.
+#include "app/background_build.h"
 #include "app/program_state.h"
+#include "equations/surface_outcome.h"
 #include "app/shell.h"
 
 namespace veltra {
@@ -23,9 +25,16 @@ void ModifyCurrentEquation(ProgramState& state, Shell& shell);
 void NewEquation(ProgramState& state, Shell& shell);
 // Removes the current entry and rebuilds the menu; the last entry is refused with a message.
 void DeleteEquation(ProgramState& state, Shell& shell);
-// The next entry (after the last, the first) built, fitted, drawn and described.
-void CycleEquation(ProgramState& state, Shell& shell);
-// CreateEquationModel for the current entry, under the busy cursor.
-void BuildEquationModel(ProgramState& state, Shell& shell);
+// The next entry (after the last, the first) built, fitted, drawn and described; false when the
+// model before stayed (BuildEquationModel).
+bool CycleEquation(ProgramState& state, Shell& shell);
+// CreateEquationModel for the current entry, under the busy cursor and away from the window's
+// thread when it takes long (BuildInBackground); the status bar's first part says why a grid
+// gave no surface, or that the model before stayed (stopped, too large, out of memory). True
+// when the store now holds the entry's surface (or the empty model of a refused grid), false
+// when the model before stayed.
+bool BuildEquationModel(ProgramState& state, Shell& shell);
+// The outcome a build that did not finish leaves: Cancelled or OutOfMemory.
+SurfaceOutcome WithBuildEnd(SurfaceOutcome outcome, BuildEnd end);
 
 }  // namespace veltra

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/busy_cursor.h"
+#include "app/info_panel.h"
 #include "app/recent_files.h"
 #include "sources/model_files.h"
 #include "text/ascii_case.h"
@@ -18,8 +18,21 @@ std::string SelectFile(const ViewState& view, Shell& shell) {
 }
 
 LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell) {
-  const BusyCursor busy(shell);
-  return LoadModelFile(state.Model, state.View.CurrentFileName);
+  const std::string path = state.View.CurrentFileName;
+  LoadOutcome outcome;
+  const BuildEnd end = BuildInBackground(state, shell, "Loading " + FileNamePart(path),
+                                         [&](ModelStore& store, BuildProgress* progress) {
+                                           outcome = LoadModelFile(store, path, progress);
+                                         });
+  return WithBuildEnd(outcome, end);
+}
+
+LoadOutcome WithBuildEnd(LoadOutcome outcome, BuildEnd end) {
+  if (end == BuildEnd::Finished) return outcome;
+  LoadOutcome kept;
+  kept.kind = outcome.kind;
+  kept.result = end == BuildEnd::Stopped ? LoadResult::Cancelled : LoadResult::OutOfMemory;
+  return kept;
 }
 
 std::string AbsoluteModelPath(const std::string& path) {

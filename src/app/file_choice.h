@@ -2,6 +2,7 @@
 // The window half of choosing and loading a model file.
 #include <string>
 
+#include "app/background_build.h"
 #include "app/program_state.h"
 #include "app/shell.h"
 #include "sources/load_outcome.h"
@@ -11,8 +12,13 @@ namespace veltra {
 // The open-file dialog, starting from CurrentFileName (its first 259 characters): the chosen
 // path, or empty when the dialog was cancelled. Changes nothing else.
 std::string SelectFile(const ViewState& view, Shell& shell);
-// LoadModelFile on CurrentFileName under the busy cursor.
+// LoadModelFile on CurrentFileName under the busy cursor, away from the window's thread when it
+// takes long (BuildInBackground). Stopped or out of memory, the model before stays and the
+// outcome says Cancelled or OutOfMemory.
 LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell);
+// The outcome a build that did not finish leaves: Cancelled or OutOfMemory in place of the
+// reader's own.
+LoadOutcome WithBuildEnd(LoadOutcome outcome, BuildEnd end);
 // A path given on the command line as the full path CurrentFileName keeps.
 std::string AbsoluteModelPath(const std::string& path);
 // The outcome for a path that names no model file at all: missing, a folder, a pipe or a

@@ -1,6 +1,8 @@
 #include "app/headless.h"
 
+#include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "app/file_choice.h"
 #include "app/info_panel.h"
@@ -45,6 +47,15 @@ bool LoadFile(ProgramState& state, std::ostream& err) {
   return outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly;
 }
 
+// A surface that is not built (a grid refused, too large) fails with the window's reason.
+bool BuildSurface(ProgramState& state, std::ostream& err) {
+  const SurfaceOutcome outcome =
+      CreateEquationModel(state.Model, state.Equations, state.View.CurrentEquationIndex);
+  if (outcome.result == SurfaceResult::Built) return true;
+  err << "veltra: " << DescribeSurfaceOutcome(outcome) << "\n";
+  return false;
+}
+
 // The model the window would show at start: FILE when given, else the stored source.
 bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err) {
   ViewState& view = state.View;
@@ -55,7 +66,7 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
   switch (view.ModelType) {
     case 2: CreateSphere(state.Model); return true;
-    case 3: CreateEquationModel(state.Model, state.Equations, view.CurrentEquationIndex); return true;
+    case 3: return BuildSurface(state, err);
     case 4: return LoadFile(state, err);
     default:
       view.ModelType = 1;
@@ -96,11 +107,18 @@ int PrintInfo(const ProgramState& state, std::ostream& out) {
 
 int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream& out,
                 std::ostream& err) {
-  auto state = std::make_unique<ProgramState>();
-  if (!ReadOptions(line, paths, state->View, err)) return 1;
-  LoadEquations(state->Equations, paths.EquationsFile);
-  if (!BuildModel(line, *state, err)) return 1;
-  return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+  try {
+    auto state = std::make_unique<ProgramState>();
+    if (!ReadOptions(line, paths, state->View, err)) return 1;
+    LoadEquations(state->Equations, paths.EquationsFile);
+    if (!BuildModel(line, *state, err)) return 1;
+    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+  } catch (const std::bad_alloc&) {
+    err << "veltra: the memory ran out\n";
+  } catch (const std::length_error&) {
+    err << "veltra: the memory ran out\n";
+  }
+  return 1;
 }
 
 }  // namespace veltra

@@ -4,6 +4,8 @@
 
 #include "app/drawing.h"
 #include "app/info_panel.h"
+#include "app/suspended_redraw.h"
+#include "app/window_fit.h"
 #include "model/model_store.h"
 #include "pipeline/pipeline.h"
 
@@ -21,6 +23,8 @@ int Shrunk(int size, int margin, int minimum) {
   const std::int64_t value = static_cast<std::int64_t>(size) - margin;
   return static_cast<int>(std::max<std::int64_t>(value, minimum));
 }
+
+void LayOut(ProgramState& state, Shell& shell);
 
 }  // namespace
 
@@ -54,10 +58,20 @@ const std::array<EditBoxPlace, 8>& EquationEditorBoxes() {
 
 void ResizeDialog(ProgramState& state, Shell& shell) {
   if (shell.IsMinimized()) return;
+  {
+    const SuspendedRedraw suspended(shell);
+    LayOut(state, shell);
+  }
+  DisplayInfo(state, shell);
+}
+
+namespace {
+
+// Steps 3 to 8 of the layout rule: the graphic area anew, the panel's height, fit and draw.
+void LayOut(ProgramState& state, Shell& shell) {
   ViewState& view = state.View;
-  shell.SuspendRedraw(true);
   const ShellSize client = shell.ClientSize();
-  const ShellRect area = GraphicAreaRect(client, view.DataDisplay);
+  const ShellRect area = BoundedToDesktop(GraphicAreaRect(client, view.DataDisplay), shell.DesktopSize());
   shell.CreateGraphicArea(area);
   state.GraphicAreaExists = true;
   view.GraphicCentreX = static_cast<float>(area.width) / 2.0f;
@@ -71,8 +85,8 @@ void ResizeDialog(ProgramState& state, Shell& shell) {
   ScaleToFit(state.Model, area.width, area.height);
   RunShortPipeline(state.Model, view, surface, state.Frame);
   AfterFrame(state, shell);
-  shell.SuspendRedraw(false);
-  DisplayInfo(state, shell);
 }
+
+}  // namespace
 
 }  // namespace veltra

@@ -7,6 +7,7 @@
 
 #include "app/lab_state.h"
 #include "equations/equation_list.h"
+#include "model/build_progress.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/frame_memory.h"
@@ -27,6 +28,13 @@ struct ProgramState {
   std::string SelectedFileName;
   // What became of the model last asked for, as the status bar's first part shows it.
   std::string ModelMessage;
+  // The build that runs away from the window's thread, null while none does (BuildInBackground);
+  // meanwhile the window's input is refused.
+  BuildProgress* RunningBuild = nullptr;
+  // A file that the memory did not suffice to read at start-up is never written over, so what
+  // it holds is not lost: "Save" refuses, and the settings are not written at exit.
+  bool EquationsFileUnread = false;
+  bool SettingsFileUnread = false;
   // The model files opened last, newest first (the File menu's list).
   std::vector<std::string> RecentFiles;
   // Where the last picture was saved, for the next save dialog to start from.

@@ -2,6 +2,8 @@
 
 #include "app/command_table.h"
 #include "app/recent_files.h"
+#include "app/save_message.h"
+#include "app/window_fit.h"
 #include "settings/ini_file.h"
 #include "settings/settings_map.h"
 
@@ -11,15 +13,20 @@ namespace {
 void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   const IniFile ini = IniFile::Load(path);
   const WindowPlacement place = ReadWindowPlacement(ini);
-  shell.MoveWindow(place.Left, place.Top);
-  shell.ResizeWindow(place.Width, place.Height);
+  const ShellRect stored{place.Left, place.Top, place.Width, place.Height};
+  const ShellRect fitted = FitToScreen(stored, shell.AvailableScreenArea(stored));
+  shell.MoveWindow(fitted.x, fitted.y);
+  shell.ResizeWindow(fitted.width, fitted.height);
   ReadViewSettings(ini, state.View);
   ApplyToolbarStates(state.View, shell);
   state.RecentFiles = ReadRecentFiles(ini);
   shell.SetRecentFiles(state.RecentFiles);
 }
 
+// A file that cannot be written keeps what it held, and a message box says why the settings
+// were not saved. A file the program could not read at start is left alone.
 void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
+  if (state.SettingsFileUnread) return;
   IniFile ini = IniFile::Load(path);
   if (!shell.IsMinimized() && !shell.IsMaximized()) {
     const ShellRect frame = shell.WindowPlace();
@@ -27,8 +34,8 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
   }
   WriteViewSettings(ini, state.View);
   WriteRecentFiles(ini, state.RecentFiles);
-  // A file that cannot be written loses the settings without notice.
-  (void)ini.Save(path);
+  const SaveOutcome saved = ini.Save(path);
+  if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
 }
 
 // The buttons that show a state (only the display group's, if groupOnly) as the view says.

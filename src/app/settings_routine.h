@@ -9,9 +9,10 @@
 
 namespace veltra {
 
-// "get" reads the file: the window's place and outer size, every option, the custom colours,
-// then the toolbar buttons. "save" writes them back, leaving the four window keys as the file
-// holds them while the window is minimised or maximised. Any other action does nothing.
+// "get" reads the file: the window's place and outer size (fitted to the screen, FitToScreen),
+// every option, the custom colours, then the toolbar buttons. "save" writes them back, leaving
+// the four window keys as the file holds them while the window is minimised or maximised. Any
+// other action does nothing.
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,
                      const std::string& path);
 void LoadSettings(ProgramState& state, Shell& shell, const std::string& path);

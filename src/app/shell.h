@@ -6,11 +6,13 @@
 // the toolbars and the status bar: its top edge is y 0 there.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "model/build_progress.h"
 #include "pipeline/raster_surface.h"
 #include "pipeline/surface.h"
 
@@ -34,6 +36,11 @@ class Shell {
   virtual ShellRect WindowPlace() = 0;  // outer frame on the screen
   virtual void MoveWindow(int left, int top) = 0;
   virtual void ResizeWindow(int width, int height) = 0;  // outer size
+  // The part of the screen a window may take (without the desktop's panels) on the screen that
+  // shows the most of `frame`, or on the main screen when none shows any of it.
+  virtual ShellRect AvailableScreenArea(ShellRect frame) = 0;
+  // All screens together: no picture needs to be larger.
+  virtual ShellSize DesktopSize() = 0;
   virtual void CloseWindow() = 0;
   virtual void SuspendRedraw(bool suspended) = 0;  // false redraws the whole window once
 
@@ -80,6 +87,13 @@ class Shell {
   // Where to save the picture as PNG, or empty when cancelled.
   virtual std::string ChooseSaveFile(const std::string& initialPath) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
+  // Runs `work` away from the window's thread and returns when it has ended; `work` does not
+  // throw. Once it has run for about half a second the status bar shows `what` with a bar that
+  // follows `progress` and a Cancel button, and Escape or the button sets progress.stop.
+  // Meanwhile the window goes on painting and taking input (the program refuses what would
+  // touch the model). A long build before the window is first shown shows the window.
+  virtual void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                               const std::string& what) = 0;
 
   // The animation timer (restarted with the new period) and the time-stamp counter.
   virtual void StartTimer(int periodMs) = 0;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/background_build.h"
 #include "app/drawing.h"
 #include "app/equation_editor.h"
 #include "app/equation_menu.h"
@@ -15,6 +16,32 @@
 
 namespace veltra {
 
+namespace {
+
+// The stored model, false when it built none: a surface stopped or too large, a file refused.
+// The status bar says why.
+bool BuildStoredModel(ProgramState& state, Shell& shell) {
+  ViewState& view = state.View;
+  switch (view.ModelType) {
+    case 2:
+      BuildAtOnce(state, [](ModelStore& store, BuildProgress*) { CreateSphere(store); });
+      return true;
+    case 3:
+      return BuildEquationModel(state, shell);
+    case 4: {
+      const std::uint64_t before = state.Model.ListingVersion;
+      ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName, LoadCurrentModelFile(state, shell)));
+      if (state.Model.ListingVersion == before) return false;
+      RememberModelFile(state, shell, view.CurrentFileName);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 void BuildStartModel(ProgramState& state, Shell& shell) {
   ViewState& view = state.View;
   if (view.ModelType < 1 || view.ModelType > 4) view.ModelType = 1;
@@ -24,18 +51,11 @@ void BuildStartModel(ProgramState& state, Shell& shell) {
     ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName,
                                                 AbsentFileOutcome(view.CurrentFileName)));
   }
-  switch (view.ModelType) {
-    case 1: CreateCube(state.Model); break;
-    case 2: CreateSphere(state.Model); break;
-    case 3: BuildEquationModel(state, shell); break;
-    default: {
-      const std::uint64_t before = state.Model.ListingVersion;
-      ShowModelMessage(state, shell, DescribeLoadOutcome(view.CurrentFileName,
-                                                  LoadCurrentModelFile(state, shell)));
-      if (state.Model.ListingVersion != before) RememberModelFile(state, shell, view.CurrentFileName);
-      break;
-    }
-  }
+  // A stored model that builds none (a file too large for this machine, say) would otherwise
+  // leave nothing to show, at every start: the cube stands in for it too.
+  if (view.ModelType != 1 && BuildStoredModel(state, shell)) return;
+  view.ModelType = 1;
+  BuildAtOnce(state, [](ModelStore& store, BuildProgress*) { CreateCube(store); });
 }
 
 namespace {
@@ -64,17 +84,28 @@ bool OpenStartFile(ProgramState& state, Shell& shell, const std::string& startFi
 
 }  // namespace
 
+// Each step survives an allocation that fails in it (SurviveOutOfMemory), so the program starts
+// whatever its files hold; a file it could not read is then kept from being written over.
 void StartUp(ProgramState& state, Shell& shell, const ProgramPaths& paths,
              const std::string& startFile) {
-  LoadEquations(state.Equations, paths.EquationsFile);
-  CreateDropdownMenu(state.Equations, shell);
-  LoadSettings(state, shell, paths.SettingsFile);
+  if (!SurviveOutOfMemory(state, shell, "while equations.txt was read",
+                          [&] { LoadEquations(state.Equations, paths.EquationsFile); })) {
+    state.Equations = {DefaultEquation()};
+    state.EquationsFileUnread = true;
+  }
+  SurviveOutOfMemory(state, shell, "while the equation menu was made",
+                     [&] { CreateDropdownMenu(state.Equations, shell); });
+  if (!SurviveOutOfMemory(state, shell, "while veltra.ini was read",
+                          [&] { LoadSettings(state, shell, paths.SettingsFile); }))
+    state.SettingsFileUnread = true;
   // An index below 0 or beyond the list (an edited settings file) names the first entry.
   state.View.CurrentEquationIndex = CurrentEquation(state.Equations, state.View);
-  if (startFile.empty() || !OpenStartFile(state, shell, startFile)) BuildStartModel(state, shell);
-  BuildLeftPanel(state, shell);
-  FitAndDraw(state, shell);
-  DisplayInfo(state, shell);
+  SurviveOutOfMemory(state, shell, "while the program started", [&] {
+    if (startFile.empty() || !OpenStartFile(state, shell, startFile)) BuildStartModel(state, shell);
+    BuildLeftPanel(state, shell);
+    FitAndDraw(state, shell);
+    DisplayInfo(state, shell);
+  });
   MakeTimer(state.View, shell);
 }
 

@@ -8,7 +8,10 @@
 #include "equations/evaluator.h"
 #include "equations/grid_expression.h"
 #include "model/model_build.h"
+#include "model/model_memory.h"
 #include "model/parallel_chunks.h"
+#include "text/number_text.h"
+#include "text/quantity_text.h"
 #include "text/rounding.h"
 
 namespace veltra {
@@ -17,11 +20,33 @@ namespace {
 // Fewer points than this per thread cost more in starting threads than they save.
 constexpr std::size_t kPointsPerThread = 20'000;
 
-// nx or ny as a double, or NaN when it cannot be one.
-double AxisCount(float max, float min, float step) {
-  if (!std::isfinite(max) || !std::isfinite(min) || !std::isfinite(step) || step == 0) return NAN;
+// Surfaces above this size have their memory checked first; below it the check would cost
+// more than it can save, and a failure is still caught where the command began.
+constexpr std::uint64_t kCheckedModelBytes = std::uint64_t{64} << 20;
+
+struct AxisCount {
+  double count = NAN;   // nx or ny, NaN when the axis gives none
+  std::string refusal;  // why not
+};
+
+std::string RealText(float v) { return NumberText(v, 7); }
+
+// A count as the refusal writes it: grouped while it is a whole number of at most 15 digits.
+std::string CountText(double n) {
+  return n < 1e15 ? GroupedNumber(static_cast<std::int64_t>(n)) : NumberText(n, 7);
+}
+
+// One axis: 'X' with its columns or 'Y' with its rows.
+AxisCount CountAlong(char axis, const char* item, float max, float min, float step) {
+  const std::string name(1, axis);
+  if (!std::isfinite(max)) return {NAN, name + "Max is not a finite number"};
+  if (!std::isfinite(min)) return {NAN, name + "Min is not a finite number"};
+  if (!std::isfinite(step)) return {NAN, name + "Step is not a finite number"};
+  if (step == 0) return {NAN, name + "Step is 0"};
   const double count = RoundHalfEven((static_cast<double>(max) - min) / step + 1);
-  return std::isfinite(count) && count >= 1 ? count : NAN;
+  if (std::isfinite(count) && count >= 1) return {count, {}};
+  return {NAN, "from " + name + "Min " + RealText(min) + " to " + name + "Max " + RealText(max) +
+                   " in steps of " + RealText(step) + " there is no " + item};
 }
 
 // The values of one axis, accumulated in 4-byte reals as the grid is walked, and what stands
@@ -55,12 +80,14 @@ struct SurfaceBuild {
   const AxisValues& xs;
   const AxisValues& ys;
   std::size_t rows;
+  BuildProgress* progress;
 
-  // Column c counts from 0 here; point p = rows * c + r + 1.
+  // Column c counts from 0 here; point p = rows * c + r + 1. A stop asked is seen between
+  // columns.
   void Columns(std::size_t begin, std::size_t end) const {
     ExpressionEvaluator evaluator;
     std::string text;
-    for (std::size_t c = begin; c < end; ++c) {
+    for (std::size_t c = begin; c < end && !StopAsked(progress); ++c) {
       for (std::size_t r = 0; r < rows; ++r) {
         ModelPoint& p = store.Points[rows * c + r + 1];
         p.x = xs.values[c];
@@ -68,6 +95,7 @@ struct SurfaceBuild {
         p.z = expression.Evaluate(evaluator, text, xs.Text(c), ys.Text(r));
       }
       if (c > 0) Triangles(c);
+      AddWorkDone(progress, 1);
     }
   }
 
@@ -95,44 +123,93 @@ void BuildEmptyModel(ModelStore& store) {
   FinishModel(store);
 }
 
-}  // namespace
-
-std::optional<EquationGrid> EquationGridSize(const EquationEntry& entry) {
-  const double columns = AxisCount(entry.XMax, entry.XMin, entry.XStep);
-  const double rows = AxisCount(entry.YMax, entry.YMin, entry.YStep);
-  // NaN fails every comparison, so a refused axis fails here too
-  if (!(columns * rows <= static_cast<double>(kMostEquationPoints))) return std::nullopt;
-  return EquationGrid{static_cast<std::int32_t>(columns), static_cast<std::int32_t>(rows)};
+SurfaceOutcome Refused(SurfaceResult result, std::string reason = {}) {
+  SurfaceOutcome outcome;
+  outcome.result = result;
+  outcome.reason = std::move(reason);
+  return outcome;
 }
 
-void CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index,
-                         std::size_t threads) {
-  if (equations.empty()) return BuildEmptyModel(store);
+// Nothing when the surface fits in the memory left, else the refusal.
+std::optional<SurfaceOutcome> RefuseTooLarge(const ModelStore& store, std::int64_t points,
+                                             std::int64_t triangles, const SurfaceTuning& tuning) {
+  if (ModelMemoryBytes(points, triangles) <= kCheckedModelBytes) return std::nullopt;
+  const MemoryCheck check = CheckModelMemory(store, points, triangles, 0, tuning.availableMemory);
+  if (check.fits) return std::nullopt;
+  SurfaceOutcome outcome = Refused(SurfaceResult::TooLarge);
+  outcome.points = points;
+  outcome.bytesNeeded = check.needed;
+  outcome.bytesAvailable = check.available;
+  return outcome;
+}
+
+}  // namespace
+
+EquationGridCheck CheckEquationGrid(const EquationEntry& entry) {
+  const AxisCount columns = CountAlong('X', "column", entry.XMax, entry.XMin, entry.XStep);
+  if (!columns.refusal.empty()) return {std::nullopt, columns.refusal};
+  const AxisCount rows = CountAlong('Y', "row", entry.YMax, entry.YMin, entry.YStep);
+  if (!rows.refusal.empty()) return {std::nullopt, rows.refusal};
+  if (!(columns.count * rows.count <= static_cast<double>(kMostEquationPoints)))
+    return {std::nullopt, CountText(columns.count) + " x " + CountText(rows.count) +
+                              " points are more than " + GroupedNumber(kMostEquationPoints)};
+  return {EquationGrid{static_cast<std::int32_t>(columns.count), static_cast<std::int32_t>(rows.count)}, {}};
+}
+
+std::optional<EquationGrid> EquationGridSize(const EquationEntry& entry) {
+  return CheckEquationGrid(entry).grid;
+}
+
+SurfaceOutcome CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index,
+                                   const SurfaceTuning& tuning) {
+  if (equations.empty()) {
+    BuildEmptyModel(store);
+    return Refused(SurfaceResult::NoEntry);
+  }
   if (index < 0 || static_cast<std::size_t>(index) >= equations.size()) index = 0;
   const EquationEntry& entry = equations[static_cast<std::size_t>(index)];
-  const std::optional<EquationGrid> grid = EquationGridSize(entry);
-  if (!grid) return BuildEmptyModel(store);
+  const EquationGridCheck grid = CheckEquationGrid(entry);
+  if (!grid.grid) {
+    BuildEmptyModel(store);
+    return Refused(SurfaceResult::GridRefused, grid.refusal);
+  }
 
-  const auto columns = static_cast<std::size_t>(grid->columns);
-  const auto rows = static_cast<std::size_t>(grid->rows);
-  BeginModel(store, static_cast<std::int64_t>(columns * rows),
-             static_cast<std::int64_t>(2 * (columns - 1) * (rows - 1)));
+  const auto columns = static_cast<std::size_t>(grid.grid->columns);
+  const auto rows = static_cast<std::size_t>(grid.grid->rows);
+  const auto points = static_cast<std::int64_t>(columns * rows);
+  const auto triangles = static_cast<std::int64_t>(2 * (columns - 1) * (rows - 1));
+  if (std::optional<SurfaceOutcome> refused = RefuseTooLarge(store, points, triangles, tuning)) return *refused;
+  BeginModel(store, points, triangles);
   const GridExpression expression(entry.Expression.Padded());
-  const AxisValues xs(expression, entry.XMin, entry.XStep, grid->columns);
-  const AxisValues ys(expression, entry.YMin, entry.YStep, grid->rows);
-  const SurfaceBuild build{store, expression, xs, ys, rows};
+  const AxisValues xs(expression, entry.XMin, entry.XStep, grid.grid->columns);
+  const AxisValues ys(expression, entry.YMin, entry.YStep, grid.grid->rows);
+  const SurfaceBuild build{store, expression, xs, ys, rows, tuning.progress};
 
   // Every point depends on its own x and y alone, so columns may be done on any thread.
-  const std::size_t wanted = threads != 0 ? threads : std::min(WorkerCount(), columns * rows / kPointsPerThread);
+  const std::size_t wanted =
+      tuning.threads != 0 ? tuning.threads : std::min(WorkerCount(), columns * rows / kPointsPerThread);
   const std::size_t chunks = std::clamp<std::size_t>(wanted, 1, columns);
+  AddWorkAhead(tuning.progress, columns);
   RunChunks(chunks, [&](std::size_t k) {
     build.Columns(ChunkStart(0, columns, chunks, k), ChunkStart(0, columns, chunks, k + 1));
   });
+  if (StopAsked(tuning.progress)) {
+    BuildEmptyModel(store);
+    return Refused(SurfaceResult::Cancelled);
+  }
   FinishModel(store);
+  return {};
 }
 
-void CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index) {
-  CreateEquationModel(store, equations, index, 0);
+SurfaceOutcome CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index,
+                                   std::size_t threads) {
+  SurfaceTuning tuning;
+  tuning.threads = threads;
+  return CreateEquationModel(store, equations, index, tuning);
+}
+
+SurfaceOutcome CreateEquationModel(ModelStore& store, const EquationList& equations, std::int32_t index) {
+  return CreateEquationModel(store, equations, index, SurfaceTuning{});
 }
 
 }  // namespace veltra

@@ -1,6 +1,8 @@
 #include "model/parallel_chunks.h"
 
 #include <algorithm>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -39,17 +41,30 @@ std::size_t ChunkStart(std::size_t first, std::size_t last, std::size_t chunks, 
 
 void RunChunks(std::size_t chunks, const std::function<void(std::size_t)>& work) {
   if (chunks == 0) return;
+  // An exception escaping a thread would end the program; it is kept and passed on here, once
+  // every chunk has ended, so that an allocation that fails on any thread reaches the caller.
+  std::exception_ptr failure;
+  std::mutex failureLock;
+  auto guarded = [&](std::size_t k) {
+    try {
+      work(k);
+    } catch (...) {
+      const std::lock_guard<std::mutex> hold(failureLock);
+      if (!failure) failure = std::current_exception();
+    }
+  };
   std::vector<std::thread> threads;
   threads.reserve(chunks - 1);
   for (std::size_t k = 1; k < chunks; ++k) {
     try {
-      threads.emplace_back(work, k);
+      threads.emplace_back(guarded, k);
     } catch (const std::system_error&) {
-      work(k);  // no thread to be had: do the chunk here, the result is the same
+      guarded(k);  // no thread to be had: do the chunk here, the result is the same
     }
   }
-  work(0);
+  guarded(0);
   for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace veltra

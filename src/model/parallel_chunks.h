@@ -16,7 +16,8 @@ std::size_t ChunkCount(std::size_t count, std::size_t grain);
 // First item of chunk k of `chunks` over [first, last); chunk k ends where k + 1 begins.
 std::size_t ChunkStart(std::size_t first, std::size_t last, std::size_t chunks, std::size_t k);
 
-// Calls work(k) for k in 0..chunks-1, concurrently, and returns when all have returned.
+// Calls work(k) for k in 0..chunks-1, concurrently, and returns when all have returned. The
+// first exception a chunk throws is thrown again here, after every chunk has ended.
 void RunChunks(std::size_t chunks, const std::function<void(std::size_t)>& work);
 
 // work(begin, end) over consecutive pieces of [first, last), each at least `grain` long.

@@ -2,9 +2,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "model/parallel_chunks.h"
@@ -50,6 +52,7 @@ class Pool {
     done_.wait(lock, [this] { return pending_ == 0 && active_ == 0; });
     task_ = nullptr;
     count_ = 0;
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
   }
 
  private:
@@ -57,8 +60,16 @@ class Pool {
     for (;;) {
       const std::size_t k = next_.fetch_add(1);
       if (k >= count) return;
-      (*task)(k);
+      // A task that throws (an allocation that fails) would end the program on a helper
+      // thread; the first exception is kept and thrown again by Run, once the batch is done.
+      std::exception_ptr failure;
+      try {
+        (*task)(k);
+      } catch (...) {
+        failure = std::current_exception();
+      }
       std::lock_guard<std::mutex> lock(mutex_);
+      if (failure && !failure_) failure_ = failure;
       if (--pending_ == 0) done_.notify_all();
     }
   }
@@ -93,6 +104,7 @@ class Pool {
   std::atomic<std::size_t> next_{0};
   std::uint64_t generation_ = 0;
   bool stop_ = false;
+  std::exception_ptr failure_;  // the batch's first exception, under mutex_
 };
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace veltra {
 std::size_t FrameWorkers();
 
 // Calls task(k) for k in 0..count-1, spread over the waiting threads and the caller, and
-// returns when all have returned. Tasks must not throw.
+// returns when all have returned. The first exception a task throws (an allocation that fails)
+// is thrown again here once every task has ended.
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task);
 
 // task(begin, end) over consecutive pieces of [first, last) of at least grain items each.

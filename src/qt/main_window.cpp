@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTimer>
 #include <QToolButton>
 #include <utility>
 
@@ -29,6 +30,9 @@ static void InitVeltraResources() { Q_INIT_RESOURCE(veltra); }
 namespace veltra {
 
 namespace {
+
+// How soon a close put off by a running build is tried again.
+constexpr int kCloseRetryMs = 50;
 
 QIcon ButtonIcon(const char* name) {
   return QIcon(QStringLiteral(":/icons/%1.png").arg(QLatin1String(name)));
@@ -307,6 +311,14 @@ void MainWindow::wheelEvent(QWheelEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (app_->Busy()) {
+    // A build runs below this event, inside its own event loop: it is asked to stop, and the
+    // window closes once the command that started it has ended.
+    app_->StopBuild();
+    event->ignore();
+    QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
+    return;
+  }
   if (!destroyed_) {
     destroyed_ = true;
     shell_->AnimationTimer().stop();

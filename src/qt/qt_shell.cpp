@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <algorithm>
 #include <chrono>
 #include <utility>
@@ -69,6 +70,28 @@ void QtShell::ResizeWindow(int width, int height) {
   const QSize extra = FrameExtra(*parts_.window);
   parts_.window->resize(std::max(1, width - extra.width()), std::max(1, height - extra.height()));
   if (!parts_.window->isVisible()) requestedOuterSize_ = QSize(width, height);
+}
+
+ShellRect QtShell::AvailableScreenArea(ShellRect frame) {
+  const QRect wanted = ToQRect(frame);
+  QScreen* best = nullptr;
+  qint64 bestShown = 0;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect shown = screen->availableGeometry().intersected(wanted);
+    const qint64 area = static_cast<qint64>(shown.width()) * shown.height();
+    if (area > bestShown) best = screen, bestShown = area;
+  }
+  if (!best) best = QGuiApplication::primaryScreen();
+  if (!best) return {};
+  const QRect available = best->availableGeometry();
+  return {available.x(), available.y(), available.width(), available.height()};
+}
+
+ShellSize QtShell::DesktopSize() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QSize all = screen->virtualSize();
+  return {all.width(), all.height()};
 }
 
 void QtShell::FitRequestedOuterSize() {

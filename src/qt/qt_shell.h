@@ -17,6 +17,8 @@ class QLineEdit;
 class QMainWindow;
 class QMenu;
 class QProgressBar;
+class QPushButton;
+class QShortcut;
 class QWidget;
 
 namespace veltra {
@@ -53,6 +55,8 @@ class QtShell : public Shell {
   ShellRect WindowPlace() override;
   void MoveWindow(int left, int top) override;
   void ResizeWindow(int width, int height) override;
+  ShellRect AvailableScreenArea(ShellRect frame) override;
+  ShellSize DesktopSize() override;
   void CloseWindow() override;
   void SuspendRedraw(bool suspended) override;
 
@@ -85,12 +89,19 @@ class QtShell : public Shell {
   std::string ChooseOpenFile(const std::string& initialPath) override;
   std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
+  void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                       const std::string& what) override;
 
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
 
  private:
   QLineEdit* EditBox(int id) const;
+  // The bar and the Cancel button in the status bar, and the controls greyed meanwhile.
+  void ShowBuildProgress(const std::string& what, BuildProgress& progress);
+  void HideBuildProgress();
+  void WaitInEventLoop(const std::function<bool()>& done, BuildProgress& progress,
+                       const std::string& what);
 
   Parts parts_;
   std::function<void(int)> command_;
@@ -104,6 +115,9 @@ class QtShell : public Shell {
   std::vector<QAction*> recentItems_;
   QTimer timer_;
   int busyDepth_ = 0;
+  QPointer<QProgressBar> buildBar_;
+  QPointer<QPushButton> buildCancel_;
+  QPointer<QShortcut> buildEscape_;
   std::optional<QSize> requestedOuterSize_;
 };
 

@@ -1,5 +1,6 @@
 #include "sources/load_checks.h"
 
+#include "model/model_build.h"
 #include "model/model_memory.h"
 
 namespace veltra {
@@ -41,6 +42,17 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
     outcome.reason = failure.reason;
   }
   return bytes;
+}
+
+LoadOutcome StopReading(ModelStore& store, bool begun, ModelFileKind kind) {
+  if (begun) {
+    BeginModel(store, 0, 0);
+    FinishModel(store);
+  }
+  LoadOutcome outcome;
+  outcome.result = LoadResult::Cancelled;
+  outcome.kind = kind;
+  return outcome;
 }
 
 bool RefuseTooLarge(const ModelStore& store, ModelCounts counts, std::uint64_t held,

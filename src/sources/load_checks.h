@@ -23,4 +23,8 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
 bool RefuseTooLarge(const ModelStore& store, ModelCounts counts, std::uint64_t held,
                     const ReadChunking& chunking, LoadOutcome& outcome);
 
+// A reader asked to stop (chunking.progress): Cancelled. Once BeginModel has given up the
+// arrays of the model before (`begun`), the store is left holding an empty model.
+LoadOutcome StopReading(ModelStore& store, bool begun, ModelFileKind kind);
+
 }  // namespace veltra

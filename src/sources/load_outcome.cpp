@@ -18,16 +18,6 @@ std::string Counted(std::int64_t n, std::string_view unit) {
   return text;
 }
 
-// Memory in whole MiB: what is needed rounded up, what is available rounded down, so that a
-// refusal never reads as "needs 100 MiB, 100 MiB are available".
-constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
-std::string MiBUp(std::uint64_t bytes) {
-  return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB + (bytes % kMiB != 0 ? 1 : 0))) + " MiB";
-}
-std::string MiBDown(std::uint64_t bytes) {
-  return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB)) + " MiB";
-}
-
 bool IsTov(const LoadOutcome& o) { return o.kind == ModelFileKind::Tov; }
 
 std::string ModelSize(const LoadOutcome& o, const ModelCounts& counts) {
@@ -70,34 +60,15 @@ std::string ReadPartly(const LoadOutcome& o) {
 }
 
 std::string TooLarge(const LoadOutcome& o) {
-  const std::string available = MiBDown(o.bytesAvailable) + " are available";
+  const std::string available = MebibytesDown(o.bytesAvailable) + " are available";
   if (o.stated.points == 0 && o.stated.triangles == 0)
-    return "reading the file needs " + MiBUp(o.bytesNeeded) + " of memory, " + available;
+    return "reading the file needs " + MebibytesUp(o.bytesNeeded) + " of memory, " + available;
   const bool one = !IsTov(o) && o.stated.triangles == 1;
-  return ModelSize(o, o.stated) + (one ? " needs " : " need ") + MiBUp(o.bytesNeeded) + " of memory, " +
+  return ModelSize(o, o.stated) + (one ? " needs " : " need ") + MebibytesUp(o.bytesNeeded) + " of memory, " +
          available;
 }
 
 }  // namespace
-
-std::string GroupedNumber(std::int64_t value) {
-  const bool negative = value < 0;
-  // The magnitude as unsigned, so that the most negative value has one too.
-  std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  std::string digits;
-  int inGroup = 0;
-  do {
-    if (inGroup == 3) {
-      digits += ',';
-      inGroup = 0;
-    }
-    digits += static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-    ++inGroup;
-  } while (magnitude != 0);
-  if (negative) digits += '-';
-  return std::string(digits.rbegin(), digits.rend());
-}
 
 std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome) {
   const std::string name = FileNamePart(path);
@@ -114,6 +85,10 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
       return name + ": " + ReadPartly(outcome);
     case LoadResult::TooLarge:
       return name + ": " + TooLarge(outcome);
+    case LoadResult::Cancelled:
+      return name + ": loading cancelled";
+    case LoadResult::OutOfMemory:
+      return name + ": the memory ran out while it was read";
   }
   return {};
 }

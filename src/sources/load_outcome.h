@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "text/quantity_text.h"
+
 namespace veltra {
 
 enum class LoadResult {
@@ -14,6 +16,12 @@ enum class LoadResult {
   NotThisKind,  // opened, but it is no file of the kind its name says; the model stays
   NoReader,     // the name has no model file extension; the model stays
   TooLarge,     // the model would not fit in the memory the program can have; the model stays
+  // Asked to stop (BuildProgress) before it was done: the model stays when the stop came
+  // before the build began, otherwise the store holds an empty model.
+  Cancelled,
+  // The memory ran out while the file was read (an allocation failed in spite of the check);
+  // the caller, which built into a store of its own, keeps the model before.
+  OutOfMemory,
 };
 
 // The reader an outcome comes from, which decides how its numbers are put into words.
@@ -47,9 +55,7 @@ struct LoadOutcome {
 // what happened, numbers with thousands separators, e.g.
 //   Cannot open part.stl: permission denied
 //   part.stlb: the header says 1,702,240,288 facets, the file holds 31; read 1,055
+//   part.stl: loading cancelled
 std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome);
-
-// 1702240288 as "1,702,240,288".
-std::string GroupedNumber(std::int64_t value);
 
 }  // namespace veltra

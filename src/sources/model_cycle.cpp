@@ -5,6 +5,11 @@
 namespace veltra {
 
 LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations) {
+  return CycleModel(store, view, equations, nullptr, nullptr);
+}
+
+LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations,
+                       BuildProgress* progress, SurfaceOutcome* surface) {
   // The new source is recorded before it is built, so a file that then fails to load still
   // counts as the current source while the previous model stays on screen.
   switch (view.ModelType) {
@@ -12,14 +17,18 @@ LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& e
       view.ModelType = 2;
       CreateSphere(store);
       break;
-    case 2:
+    case 2: {
       view.ModelType = 3;
-      CreateEquationModel(store, equations, view.CurrentEquationIndex);
+      SurfaceTuning tuning;
+      tuning.progress = progress;
+      const SurfaceOutcome built = CreateEquationModel(store, equations, view.CurrentEquationIndex, tuning);
+      if (surface) *surface = built;
       break;
+    }
     case 3:
       if (ModelFileExists(view.CurrentFileName)) {
         view.ModelType = 4;
-        return LoadModelFile(store, view.CurrentFileName);
+        return LoadModelFile(store, view.CurrentFileName, progress);
       }
       view.ModelType = 1;
       CreateCube(store);

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "sources/model_files.h"
+#include "sources/reader_tuning.h"
 #include "text/ascii_case.h"
 
 namespace veltra {
@@ -15,7 +16,7 @@ bool IsStl(ModelFileKind kind) {
          kind == ModelFileKind::Stl;
 }
 
-LoadOutcome ReadByExtension(ModelStore& store, const std::string& path);
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress);
 
 }  // namespace
 
@@ -31,20 +32,26 @@ std::string ModelFileExtension(const std::string& path) {
 
 // An STL file that built a model shows it with y up the screen, as its frame defines.
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
+  return LoadModelFile(store, path, nullptr);
+}
+
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress) {
   const std::uint64_t before = store.ListingVersion;
-  LoadOutcome outcome = ReadByExtension(store, path);
+  LoadOutcome outcome = ReadByExtension(store, path, progress);
   if (store.ListingVersion != before && IsStl(outcome.kind)) store.YUp = true;
   return outcome;
 }
 
 namespace {
 
-LoadOutcome ReadByExtension(ModelStore& store, const std::string& path) {
+LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress) {
+  ReadChunking chunking;
+  chunking.progress = progress;
   const std::string extension = ModelFileExtension(path);
-  if (extension == "tov") return ReadTovFile(store, path);
-  if (extension == "stl") return ReadStlFile(store, path);
-  if (extension == "stla") return ReadStlTextFile(store, path);
-  if (extension == "stlb") return ReadStlBinaryFile(store, path);
+  if (extension == "tov") return ReadTovFile(store, path, chunking);
+  if (extension == "stl") return ReadStlFile(store, path, chunking);
+  if (extension == "stla") return ReadStlTextFile(store, path, chunking);
+  if (extension == "stlb") return ReadStlBinaryFile(store, path, chunking);
   LoadOutcome outcome;
   outcome.result = LoadResult::NoReader;
   return outcome;

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "equations/equation_list.h"
+#include "equations/surface_outcome.h"
+#include "model/build_progress.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "sources/load_outcome.h"
@@ -31,10 +33,16 @@ std::string ModelFileExtension(const std::string& path);
 // Runs the reader for the extension ("tov", "stl", "stla", "stlb", in any case); any other
 // loads nothing (NoReader).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path);
+// The same, showing how far it has come and stopping when asked (Cancelled; see LoadResult).
+LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress);
 // Not empty, no "?" or "*", not ending in ":", and names an existing file that is no folder.
 bool ModelFileExists(const std::string& path);
 // Steps ModelType cube -> sphere -> equation surface -> model file -> cube and builds it; the
 // outcome is the model file's when one was loaded, else ReadWhole.
 LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations);
+// The same with a progress for the file or the surface; `surface`, if given, receives the
+// equation surface's outcome when the cycle built one.
+LoadOutcome CycleModel(ModelStore& store, ViewState& view, const EquationList& equations,
+                       BuildProgress* progress, SurfaceOutcome* surface);
 
 }  // namespace veltra

@@ -13,11 +13,14 @@
 namespace veltra {
 
 void RunPieces(std::size_t count, std::size_t maxThreads,
-               const std::function<void(std::size_t)>& work) {
+               const std::function<void(std::size_t)>& work, BuildProgress* progress) {
   if (count == 0) return;
   const std::size_t threads = std::min(count, maxThreads == 0 ? WorkerCount() : maxThreads);
   if (threads == 1) {
-    for (std::size_t i = 0; i < count; ++i) work(i);
+    for (std::size_t i = 0; i < count && !StopAsked(progress); ++i) {
+      work(i);
+      AddWorkDone(progress, 1);
+    }
     return;
   }
   // Pieces are handed out one at a time, so a thread that was slowed down (fewer processors
@@ -26,9 +29,10 @@ void RunPieces(std::size_t count, std::size_t maxThreads,
   std::exception_ptr failure;
   std::mutex failureLock;
   auto run = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < count;) {
+    for (std::size_t i; (i = next.fetch_add(1)) < count && !StopAsked(progress);) {
       try {
         work(i);
+        AddWorkDone(progress, 1);
       } catch (...) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (!failure) failure = std::current_exception();

@@ -5,11 +5,15 @@
 #include <cstddef>
 #include <functional>
 
+#include "model/build_progress.h"
+
 namespace veltra {
 
 // Runs work(i) for i = 0 .. count-1 on up to `threads` threads (0: one per processor the
 // program may use). An exception thrown by a piece is passed on to the caller after every
-// thread has stopped.
-void RunPieces(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work);
+// thread has stopped. With a progress, every piece done counts one unit, and once a stop is
+// asked the pieces not yet begun are left out (the caller looks at StopAsked afterwards).
+void RunPieces(std::size_t count, std::size_t threads, const std::function<void(std::size_t)>& work,
+               BuildProgress* progress = nullptr);
 
 }  // namespace veltra

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "model/build_progress.h"
 #include "model/model_store.h"
 #include "sources/load_outcome.h"
 
@@ -19,6 +20,9 @@ struct ReadChunking {
   // The memory the check before a build may assume the process can still take; unset: what
   // the system says (AvailableMemoryBytes).
   std::optional<std::uint64_t> availableMemory;
+  // Where the reader shows how far it has come and learns that it is to stop (between pieces,
+  // and every 65,536 lines of a TOV file); null: no one watches.
+  BuildProgress* progress = nullptr;
 };
 
 // Point indices are 32-bit, so a model holds at most this many facets (3 points each).

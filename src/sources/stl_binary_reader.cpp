@@ -81,9 +81,12 @@ LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std
   BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);
-  RunPieces((count + per - 1) / per, chunking.threads, [&](std::size_t k) {
+  const std::size_t pieces = (count + per - 1) / per;
+  AddWorkAhead(chunking.progress, pieces);
+  RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     ReadFacets(path, k * per, std::min(count, (k + 1) * per), store);
-  });
+  }, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, kind);
   FinishModel(store);
   return outcome;
 }

@@ -50,9 +50,12 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   const std::vector<std::size_t> starts = PieceStarts(text, std::max<std::size_t>(chunking.textChunkBytes, 1));
   const std::size_t pieces = starts.size() - 1;
   std::vector<std::uint64_t> before(pieces + 1, 0);
+  // Two passes over the bytes: the facet count of each piece, then its facets.
+  AddWorkAhead(chunking.progress, 2 * pieces);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     before[k + 1] = CountStlFacets(text, starts[k], std::max(starts[k], starts[k + 1]));
-  });
+  }, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, false, ModelFileKind::Stl);
   for (std::size_t k = 0; k < pieces; ++k) before[k + 1] += before[k];
   const std::int64_t facets = static_cast<std::int64_t>(
       std::min<std::uint64_t>(before[pieces], static_cast<std::uint64_t>(kMaxFacetCount)));
@@ -67,7 +70,8 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
                              store)
                    ? 1
                    : 0;
-  });
+  }, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
   FinishModel(store);
 
   if (std::find(cut.begin(), cut.end(), 1) != cut.end()) {

@@ -30,13 +30,13 @@ std::size_t PieceCount(std::size_t bytes, std::size_t pieceBytes) {
   return std::max<std::size_t>(1, (bytes + pieceBytes - 1) / pieceBytes);
 }
 
-std::int64_t CountFacets(std::string_view bytes, std::size_t pieceBytes, std::size_t threads) {
+std::int64_t CountFacets(std::string_view bytes, std::size_t pieceBytes, const ReadChunking& chunking) {
   const std::size_t pieces = PieceCount(bytes.size(), pieceBytes);
   std::vector<std::uint64_t> counts(pieces, 0);
-  RunPieces(pieces, threads, [&](std::size_t k) {
+  RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     const std::size_t begin = std::min(bytes.size(), k * pieceBytes);
     counts[k] = CountEndfacet(bytes, begin, std::min(bytes.size(), begin + pieceBytes));
-  });
+  }, chunking.progress);
   std::uint64_t total = 0;
   for (std::uint64_t c : counts) total += c;
   return static_cast<std::int64_t>(std::min<std::uint64_t>(total, kMaxFacetCount));
@@ -63,7 +63,8 @@ void NumberTriangles(ModelStore& store, std::int64_t facets, std::size_t pieceFa
 // which facet and which of the seven lines each of its lines is. Returns the number of lines,
 // the last one counted also without a line end.
 std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int64_t facets,
-                    std::size_t pieceBytes, std::size_t threads) {
+                             std::size_t pieceBytes, const ReadChunking& chunking) {
+  const std::size_t threads = chunking.threads;
   const std::size_t pieces = PieceCount(body.size(), pieceBytes);
   std::vector<std::size_t> starts(pieces + 1, body.size());
   // Each search starts no earlier than the previous start, so a line longer than a piece is
@@ -75,7 +76,8 @@ std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int6
   std::vector<std::uint64_t> firstLine(pieces + 1, 0);
   RunPieces(pieces, threads, [&](std::size_t k) {
     firstLine[k + 1] = CountLineEnds(body, starts[k], std::max(starts[k], starts[k + 1]));
-  });
+  }, chunking.progress);
+  if (StopAsked(chunking.progress)) return 0;
   for (std::size_t k = 0; k < pieces; ++k) firstLine[k + 1] += firstLine[k];
 
   const std::uint64_t lineCount = static_cast<std::uint64_t>(facets) * kLinesPerFacet;
@@ -97,7 +99,7 @@ std::uint64_t ReadFacetLines(ModelStore& store, std::string_view body, std::int6
         point += 3;
       }
     }
-  });
+  }, chunking.progress);
   const bool openLast = !body.empty() && body.back() != '\r' && body.back() != '\n';
   return firstLine[pieces] + (openLast ? 1 : 0);
 }
@@ -132,14 +134,18 @@ LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const Re
   if (!IsSolidLine(first.Next())) return Outcome(LoadResult::NotThisKind);
 
   const std::size_t pieceBytes = std::max<std::size_t>(chunking.textChunkBytes, 1);
-  const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking.threads);
+  // Three passes over the bytes: the facet count, the line count of each piece, the facets.
+  AddWorkAhead(chunking.progress, 3 * PieceCount(bytes->view().size(), pieceBytes));
+  const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking);
+  if (StopAsked(chunking.progress)) return StopReading(store, false, ModelFileKind::StlText);
   if (RefuseTooLarge(store, {3 * facets, facets}, bytes->capacity(), chunking, outcome)) return outcome;
   BeginModel(store, 3 * facets, facets);
   std::uint64_t lines = 0;
   if (facets > 0) {
     NumberTriangles(store, facets, std::max<std::size_t>(pieceBytes / 64, 1), chunking.threads);
-    lines = ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking.threads);
+    lines = ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking);
   }
+  if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::StlText);
   FinishModel(store);
   return LinesOutcome(facets, lines);
 }

@@ -18,6 +18,16 @@ namespace veltra {
 namespace {
 
 constexpr std::string_view kHeaderWord = "zq3DModel";
+// The lines read between two looks at the progress: a power of two, so the look costs a test
+// of low bits per line.
+constexpr std::int64_t kLinesPerLook = std::int64_t{1} << 16;
+
+// At every kLinesPerLook-th line: that much more done, and whether to stop.
+bool StopAtLine(std::int64_t line, BuildProgress* progress) {
+  if ((line & (kLinesPerLook - 1)) != 0) return false;
+  AddWorkDone(progress, kLinesPerLook);
+  return StopAsked(progress);
+}
 
 double FieldValue(std::string_view line, int n) { return NumberValue(FieldOf(line, n)); }
 
@@ -67,10 +77,14 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadCh
   const std::int64_t triangles = std::min(stated.triangles, bound - std::max<std::int64_t>(points, 0));
   if (RefuseTooLarge(store, {points, triangles}, bytes->capacity(), chunking, outcome)) return outcome;
 
+  BuildProgress* progress = chunking.progress;
+  AddWorkAhead(progress, static_cast<std::uint64_t>(std::max<std::int64_t>(points, 0) +
+                                                    std::max<std::int64_t>(triangles, 0)));
   BeginModel(store, points, triangles);
   VELTRA_ASSERT(points < 0 || static_cast<std::size_t>(points) + 1 == store.Points.size());
   VELTRA_ASSERT(triangles < 0 || static_cast<std::size_t>(triangles) + 1 == store.Triangles.size());
   for (std::int64_t i = 1; i <= points; ++i) {
+    if (StopAtLine(i, progress)) return StopReading(store, true, ModelFileKind::Tov);
     const std::string line = CollapseBlanks(lines.Next());
     ModelPoint& p = store.Points[static_cast<std::size_t>(i)];
     p.x = static_cast<float>(FieldValue(line, 2));
@@ -78,6 +92,7 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadCh
     p.z = static_cast<float>(FieldValue(line, 4));
   }
   for (std::int64_t j = 1; j <= triangles; ++j) {
+    if (StopAtLine(j, progress)) return StopReading(store, true, ModelFileKind::Tov);
     const std::string line = CollapseBlanks(lines.Next());
     ModelTriangle& t = store.Triangles[static_cast<std::size_t>(j)];
     t.vertex1 = RoundToInt32(FieldValue(line, 2));  // stored as read, even outside 1..P

@@ -1,5 +1,7 @@
 #include "fake_shell.h"
 
+#include <thread>
+
 namespace veltra::testing {
 namespace {
 
@@ -143,6 +145,16 @@ std::string FakeShell::ChooseSaveFile(const std::string& initialPath) {
 void FakeShell::SetBusyCursor(bool busy) {
   busyDepth += busy ? 1 : -1;
   log.push_back(busy ? "Busy" : "NotBusy");
+}
+
+void FakeShell::RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                                const std::string& what) {
+  builds.push_back(what);
+  if (stopBuilds) progress.stop = true;
+  if (!whileBuilding) return work();
+  std::thread worker(work);
+  whileBuilding(progress);
+  worker.join();
 }
 
 void FakeShell::StartTimer(int periodMs) {

@@ -53,6 +53,8 @@ class FakeShell : public Shell {
   ShellRect WindowPlace() override { return place; }
   void MoveWindow(int left, int top) override;
   void ResizeWindow(int width, int height) override;
+  ShellRect AvailableScreenArea(ShellRect) override { return screen; }
+  ShellSize DesktopSize() override { return desktop; }
   void CloseWindow() override;
   void SuspendRedraw(bool suspended) override;
 
@@ -85,6 +87,8 @@ class FakeShell : public Shell {
   std::string ChooseOpenFile(const std::string& initialPath) override;
   std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
+  void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
+                       const std::string& what) override;
 
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
@@ -98,6 +102,8 @@ class FakeShell : public Shell {
   bool minimized = false;
   bool maximized = false;
   ShellRect place{100, 100, 850, 700};
+  ShellRect screen{0, 0, 1920, 1050};  // one screen of 1920 x 1080 with a panel at the bottom
+  ShellSize desktop{1920, 1080};
   std::optional<std::int32_t> colorAnswer;  // nothing: the user cancels
   std::function<void(std::array<std::int32_t, 16>&)> editCustomColors;
   std::string openFileAnswer;
@@ -105,6 +111,13 @@ class FakeShell : public Shell {
   // The pixels the graphic area answers with; none: it has no picture.
   std::optional<RasterSurface> picture;
   std::deque<std::uint64_t> stamps;  // TimeStamp answers in order; 0 once used up
+  // Background work runs at once on the caller's thread, as a quick build would, and is not
+  // logged. With stopBuilds every build is asked to stop before it begins (Escape at once);
+  // with whileBuilding set the work runs on a thread of its own while whileBuilding(progress)
+  // runs here, standing for the events the window takes meanwhile.
+  bool stopBuilds = false;
+  std::function<void(BuildProgress&)> whileBuilding;
+  std::vector<std::string> builds;  // what each background run said it builds
 
   // What the window shows now.
   ShellRect graphicArea{};

@@ -215,3 +215,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace veltra
+
+namespace veltra {
+namespace {
+
+TEST(Headless, RefusedSurfaceFailsWithTheWindowsReason) {
+  testing::TempFolder folder;
+  folder.Write("equations.txt", "x+y\r\nflat\r\n 1 -1  0\r\n 1 -1  1\r\n----\r\n");
+  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
+  std::ostringstream out, err;
+  const int status = RunHeadless(
+      ParseCommandLine({"--render", folder.File("out.png"), "--set", "ModelType=3"}), paths, out,
+      err);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(err.str(), "veltra: No surface: XStep is 0\n");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("out.png")));
+}
+
+}  // namespace
+}  // namespace veltra

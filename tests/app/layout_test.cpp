@@ -30,6 +30,9 @@ const LayoutCase kLayouts[] = {
     {"SmallerThanTheMarginsKeepsOnePixel", {100, 5}, 1, 1, {195, 0, 1, 1}, 0.5f, 0.5f, 0},
     {"NoAreaAtAll", {0, 0}, 0, 1, {10, 0, 1, 1}, 0.5f, 0.5f, -1},
     {"ExactlyTheMargins", {205, 10}, 1, 3, {195, 0, 1, 1}, 0.5f, 0.5f, 0},
+    // The fake's desktop is 1920 x 1080: a window stretched beyond it shows no larger picture.
+    {"NoLargerThanTheDesktop", {30000, 30000}, 1, 1, {195, 0, 1920, 1080}, 960.0f, 540.0f, 29970},
+    {"NoWiderThanTheDesktop", {3000, 480}, 0, 1, {10, 0, 1920, 470}, 960.0f, 235.0f, -1},
 };
 
 class Layout : public AppTest, public ::testing::WithParamInterface<LayoutCase> {};

@@ -94,7 +94,8 @@ TEST_F(AppTest, StoredPlaceAndOptionsAreApplied) {
                "[Colors]\r\nCustomColor3=1193046\r\n");
   app->StartUp();
   const std::vector<std::string> log = TakeLog();
-  EXPECT_NE(std::find(log.begin(), log.end(), "MoveWindow -3000 20"), log.end());
+  // Off the left edge of the screen: moved onto it (window_fit_test.cpp has the rules).
+  EXPECT_NE(std::find(log.begin(), log.end(), "MoveWindow 0 20"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "ResizeWindow 640 480"), log.end());
   EXPECT_EQ(View().Speed, 2);
   EXPECT_EQ(View().Angle, 0.05f);
@@ -183,13 +184,19 @@ TEST_F(AppTest, OnlyGetAndSaveAreActions) {
   EXPECT_EQ(View().Speed, 7);
 }
 
-TEST_F(AppTest, UnwritableSettingsAreLostQuietly) {
-  Application program(shell, {folder.File("no-such-folder/veltra.ini"), folder.File("eq.txt")});
+// The folder is not made; the one message box at exit names the file and the reason.
+TEST_F(AppTest, UnwritableSettingsAreNotWrittenAndSaySo) {
+  const std::string path = folder.File("no-such-folder/veltra.ini");
+  Application program(shell, {path, folder.File("eq.txt")});
   program.StartUp();
   program.Resize();
   program.Destroy();
   EXPECT_FALSE(std::filesystem::exists(folder.File("no-such-folder")));
   EXPECT_EQ(program.State().View.Speed, 40);
+  ASSERT_EQ(shell.messages.size(), 1u);
+  EXPECT_EQ(shell.messages[0].title, "Save Settings");
+  EXPECT_EQ(shell.messages[0].text,
+            "Cannot save " + path + ": no such file or directory\r\nThe file holds what it held before.");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -364,6 +366,24 @@ TEST_F(MainWindowTest, NewShowsSurfacesOnTheDisplayButtons) {
     for (int id : {205, 206, 207})
       EXPECT_EQ(window_->CommandAction(id)->isChecked(), id == 207) << mode << " " << id;
   }
+}
+
+// A stored size larger than the screen (here 1920 x 1080) opens a window that fits it, whose
+// picture is no larger, and exit writes that size back.
+TEST_F(MainWindowTest, HugeStoredSizeOpensAWindowThatFitsTheScreen) {
+  Start("[All]\r\nLeft=-5000\r\nTop=90000\r\nWidth=30000\r\nHeight=30000\r\nPowerOn=0\r\n");
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(window_->frameGeometry())) << window_->frameGeometry().width();
+  EXPECT_LE(Graphic().Surface().width(), screen.width());
+  EXPECT_LE(Graphic().Surface().height(), screen.height());
+  EXPECT_GT(CountPixels(kDarkRed), 1000);
+  window_->close();
+  QFile file(QString::fromStdString(SettingsPath()));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QString text = QString::fromLatin1(file.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("\r\nWidth= %1\r\n").arg(window_->frameGeometry().width())))
+      << text.toStdString();
+  EXPECT_LE(window_->frameGeometry().height(), screen.height());
 }
 
 TEST_F(MainWindowTest, ExitAndTheCloseButtonBothWriteTheSettings) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "allocation_meter.h"
+#include "address_space_limit.h"
 #include "hostile_files.h"
 #include "model/model_build.h"
 #include "model/model_memory.h"
@@ -29,6 +30,9 @@ namespace {
 
 using test::HostileFiles;
 using test::kFixedAllowance;
+using test::kMiB;
+using test::SparseBinaryStl;
+using test::UnderAddressSpaceLimit;
 
 std::string Le32(std::uint32_t v) {
   std::string s(4, '\0');
@@ -196,45 +200,6 @@ TEST(HostileModelFile, HundredMegabyteSingleLineGivesAnEmptyModel) {
   }
 }
 
-// A binary STL file of `facets` records that takes no disk: its header and count, then a hole
-// up to the size the count asks for, so the size alone says it is binary and holds them all.
-std::string SparseBinaryStl(const std::string& name, std::uint32_t facets) {
-  const std::string path = (HostileFiles::Get().Folder() / name).string();
-  {
-    std::ofstream out(path, std::ios::binary);
-    const std::string head = std::string(80, ' ') + Le32(facets);
-    out.write(head.data(), static_cast<std::streamsize>(head.size()));
-  }
-  std::error_code ec;
-  std::filesystem::resize_file(path, 84 + std::uint64_t{50} * facets, ec);
-  return ec ? std::string() : path;
-}
-
-// Runs fn in a child process whose address space is limited to what it uses now and `budget`
-// bytes more; the child's exit status (98: std::bad_alloc escaped, 99: another exception), or
-// 128 + the signal that ended it.
-template <class Fn>
-int UnderAddressSpaceLimit(std::uint64_t budget, Fn&& fn) {
-  std::ifstream in("/proc/self/status");
-  const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::uint64_t used = StatusBytesOf(status, "VmSize:").value_or(0);
-  const pid_t child = fork();
-  if (child == 0) {
-    const rlimit limit{used + budget, used + budget};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(90);
-    try {
-      _exit(fn());
-    } catch (const std::bad_alloc&) {
-      _exit(98);
-    } catch (...) {
-      _exit(99);
-    }
-  }
-  int wstatus = 0;
-  if (child < 0 || waitpid(child, &wstatus, 0) != child) return -1;
-  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-}
-
 // 0 when the file is refused as too large, with a message naming it, its facet count and
 // the memory it needs, and the cube stays; another number says what went wrong.
 int RefusedKeepingTheCube(const std::string& path, const std::string& messageStart) {
@@ -247,8 +212,6 @@ int RefusedKeepingTheCube(const std::string& path, const std::string& messageSta
   if (outcome.bytesNeeded <= outcome.bytesAvailable) return 21;
   return store.PointCount() == 8 && store.TriangleCount() == 12 ? 0 : 22;
 }
-
-constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 // A genuine binary file of 2,000,000 facets (100 MB, sparse) needs over a gigabyte as a
 // model; under an address-space limit of a few hundred megabytes more than the program uses

@@ -1,0 +1,38 @@
+#pragma once
+// How far a long build has come, and whether it is to stop: shared between the thread that
+// builds a model and the window's thread, which shows a bar and may ask it to stop. Builders
+// take a pointer to one, null meaning that no one watches; they look at it only between pieces
+// of their work (a column of a surface, a piece of a file), so the inner loops stay as they are.
+#include <atomic>
+#include <cstdint>
+
+namespace veltra {
+
+struct BuildProgress {
+  // Units of work: what the builder expects to do in all (0 until it knows), and what is done.
+  std::atomic<std::uint64_t> total{0};
+  std::atomic<std::uint64_t> done{0};
+  // Set by whoever watches; the builder then stops at its next look and says it stopped.
+  std::atomic<bool> stop{false};
+};
+
+// The builder's side; each does nothing for a null pointer.
+inline void AddWorkAhead(BuildProgress* progress, std::uint64_t units) {
+  if (progress) progress->total.fetch_add(units, std::memory_order_relaxed);
+}
+inline void AddWorkDone(BuildProgress* progress, std::uint64_t units) {
+  if (progress) progress->done.fetch_add(units, std::memory_order_relaxed);
+}
+inline bool StopAsked(const BuildProgress* progress) {
+  return progress && progress->stop.load(std::memory_order_relaxed);
+}
+
+// The share done, 0 to 1 (0 while the total is not known).
+inline double ShareDone(const BuildProgress& progress) {
+  const std::uint64_t total = progress.total.load(std::memory_order_relaxed);
+  const std::uint64_t done = progress.done.load(std::memory_order_relaxed);
+  if (total == 0) return 0;
+  return done >= total ? 1.0 : static_cast<double>(done) / static_cast<double>(total);
+}
+
+}  // namespace veltra

@@ -1,0 +1,155 @@
+// Every reader with a progress: the very model it reads without one, its pieces counted, and a
+// stop asked before it begins ending the read with Cancelled: the model before stays when the
+// stop came before the build (the text readers count first), else the store holds an empty one.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <thread>
+
+#include "model/build_progress.h"
+#include "sources/model_files.h"
+#include "sources/reader_tuning.h"
+#include "sources_test_support.h"
+
+namespace veltra {
+namespace {
+
+using Reader = LoadOutcome (*)(ModelStore&, const std::string&, const ReadChunking&);
+
+std::string TextFacets(int count) {
+  std::string text = "solid many\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string v = std::to_string(i);
+    text += "facet normal 0 0 1\n outer loop\n  vertex " + v + " 0 0\n  vertex 0 " + v +
+            " 0\n  vertex 0 0 1\n endloop\nendfacet\n";
+  }
+  return text + "endsolid many\n";
+}
+
+std::string BinaryFacets(std::uint32_t count) {
+  std::string bytes(84 + std::size_t{50} * count, '\0');
+  std::memcpy(&bytes[80], &count, 4);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const float xyz[9] = {static_cast<float>(i), 0, 0, 0, 1, 0, 0, 0, 1};
+    std::memcpy(&bytes[84 + std::size_t{50} * i + 12], xyz, sizeof xyz);
+  }
+  return bytes;
+}
+
+// Points past 65,536, the lines between two looks of the TOV reader.
+std::string TovPoints(int count) {
+  std::string text = "zq3DModel\n" + std::to_string(count) + " 1\n";
+  for (int i = 1; i <= count; ++i) text += std::to_string(i) + " " + std::to_string(i % 97) + " 1 2\n";
+  return text + "1 1 2 3\n";
+}
+
+enum class Stopped { KeepsTheModel, LeavesAnEmptyOne };
+
+struct ReaderCase {
+  const char* name;  // the file's name
+  std::function<std::string()> bytes;
+  Reader read;
+  Stopped stopped;
+};
+
+void PrintTo(const ReaderCase& c, std::ostream* os) { *os << c.name; }
+
+const ReaderCase kReaders[] = {
+    {"many.stla", [] { return TextFacets(300); }, ReadStlTextFile, Stopped::KeepsTheModel},
+    {"many.stl", [] { return TextFacets(300); }, ReadStlFile, Stopped::KeepsTheModel},
+    {"many.stlb", [] { return BinaryFacets(3000); }, ReadStlBinaryFile, Stopped::LeavesAnEmptyOne},
+    {"binary.stl", [] { return BinaryFacets(3000); }, ReadStlFile, Stopped::LeavesAnEmptyOne},
+    {"many.tov", [] { return TovPoints(70000); }, ReadTovFile, Stopped::LeavesAnEmptyOne},
+};
+
+// Pieces small enough that these files cross many of them.
+ReadChunking SmallPieces(BuildProgress* progress) {
+  ReadChunking chunking;
+  chunking.textChunkBytes = 4096;
+  chunking.binaryChunkRecords = 64;
+  chunking.progress = progress;
+  return chunking;
+}
+
+class ReadProgress : public ::testing::TestWithParam<ReaderCase> {
+ protected:
+  test::TempFolder folder;
+};
+
+TEST_P(ReadProgress, CountsItsPiecesAndReadsTheSameModel) {
+  const ReaderCase& c = GetParam();
+  const std::string path = folder.Write(c.name, c.bytes());
+  ModelStore plain;
+  const LoadOutcome expected = c.read(plain, path, SmallPieces(nullptr));
+  ASSERT_EQ(expected.result, LoadResult::ReadWhole);
+  BuildProgress progress;
+  ModelStore watched;
+  EXPECT_EQ(c.read(watched, path, SmallPieces(&progress)).result, LoadResult::ReadWhole);
+  EXPECT_TRUE(test::SameModel(watched, plain));
+  EXPECT_GT(progress.done.load(), 1u);
+  EXPECT_LE(progress.done.load(), progress.total.load());
+  EXPECT_GE(ShareDone(progress), 0.5);
+}
+
+TEST_P(ReadProgress, AskedToStopEndsCancelled) {
+  const ReaderCase& c = GetParam();
+  const std::string path = folder.Write(c.name, c.bytes());
+  BuildProgress progress;
+  progress.stop = true;
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = c.read(store, path, SmallPieces(&progress));
+  EXPECT_EQ(outcome.result, LoadResult::Cancelled);
+  if (c.stopped == Stopped::KeepsTheModel) {
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+  } else {
+    EXPECT_EQ(store.PointCount(), 0);
+    EXPECT_EQ(store.TriangleCount(), 0);
+  }
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), std::string(c.name) + ": loading cancelled");
+}
+INSTANTIATE_TEST_SUITE_P(Readers, ReadProgress, ::testing::ValuesIn(kReaders),
+                         [](const auto& row) {
+                           std::string name = row.param.name;
+                           for (char& ch : name)
+                             if (ch == '.') ch = '_';
+                           return name;
+                         });
+
+// A stop asked part-way (by a watcher once two pieces are done) ends the read between pieces,
+// before its last one.
+TEST(ReadProgress, StopsBetweenPiecesWhenAsked) {
+  test::TempFolder folder;
+  const std::string path = folder.Write("long.stlb", BinaryFacets(200000));
+  BuildProgress progress;
+  ReadChunking chunking = SmallPieces(&progress);
+  chunking.binaryChunkRecords = 16;
+  chunking.threads = 1;
+  std::thread watcher([&] {
+    while (progress.done.load() < 2) std::this_thread::yield();
+    progress.stop = true;
+  });
+  ModelStore store;
+  const LoadOutcome outcome = ReadStlBinaryFile(store, path, chunking);
+  watcher.join();
+  EXPECT_EQ(outcome.result, LoadResult::Cancelled);
+  EXPECT_LT(progress.done.load(), progress.total.load());
+  EXPECT_EQ(store.PointCount(), 0);
+}
+
+// The dispatch hands its progress on.
+TEST(ReadProgress, LoadModelFileHandsItOn) {
+  test::TempFolder folder;
+  const std::string path = folder.Write("many.stlb", BinaryFacets(100000));
+  BuildProgress progress;
+  ModelStore store;
+  EXPECT_EQ(LoadModelFile(store, path, &progress).result, LoadResult::ReadWhole);
+  EXPECT_EQ(progress.done.load(), progress.total.load());
+  EXPECT_GT(progress.total.load(), 1u);
+}
+
+}  // namespace
+}  // namespace veltra
