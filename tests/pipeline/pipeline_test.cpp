@@ -180,6 +180,8 @@ struct ModelCase {
   bool notNumbers;
   bool everyMode;
 };
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
 const ModelCase kModels[] = {
     {"tiny", 20, 30, 20, 20, 0, false, true},
     {"small", 3000, 5000, 200, 20, 0, false, true},
