@@ -1,0 +1,18 @@
+#pragma once
+// The depth-tested drawing in its plainest form, kept as the yardstick for the frame's: each
+// primitive drawn with the surface's own pixel functions into a buffer of stamps, then the
+// pixels of its box carrying its stamps depth-tested one by one, one band, one thread, the
+// records worked out from the model's points.
+#include "model/model_store.h"
+#include "model/view_state.h"
+#include "pipeline/draw_list.h"
+#include "pipeline/raster_surface.h"
+
+namespace veltra::testing {
+
+// The frame in the current display mode drawn with the depth test onto target, which is
+// already cleared; triangles in the style given (lines and surfaces modes).
+void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
+                          const TriangleStyle& style, RasterSurface& target);
+
+}  // namespace veltra::testing
