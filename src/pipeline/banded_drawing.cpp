@@ -7,6 +7,7 @@
 
 #include "model/check.h"
 #include "pipeline/band_painting.h"
+#include "pipeline/depth_list.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/shading.h"
 #include "pipeline/worker_pool.h"
@@ -22,15 +23,19 @@ std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
   return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
 }
 
-// The screen corners of triangles from the packed screen positions.
+// The screen corners of triangles from the packed screen positions, and with the depth test
+// their keys from the packed working coordinates.
 struct Corners {
   const ViewState& view;
   const FrameCoords& coords;
+  const ProjectionRule* keys = nullptr;
 
   void Prefetch(const ModelTriangle& t) const {
     // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
-    for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3})
+    for (std::int32_t v : {t.vertex1, t.vertex2, t.vertex3}) {
       __builtin_prefetch(coords.screen.data() + coords.Slot(v), 0, 0);
+      if (keys != nullptr) __builtin_prefetch(coords.xyz.data() + coords.Slot(v), 0, 0);
+    }
   }
   SurfacePoint At(std::int32_t v) const {
     const SurfacePoint s = coords.screen[coords.Slot(v)];
@@ -40,8 +45,11 @@ struct Corners {
 };
 
 void PrepareTriangles(const ModelStore& store, const Corners& corners, const TriangleStyle& style,
-                      std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
+                      std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out,
+                      DepthKeyList* keys) {
   out.clear();
+  if (keys != nullptr) keys->Clear();
+  const Vertex3* xyz = corners.coords.xyz.data();
   PixelTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
     // Only the corners of triangles that are drawn are read.
@@ -49,7 +57,13 @@ void PrepareTriangles(const ModelStore& store, const Corners& corners, const Tri
     const ModelTriangle& t = store.Triangles[j];
     if (!style.drawn(t)) continue;
     const SurfacePoint v[3] = {corners.At(t.vertex1), corners.At(t.vertex2), corners.At(t.vertex3)};
-    if (PixelTriangleOf(style, t, CornerSlotOf(v), j, r)) out.push_back(r);
+    const CornerSlot slot = CornerSlotOf(v);
+    if (!PixelTriangleOf(style, t, slot, j, r)) continue;
+    out.push_back(r);
+    if (keys == nullptr) continue;
+    const std::size_t s[3] = {corners.coords.Slot(t.vertex1), corners.coords.Slot(t.vertex2),
+                              corners.coords.Slot(t.vertex3)};
+    keys->Add(CornerKeysOf(*corners.keys, xyz[s[0]], xyz[s[1]], xyz[s[2]], slot, v));
   }
 }
 
@@ -180,12 +194,18 @@ void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory
   if (view.DisplayType == 1) PrepareDiscList(store, view, memory);
   if (view.DisplayType != 2 && view.DisplayType != 3) return;
   PackScreenCoords(store, memory.coords);
-  const Corners corners{view, memory.coords};
+  // The depth test's keys come from the working coordinates packed before (see DrawFrame).
+  const ProjectionRule rule = ProjectionRuleOf(store, view);
+  const bool keyed = DepthTestsTriangles(view);
+  VELTRA_ASSERT(!keyed || memory.coords.xyz.size() == memory.coords.size);
+  const Corners corners{view, memory.coords, keyed ? &rule : nullptr};
   const TriangleStyle style = FrameStyleOf(store, view, memory);
+  BeginDepthKeys(memory.depth, keyed);
   memory.triangleChunks = ForEachNumberedPiece(
       1, std::max<std::size_t>(store.Triangles.size(), 1), kGrain, memory.triangleLists,
       [&](std::size_t b, std::size_t e, std::vector<PixelTriangle>& out) {
-        PrepareTriangles(store, corners, style, b, e, out);
+        PrepareTriangles(store, corners, style, b, e, out,
+                         DepthKeysBeside(memory.depth, memory.triangleLists, out));
       });
 }
 

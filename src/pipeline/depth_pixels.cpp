@@ -1,10 +1,12 @@
 #include "pipeline/depth_pixels.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "model/check.h"
+#include "pipeline/raster_ellipses.h"
 
 namespace veltra {
 namespace {
@@ -69,13 +71,10 @@ bool PlaneOf(const double x[3], const double y[3], const double k[3], double& k0
 }  // namespace
 
 DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1) {
-  VELTRA_ASSERT(depth.stamps.size() == depth.front.size() &&
-                depth.stamps.size() == static_cast<std::size_t>(target.width()) *
-                                           static_cast<std::size_t>(target.height()));
+  VELTRA_ASSERT(depth.front.size() == static_cast<std::size_t>(target.width()) *
+                                          static_cast<std::size_t>(target.height()));
   DepthBand band;
   band.colour = target.Band(y0, y1);
-  band.stamps = band.colour;
-  band.stamps.pixels = depth.stamps.data();
   band.front = depth.front.data();
   return band;
 }
@@ -84,9 +83,7 @@ void ClearDepthBand(DepthBand& band) {
   const PixelTarget& t = band.colour;
   const auto first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(t.stride);
   const auto last = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(t.stride);
-  std::fill(band.stamps.pixels + first, band.stamps.pixels + last, 0u);
   std::fill(band.front + first, band.front + last, -std::numeric_limits<float>::infinity());
-  band.stamp = 0;
 }
 
 KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
@@ -125,35 +122,80 @@ bool DiscBoxOf(const PointDisc& d, std::int32_t box[4]) {
   return true;
 }
 
-void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces, float share) {
+namespace {
+
+// A triangle whose corners lie in one pixel: no fill, and the outline is that pixel.
+bool DrawnAsOnePixel(const DepthBand& band, const std::int32_t (&x)[3], const std::int32_t (&y)[3],
+                     float k0, float lowest, float highest, float tolerance,
+                     std::uint32_t outline) {
+  if (!(x[0] == x[1] && x[0] == x[2] && y[0] == y[1] && y[0] == y[2])) return false;
+  const std::int64_t px = x[0], py = y[0];
+  const PixelTarget& t = band.colour;
+  if (px < t.x0 || px >= t.x1 || py < t.y0 || py >= t.y1) return true;
+  TakePixel(band, py * t.stride + px, std::min(std::max(k0, lowest), highest), tolerance, outline);
+  return true;
+}
+
+// The key of a triangle of whole pixels at (x, y), from its plane about its first corner.
+struct PlaneKey {
+  float k0, dx, dy, lowest, highest;
+  std::int32_t x0, y0;
+  float operator()(std::int64_t x, std::int64_t y) const {
+    const float k = k0 + dx * static_cast<float>(x - x0) + dy * static_cast<float>(y - y0);
+    return std::min(std::max(k, lowest), highest);
+  }
+};
+
+// The pixels of mask (bit dx + 4 dy of the box at left, top) that lie in the band.
+void TakeMask(const DepthBand& band, std::uint32_t mask, std::int64_t left, std::int64_t top,
+              const PlaneKey& key, float tolerance, std::uint32_t pixel) {
+  const PixelTarget& t = band.colour;
+  for (; mask != 0; mask &= mask - 1) {
+    const int b = std::countr_zero(mask);
+    const std::int64_t x = left + (b & 3), y = top + (b >> 2);
+    if (x >= t.x0 && x < t.x1 && y >= t.y0 && y < t.y1)
+      TakePixel(band, y * t.stride + x, key(x, y), tolerance, pixel);
+  }
+}
+
+}  // namespace
+
+void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces, float share) {
   const float tolerance = r.tolerance + share;
-  if (r.x[0] == r.x[1] && r.x[0] == r.x[2] && r.y[0] == r.y[1] && r.y[0] == r.y[2]) {
-    // Corners in one pixel: no fill, and the outline is that pixel.
-    const std::int64_t x = r.x[0], y = r.y[0];
-    if (x < band.colour.x0 || x >= band.colour.x1 || y < band.colour.y0 || y >= band.colour.y1)
-      return;
-    const float k = std::min(std::max(r.k0, r.lowest), r.highest);
-    TakePixel(band, y * band.colour.stride + x, k, tolerance, r.outline);
+  if (DrawnAsOnePixel(band, r.x, r.y, r.k0, r.lowest, r.highest, tolerance, r.outline)) return;
+  const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
+  const PlaneKey key{r.k0, r.dx, r.dy, r.lowest, r.highest, r.x[0], r.y[0]};
+  DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance, key);
+}
+
+void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
+                        const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
+                        float share) {
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  if (bottom < band.colour.y0 || top >= band.colour.y1) return;
+  const double k[3] = {keys.k[0], keys.k[1], keys.k[2]};
+  const KeyPlane plane = KeyPlaneOf(r.x, r.y, k);
+  const float tolerance = plane.tolerance + share;
+  if (DrawnAsOnePixel(band, r.x, r.y, plane.k0, plane.lowest, plane.highest, tolerance, r.outline))
+    return;
+  const PlaneKey key{plane.k0, plane.dx, plane.dy, plane.lowest, plane.highest, r.x[0], r.y[0]};
+  const auto [left, right] = std::minmax({r.x[0], r.x[1], r.x[2]});
+  if (right - left < kSmallBox && bottom - top < kSmallBox) {
+    const std::int32_t dx[3] = {r.x[0] - left, r.x[1] - left, r.x[2] - left};
+    const std::int32_t dy[3] = {r.y[0] - top, r.y[1] - top, r.y[2] - top};
+    const SmallTriangleMasks& m = small[SmallTriangleIndex(dx, dy)];
+    if (surfaces) TakeMask(band, m.fill, left, top, key, tolerance, r.fill);
+    TakeMask(band, m.outline, left, top, key, tolerance, r.outline);
     return;
   }
   const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
-  const std::int32_t x0 = r.x[0], y0 = r.y[0];
-  DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance,
-                   [&r, x0, y0](std::int64_t x, std::int64_t y) {
-                     const float k = r.k0 + r.dx * static_cast<float>(x - x0) +
-                                     r.dy * static_cast<float>(y - y0);
-                     return std::min(std::max(k, r.lowest), r.highest);
-                   });
+  DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance, key);
 }
 
-void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes) {
-  const std::int64_t left = std::min(d.x1, d.x2), right = std::max(d.x1, d.x2);
-  const std::int64_t top = std::min(d.y1, d.y2), bottom = std::max(d.y1, d.y2);
-  if (bottom < band.colour.y0 || top >= band.colour.y1) return;
-  const std::uint32_t stamp = ++band.stamp;
-  DrawEllipsePixels(band.stamps, d.x1, d.y1, d.x2, d.y2, stamp, stamp, &shapes);
-  TakePixels(band, left, top, right, bottom, stamp, stamp, d.color, d.color, share,
-             [&d](std::int64_t, std::int64_t) { return d.key; });
+void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes) {
+  const auto key = [&d](std::int64_t, std::int64_t) { return d.key; };
+  DepthSink<decltype(key)> sink{band, d.color, share, key};
+  CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 
 }  // namespace veltra

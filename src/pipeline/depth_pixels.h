@@ -1,27 +1,30 @@
 #pragma once
-// The depth test pixel by pixel (see depth_raster.h): a primitive is drawn into the stamp
-// buffer with the surface's own rules, under a stamp of its own for its fill and another for
-// its outline, and the pixels of its box that carry them are then tested against the front.
+// The depth test pixel by pixel (see depth_raster.h): a primitive's pixels come from the
+// surface's own coverage rules (raster_fill.h, raster_segments.h, raster_ellipses.h, and the
+// table of small triangles), its fill's before its outline's, and each is tested against the
+// front as it comes.
 #include <algorithm>
 #include <cstdint>
 
 #include "pipeline/depth_raster.h"
 #include "pipeline/draw_list.h"
+#include "pipeline/pixel_sinks.h"
+#include "pipeline/raster_fill.h"
 #include "pipeline/raster_primitives.h"
+#include "pipeline/raster_segments.h"
+#include "pipeline/small_triangles.h"
 
 namespace veltra {
 
-// Rows y0..y1 of the picture, of the stamps and of the front, and the stamps given out there.
+// Rows y0..y1 of the picture and of the front.
 struct DepthBand {
   PixelTarget colour;
-  PixelTarget stamps;
   float* front = nullptr;  // indexed like the picture's pixels
-  std::uint32_t stamp = 0;
 };
 
-// The band of rows y0..y1 of target; depth.stamps and depth.front hold the whole picture.
+// The band of rows y0..y1 of target; depth.front holds the whole picture.
 DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1);
-// No stamp and no front in the band's rows.
+// No front in the band's rows.
 void ClearDepthBand(DepthBand& band);
 
 // A triangle's key as a plane through its whole-pixel corners (a triangle of no area: along
@@ -47,7 +50,9 @@ WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3]);
 bool DiscBoxOf(const PointDisc& d, std::int32_t box[4]);
 
 // Pixel i of the picture for a fragment of key k: taken when it reaches the front, which it
-// then pushes to its own key less its tolerance.
+// then pushes to its own key less its tolerance. A pixel offered twice by one primitive
+// (where its fill and outline meet, first the fill) ends as if offered once as the later:
+// the second offer, of the same key, reaches the front the first left.
 inline void TakePixel(const DepthBand& band, std::int64_t i, float k, float tolerance,
                       std::uint32_t pixel) {
   float& front = band.front[i];
@@ -56,52 +61,52 @@ inline void TakePixel(const DepthBand& band, std::int64_t i, float k, float tole
   front = std::max(front, k - tolerance);
 }
 
-// The pixels of the box (clipped to the band) stamped fillStamp or outlineStamp, tested with
+// A primitive's pixels, from the coverage functions (pixel_sinks.h), each depth-tested with
 // the key keyAt(x, y) widened by tolerance.
 template <class KeyAt>
-void TakePixels(const DepthBand& band, std::int64_t left, std::int64_t top, std::int64_t right,
-                std::int64_t bottom, std::uint32_t fillStamp, std::uint32_t outlineStamp,
-                std::uint32_t fill, std::uint32_t outline, float tolerance, KeyAt keyAt) {
-  left = std::max<std::int64_t>(left, band.colour.x0);
-  right = std::min<std::int64_t>(right, band.colour.x1 - 1);
-  top = std::max<std::int64_t>(top, band.colour.y0);
-  bottom = std::min<std::int64_t>(bottom, band.colour.y1 - 1);
-  for (std::int64_t y = top; y <= bottom; ++y) {
-    const std::int64_t row = y * band.colour.stride;
-    const std::uint32_t* stamps = band.stamps.pixels + row;
-    for (std::int64_t x = left; x <= right; ++x) {
-      const std::uint32_t s = stamps[x];
-      if (s != fillStamp && s != outlineStamp) continue;
-      TakePixel(band, row + x, keyAt(x, y), tolerance, s == outlineStamp ? outline : fill);
-    }
+struct DepthSink {
+  const DepthBand& band;
+  std::uint32_t pixel;
+  float tolerance;
+  const KeyAt& keyAt;
+
+  void Dot(std::int64_t y, std::int64_t x) const {
+    TakePixel(band, y * band.colour.stride + x, keyAt(x, y), tolerance, pixel);
   }
-}
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    for (std::int64_t x = x0; x <= x1; ++x) Dot(y, x);
+  }
+  void Quad(std::int64_t y, std::int64_t x, PixelLanes inside) const {
+    for (int k = 0; k < 4; ++k)
+      if (inside[k] != 0) Dot(y, x + k);
+  }
+};
 
 // A polygon of count whole-pixel corners: its fill (when given) and outline as the painter's
-// drawing sets them, depth-tested.
+// drawing sets them, depth-tested, the outline after the fill.
 template <class KeyAt>
-void DrawDepthPolygon(DepthBand& band, const PixelPoint* p, int count, std::uint32_t outline,
+void DrawDepthPolygon(const DepthBand& band, const PixelPoint* p, int count, std::uint32_t outline,
                       const std::uint32_t* fill, float tolerance, KeyAt keyAt) {
   if (count < 1) return;
-  std::int64_t left = p[0].x, right = p[0].x, top = p[0].y, bottom = p[0].y;
-  for (int i = 1; i < count; ++i) {
-    left = std::min(left, p[i].x);
-    right = std::max(right, p[i].x);
-    top = std::min(top, p[i].y);
-    bottom = std::max(bottom, p[i].y);
+  const PixelTarget& t = band.colour;
+  if (fill != nullptr) {
+    DepthSink<KeyAt> inside{band, *fill, tolerance, keyAt};
+    CoverConvex(t, p, count, inside);
   }
-  if (bottom < band.colour.y0 || top >= band.colour.y1) return;
-  const std::uint32_t fillStamp = ++band.stamp;
-  const std::uint32_t outlineStamp = ++band.stamp;
-  DrawPolygonPixels(band.stamps, p, count, outlineStamp, fill != nullptr ? &fillStamp : nullptr);
-  TakePixels(band, left, top, right, bottom, fillStamp, outlineStamp, fill != nullptr ? *fill : 0,
-             outline, tolerance, keyAt);
+  DepthSink<KeyAt> line{band, outline, tolerance, keyAt};
+  CoverOutline(t, p, count, line);
 }
 
 // A prepared triangle (not a wide one), filled in surfaces mode; share is the frame's part of
 // the tolerance.
-void DrawDepthTriangle(DepthBand& band, const DepthTriangle& r, bool surfaces, float share);
+void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces, float share);
+// A triangle of the draw list (not a wide one) with its corners' keys: its key plane worked
+// out where it reaches the band, and a triangle within a box of 4 x 4 pixels from the table of
+// small triangles.
+void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
+                        const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
+                        float share);
 // A prepared disc, at its centre's key, known to within the frame's share.
-void DrawDepthDisc(DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes);
+void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes);
 
 }  // namespace veltra

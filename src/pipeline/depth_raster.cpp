@@ -21,12 +21,8 @@ constexpr double kKeyShare = 1.0 / 1024;
 
 bool TrianglesMode(const ViewState& view) { return view.DisplayType == 2 || view.DisplayType == 3; }
 
-// The corners of this frame, from its packed screen positions and working coordinates.
-Corners CornersOf(const ModelStore& store, const ViewState& view, const FrameMemory& memory) {
-  const FrameCoords& coords = memory.coords;
-  VELTRA_ASSERT(coords.xyz.size() == coords.screen.size() &&
-                coords.xyz.size() == std::max<std::size_t>(store.Points.size(), 1));
-  return {store, view, coords, ProjectionRuleOf(store, view), coords.xyz.data()};
+Corners CornersOf(const ModelStore& store, const ViewState& view) {
+  return {store, view, ProjectionRuleOf(store, view)};
 }
 
 // A triangle the guard clipped, worked out again from its number, with its key plane in double
@@ -76,13 +72,11 @@ std::size_t PrepareAll(DepthMemory& depth, std::vector<std::vector<Record>>& lis
 }
 
 void SizeBuffers(const RasterSurface& target, DepthMemory& depth) {
-  const auto pixels =
-      static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height());
-  depth.stamps.resize(pixels);
-  depth.front.resize(pixels);
+  depth.front.resize(static_cast<std::size_t>(target.width()) *
+                     static_cast<std::size_t>(target.height()));
 }
 
-// Each band clears its own rows of the stamps and the front, then draws.
+// Each band clears its own rows of the front, then draws.
 template <class DrawBand>
 void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, DrawBand draw) {
   SizeBuffers(target, depth);
@@ -122,15 +116,43 @@ std::size_t PrepareAllTriangles(const Corners& corners, const TriangleStyle& sty
                     });
 }
 
+// A triangle of the draw list: one the guard clipped is worked out again from the model.
+void DrawListed(DepthBand& band, const Corners& corners, const TriangleStyle& style,
+                const SmallTriangleMasks* small, const PixelTriangle& r, const CornerKeys& keys,
+                float share) {
+  if (r.x[0] != kWideTriangle) {
+    DrawListedTriangle(band, small, r, keys, style.surfaces, share);
+    return;
+  }
+  VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < corners.store.Triangles.size());
+  DepthTriangle d;
+  if (DepthTriangleOf(corners, style, static_cast<std::size_t>(r.y[0]), d))
+    DrawTriangle(band, corners, d, share);
+}
+
+// The frame's draw list with the keys beside it (see depth_list.h), in bands.
 void DrawTriangles(const Corners& corners, const TriangleStyle& style, RasterSurface& target,
-                   DepthMemory& depth) {
-  const std::size_t chunks = PrepareAllTriangles(corners, style, depth);
-  DrawBands(target, depth, BandCount(target, corners.store.Triangles.size()),
-            [&](DepthBand& band, std::size_t) {
-              for (std::size_t c = 0; c < chunks; ++c)
-                for (const DepthTriangle& r : depth.triangleLists[c])
-                  DrawTriangle(band, corners, r, depth.share);
-            });
+                   FrameMemory& memory) {
+  DepthMemory& depth = memory.depth;
+  const std::size_t chunks = memory.triangleChunks;
+  VELTRA_ASSERT(depth.keyed || chunks == 0);
+  float largest = 0;
+  std::size_t drawn = 0;
+  for (std::size_t c = 0; c < chunks; ++c) {
+    VELTRA_ASSERT(depth.keyLists[c].keys.size() == memory.triangleLists[c].size());
+    largest = std::max(largest, depth.keyLists[c].largest);
+    drawn += memory.triangleLists[c].size();
+  }
+  depth.share = static_cast<float>(kKeyShare * largest);
+  const SmallTriangleMasks* small = SmallTriangleTable();
+  DrawBands(target, depth, BandCount(target, drawn), [&](DepthBand& band, std::size_t) {
+    for (std::size_t c = 0; c < chunks; ++c) {
+      const std::vector<PixelTriangle>& records = memory.triangleLists[c];
+      const CornerKeys* keys = depth.keyLists[c].keys.data();
+      for (std::size_t i = 0; i < records.size(); ++i)
+        DrawListed(band, corners, style, small, records[i], keys[i], depth.share);
+    }
+  });
 }
 
 }  // namespace
@@ -140,8 +162,7 @@ void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurfa
   VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
   if (view.DisplayType == 1) DrawDiscs(store, view, target, memory.depth);
   if (!TrianglesMode(view)) return;
-  DrawTriangles(CornersOf(store, view, memory), FrameStyleOf(store, view, memory), target,
-                memory.depth);
+  DrawTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), target, memory);
 }
 
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
@@ -153,11 +174,8 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
                [&](std::size_t b, std::size_t e, std::vector<DepthDisc>& out) {
                  return PrepareDiscs(store, view, b, e, out);
                });
-  if (TrianglesMode(view)) {
-    PackScreenCoords(store, memory.coords);
-    PackWorkingCoords(store, memory.coords);
-    PrepareAllTriangles(CornersOf(store, view, memory), FrameStyleOf(store, view, memory), depth);
-  }
+  if (TrianglesMode(view))
+    PrepareAllTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), depth);
   SizeBuffers(target, depth);
   DepthBand band = DepthBandOf(target, depth, 0, target.height());
   ClearDepthBand(band);
@@ -165,11 +183,10 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
 }
 
 bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
-                        FrameMemory& memory, std::size_t index, std::uint32_t& stamp) {
+                        FrameMemory& memory, std::size_t index) {
   DepthMemory& depth = memory.depth;
   SizeBuffers(target, depth);
   DepthBand band = DepthBandOf(target, depth, 0, target.height());
-  band.stamp = stamp;
   bool drawn = false;
   if (view.DisplayType == 1 && index < store.DrawPoints.size()) {
     DepthDisc disc;
@@ -180,10 +197,9 @@ bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSu
     const TriangleStyle style = FrameStyleOf(store, view, memory);
     drawn = style.drawn(store.Triangles[index]);
     DepthTriangle r;
-    const Corners corners = CornersOf(store, view, memory);
+    const Corners corners = CornersOf(store, view);
     if (DepthTriangleOf(corners, style, index, r)) DrawTriangle(band, corners, r, depth.share);
   }
-  stamp = band.stamp;
   return drawn;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The depth-tested drawing of a frame. Every primitive covers exactly the pixels the painter's
-// drawing gives it (the same fill, outline and disc rules: each primitive is first drawn into
-// a buffer of stamps and its pixels are read back), and each of its pixels gets a depth key,
+// drawing gives it (its pixels come from the same fill, outline and disc rules, and a small
+// triangle's from the same table, see depth_pixels.h), and each of its pixels gets a depth key,
 // interpolated linearly in screen space: the working z under the parallel projection, 1 / the
 // distance from the eye under the perspective (so the interpolation is exact there too), the
 // centre's key for a disc. Larger keys are nearer.
@@ -17,14 +17,21 @@
 // takes the pixel and pushes the front to its own key - tolerance.
 //
 // A primitive whose key is not a number never reaches the front and is not drawn.
+//
+// The triangles are drawn from the frame's draw list (draw_list.h) with each record's corner
+// keys beside it (depth_list.h), in bands on the worker threads like the painter's drawing;
+// each band clears its rows of the front and draws every primitive that reaches them.
 #include <cstdint>
 #include <vector>
 
 #include "model/model_store.h"
+#include "model/check.h"
 #include "model/view_state.h"
+#include "pipeline/depth_list.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/ellipse_shapes.h"
 #include "pipeline/raster_surface.h"
+#include "pipeline/worker_pool.h"
 
 namespace veltra {
 
@@ -50,31 +57,52 @@ struct DepthDisc {
 
 struct DepthMemory {
   float share = 0;  // the frame's part of the tolerance
+  // Beside the frame's draw list (see depth_list.h), when keyed: the keys of every triangle in
+  // the order of the frame's pass over them, and those of each list of the draw list.
+  bool keyed = false;
+  std::vector<CornerKeys> cornerKeys;
+  std::vector<DepthKeyList> keyLists;
+  // The records of a frame drawn again one primitive at a time, and of the discs.
   std::vector<std::vector<DepthTriangle>> triangleLists;
   std::vector<std::vector<DepthDisc>> discLists;
-  // Per pixel of the picture: the stamp of the primitive drawn there last and the front.
-  std::vector<std::uint32_t> stamps;
+  // Per pixel of the picture: the front.
   std::vector<float> front;
   std::vector<EllipseShapes> shapes;  // one per band
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
 };
 
+// Before a draw list is made: whether its lists get the keys beside them.
+inline void BeginDepthKeys(DepthMemory& depth, bool on) {
+  depth.keyed = on;
+  if (on && depth.keyLists.size() < FrameWorkers()) depth.keyLists.resize(FrameWorkers());
+}
+// While the draw list's lists are made, the keys beside the one being made, or none when the
+// list is made without them.
+inline DepthKeyList* DepthKeysBeside(DepthMemory& depth,
+                                     const std::vector<std::vector<PixelTriangle>>& lists,
+                                     const std::vector<PixelTriangle>& list) {
+  if (!depth.keyed) return nullptr;
+  const auto k = static_cast<std::size_t>(&list - lists.data());
+  VELTRA_ASSERT(k < lists.size() && k < depth.keyLists.size());
+  return &depth.keyLists[k];
+}
+
 // The frame in the current display mode drawn with the depth test onto target, which is
-// already cleared. In lines and surfaces modes the corners come from memory.coords, which
-// must hold every point's screen position and working coordinates (see PrepareLaboratory).
+// already cleared: in points mode from DrawPoints, in lines and surfaces modes from memory's
+// draw list and the keys beside it (see DepthTestsTriangles).
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory);
 
 // For a frame drawn again one primitive at a time (the replay): the frame's share of the
-// tolerance, and the whole picture's stamps and front cleared; target is already cleared. In
-// lines and surfaces modes memory.coords is packed anew from Points.
+// tolerance from the model's points, and the whole picture's front cleared; target is already
+// cleared.
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory);
 // Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),
 // drawn as the frame draws it, depth-tested onto target; false when the frame does not draw
-// it (a culled triangle). stamp is the last stamp given out, carried from call to call.
+// it (a culled triangle).
 bool DrawOneDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
-                        FrameMemory& memory, std::size_t index, std::uint32_t& stamp);
+                        FrameMemory& memory, std::size_t index);
 
 }  // namespace veltra

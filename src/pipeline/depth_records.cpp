@@ -6,13 +6,6 @@
 #include "pipeline/depth_pixels.h"
 
 namespace veltra {
-namespace {
-
-float Largest(float most, float key) {
-  return std::isfinite(key) ? std::max(most, std::fabs(key)) : most;
-}
-
-}  // namespace
 
 bool DepthTriangleOf(const Corners& corners, const TriangleStyle& style, std::size_t j,
                      DepthTriangle& r) {
@@ -67,14 +60,13 @@ float PrepareTriangles(const Corners& corners, const TriangleStyle& style, std::
     if (j + 12 < end) {
       // The points of a sorted model lie anywhere: ask for them a few triangles ahead.
       const ModelTriangle& ahead = triangles[j + 12];
-      for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3}) {
-        __builtin_prefetch(corners.coords.screen.data() + corners.coords.Slot(v), 0, 0);
-        if (corners.xyz != nullptr) __builtin_prefetch(corners.xyz + corners.coords.Slot(v), 0, 0);
-      }
+      for (std::int32_t v : {ahead.vertex1, ahead.vertex2, ahead.vertex3})
+        if (IsModelPoint(corners.store, v))
+          __builtin_prefetch(corners.store.Points.data() + v, 0, 0);
     }
     if (!DepthTriangleOf(corners, style, j, r)) continue;
     out.push_back(r);
-    most = Largest(Largest(most, r.lowest), r.highest);
+    most = LargestFinite(LargestFinite(most, r.lowest), r.highest);
   }
   return most;
 }
@@ -88,7 +80,7 @@ float PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t b
   for (std::size_t i = begin; i < end; ++i) {
     if (!DepthDiscOf(rule, view, store.DrawPoints[i], disc)) continue;
     out.push_back(disc);
-    most = Largest(most, disc.key);
+    most = LargestFinite(most, disc.key);
   }
   return most;
 }

@@ -1,44 +1,29 @@
 #pragma once
 // The depth-tested drawing's records (see depth_raster.h): each primitive the frame draws, in
-// whole pixels, with its colours and its key plane. Internal to depth_raster.cpp.
+// whole pixels, with its colours and its key plane, worked out from the model's points: for a
+// frame drawn again one primitive at a time, and for the triangles the guard clips. Internal
+// to depth_raster.cpp.
 #include <cstdint>
 #include <vector>
 
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/depth_list.h"
 #include "pipeline/depth_raster.h"
 #include "pipeline/draw_list.h"
-#include "pipeline/frame_coords.h"
 #include "pipeline/projection.h"
 
 namespace veltra {
 
-// The depth key of a working z: z itself, or 1 / the distance from the eye as the
-// perspective holds it.
-inline float KeyOf(const ProjectionRule& rule, float z) {
-  if (!rule.perspective) return z;
-  double d = rule.pov - static_cast<double>(z);
-  if (!(d >= rule.nearest)) d = rule.nearest;
-  return static_cast<float>(1.0 / d);
-}
-
-// Where the corners of a frame's triangles are: their packed screen positions (relative to
-// the centre), and their keys from the packed working z when given, else from Points.
+// Where the corners of a frame's triangles are: the screen positions and working z of the
+// model's points, as the frame leaves them.
 struct Corners {
   const ModelStore& store;
   const ViewState& view;
-  const FrameCoords& coords;
   ProjectionRule rule;
-  const Vertex3* xyz;
 
-  SurfacePoint At(std::int32_t v) const {
-    const SurfacePoint s = coords.screen[coords.Slot(v)];
-    return {static_cast<float>(static_cast<double>(view.GraphicCentreX) + s.x),
-            static_cast<float>(static_cast<double>(view.GraphicCentreY) + s.y)};
-  }
-  float Key(std::int32_t v) const {
-    return KeyOf(rule, xyz != nullptr ? xyz[coords.Slot(v)].z : VertexAt(store, v).z);
-  }
+  SurfacePoint At(std::int32_t v) const { return CornerOf(store, view, v); }
+  float Key(std::int32_t v) const { return KeyOf(rule, VertexAt(store, v).z); }
 };
 
 // The record of triangle j; false when the frame does not draw it or its corners are not all

@@ -8,6 +8,7 @@
 #include "model/check.h"
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
+#include "pipeline/depth_list.h"
 #include "pipeline/depth_sort.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/frame_coords.h"
@@ -37,6 +38,7 @@ struct FramePlan {
   bool sortTriangles = false;
   bool cull = false;
   bool drawTriangles = false;  // lines and surfaces: the pass over the triangles makes the draw list
+  bool depthKeys = false;      // and the depth test's keys beside it
   TriangleStyle style;
   double centreX = 0, centreY = 0;
 };
@@ -55,6 +57,7 @@ FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* an
   plan.sortTriangles = plan.sort && (view.DisplayType == 2 || view.DisplayType == 3);
   plan.cull = view.BackFace == 1 && view.DisplayType == 3;
   plan.drawTriangles = view.DisplayType == 2 || view.DisplayType == 3;
+  plan.depthKeys = DepthTestsTriangles(view);
   plan.style = StyleOf(view);
   plan.centreX = view.GraphicCentreX;
   plan.centreY = view.GraphicCentreY;
@@ -156,7 +159,9 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
     }
     if (!plan.drawTriangles) continue;
     const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
-    memory.corners[j] = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
+    const CornerSlot slot = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
+    memory.corners[j] = slot;
+    if (plan.depthKeys) memory.depth.cornerKeys[j] = CornerKeysOf(plan.rule, p1, p2, p3, slot, v);
   }
   return ordered;
 }
@@ -165,6 +170,7 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
   const std::size_t m = store.Triangles.size();
   if (plan.sortTriangles) memory.keys.resize(m - 1);
   if (plan.drawTriangles) memory.corners.resize(m);
+  if (plan.depthKeys) memory.depth.cornerKeys.resize(m);
   std::atomic<bool> ordered{true};
   std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
@@ -178,34 +184,39 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
 
 // Slots [begin, end) of the final order, each from slot from(k) of the order the triangle
 // pass saw: moved into gathered when it is given (the sort's one move of every record), and
-// when drawing, the draw list's record made from its corner slot.
+// when drawing, the draw list's record made from its corner slot (and its keys put beside).
 template <class From>
 void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
                 std::size_t begin, std::size_t end, From from, ModelTriangle* gathered,
-                std::vector<PixelTriangle>& out) {
+                std::vector<PixelTriangle>& out, DepthKeyList* keys) {
   out.clear();
+  if (keys != nullptr) keys->Clear();
   PixelTriangle r;
   for (std::size_t k = begin; k < end; ++k) {
     if (k + kAhead < end) {
       const std::size_t ahead = from(k + kAhead);
       if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
       if (plan.drawTriangles) Prefetch(memory.corners.data() + ahead);
+      if (keys != nullptr) Prefetch(memory.depth.cornerKeys.data() + ahead);
     }
     const std::size_t j = from(k);
     VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
     const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
-    if (plan.drawTriangles && PixelTriangleOf(plan.style, t, memory.corners[j], k, r))
-      out.push_back(r);
+    if (!plan.drawTriangles || !PixelTriangleOf(plan.style, t, memory.corners[j], k, r)) continue;
+    out.push_back(r);
+    if (keys != nullptr) keys->Add(memory.depth.cornerKeys[j]);
   }
 }
 
 template <class From>
 void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from,
               ModelTriangle* gathered) {
+  BeginDepthKeys(memory.depth, plan.depthKeys);
   memory.triangleChunks = ForEachNumberedPiece(
       1, store.Triangles.size(), kGrain, memory.triangleLists,
       [&](std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
-        OrderPiece(store, plan, memory, begin, end, from, gathered, out);
+        OrderPiece(store, plan, memory, begin, end, from, gathered, out,
+                   DepthKeysBeside(memory.depth, memory.triangleLists, out));
       });
 }
 

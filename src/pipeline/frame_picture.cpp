@@ -37,9 +37,10 @@ void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemo
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   const bool corners = view.DepthTest != 0 || view.PainterErrors != 0 || ShadesSurfaces(view);
   // The frame packs the working coordinates alone (the screen positions are their
-  // projection); the depth test and shading read both.
+  // projection); the depth test's keys and shading read them, shading the screen positions
+  // too (a drawing alone packs those for its draw list).
   if (triangles && corners) {
-    PackScreenCoords(store, memory.coords);
+    if (ShadesSurfaces(view)) PackScreenCoords(store, memory.coords);
     if (!packed) PackWorkingCoords(store, memory.coords);
   }
   PrepareShading(store, view, memory);

@@ -68,7 +68,7 @@ void ReplayUpTo(const ModelStore& store, const ViewState& view, Surface& surface
   while (cursor.shown < count && cursor.next < size) {
     const std::size_t index = cursor.next++;
     const bool drawn = raster != nullptr
-                           ? DrawOneDepthTested(store, view, *raster, memory, index, cursor.stamp)
+                           ? DrawOneDepthTested(store, view, *raster, memory, index)
                            : DrawOnePainted(store, view, style, surface, index);
     if (drawn) ++cursor.shown;
   }

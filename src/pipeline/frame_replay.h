@@ -16,7 +16,6 @@ namespace veltra {
 struct ReplayCursor {
   std::size_t next = 1;     // the element of Triangles or DrawPoints to look at next
   std::int64_t shown = 0;   // primitives drawn so far
-  std::uint32_t stamp = 0;  // the depth test's last stamp
 };
 
 // How many primitives the frame draws: the points in points mode, the triangles not culled in
