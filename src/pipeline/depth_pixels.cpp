@@ -68,6 +68,73 @@ bool PlaneOf(const double x[3], const double y[3], const double k[3], double& k0
   return false;
 }
 
+// 1 / d for the small determinants of the usual triangle of a large model, as the division
+// gives it.
+constexpr std::int64_t kTabledDeterminant = 64;
+struct Reciprocals {
+  double of[2 * kTabledDeterminant + 1];
+  Reciprocals() {
+    for (std::int64_t d = -kTabledDeterminant; d <= kTabledDeterminant; ++d)
+      of[d + kTabledDeterminant] = d == 0 ? 0 : 1.0 / static_cast<double>(d);
+  }
+};
+const Reciprocals kReciprocals;
+
+// x / d as the division gives it: a power of two's reciprocal is exact, so is the product.
+inline double DividedBy(double x, std::int64_t d) {
+  if ((d & (d - 1)) == 0) return x * (1.0 / static_cast<double>(d));
+  return x / static_cast<double>(d);
+}
+
+// PlaneOf and SpreadOf for whole-pixel corners on one line (AlongLongestSide's steps of the
+// side it ends with: the first of the longest).
+KeyPlane PixelLinePlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
+  std::int64_t longest = 0, ux = 0, uy = 0;
+  int from = 0;
+  for (int a = 0; a < 3; ++a) {
+    const int b = (a + 1) % 3;
+    const std::int64_t sx = std::int64_t{x[b]} - x[a], sy = std::int64_t{y[b]} - y[a];
+    if (sx * sx + sy * sy > longest) {
+      longest = sx * sx + sy * sy;
+      from = a;
+      ux = sx;
+      uy = sy;
+    }
+  }
+  double dx = 0, dy = 0, k0 = 0;
+  if (longest > 0) {
+    const double dk = k[(from + 1) % 3] - k[from];
+    dx = DividedBy(dk * static_cast<double>(ux), longest);
+    dy = DividedBy(dk * static_cast<double>(uy), longest);
+  }
+  if (dx == 0 && dy == 0)
+    k0 = std::max({k[0], k[1], k[2]});
+  else
+    k0 = k[from] + dx * static_cast<double>(std::int64_t{x[0]} - x[from]) +
+         dy * static_cast<double>(std::int64_t{y[0]} - y[from]);
+  const Spread spread = SpreadOf(k, dx, dy, false);
+  return {static_cast<float>(k0), static_cast<float>(dx), static_cast<float>(dy),
+          spread.lowest,          spread.highest,         spread.tolerance};
+}
+
+// PlaneOf and SpreadOf for whole-pixel corners: their differences and the determinant are
+// whole numbers, exact in double precision, so the division is a table's look-up.
+inline KeyPlane PixelPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
+  const std::int64_t ax = std::int64_t{x[1]} - x[0], ay = std::int64_t{y[1]} - y[0];
+  const std::int64_t bx = std::int64_t{x[2]} - x[0], by = std::int64_t{y[2]} - y[0];
+  const std::int64_t det = ax * by - bx * ay;
+  if (det == 0) return PixelLinePlaneOf(x, y, k);
+  const double inverse = det >= -kTabledDeterminant && det <= kTabledDeterminant
+                             ? kReciprocals.of[det + kTabledDeterminant]
+                             : 1.0 / static_cast<double>(det);
+  const double ak = k[1] - k[0], bk = k[2] - k[0];
+  const double dx = (ak * static_cast<double>(by) - bk * static_cast<double>(ay)) * inverse;
+  const double dy = (static_cast<double>(ax) * bk - static_cast<double>(bx) * ak) * inverse;
+  const Spread spread = SpreadOf(k, dx, dy, true);
+  return {static_cast<float>(k[0]), static_cast<float>(dx), static_cast<float>(dy),
+          spread.lowest,            spread.highest,         spread.tolerance};
+}
+
 }  // namespace
 
 DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1) {
@@ -87,15 +154,7 @@ void ClearDepthBand(DepthBand& band) {
 }
 
 KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
-  const double px[3] = {static_cast<double>(x[0]), static_cast<double>(x[1]),
-                        static_cast<double>(x[2])};
-  const double py[3] = {static_cast<double>(y[0]), static_cast<double>(y[1]),
-                        static_cast<double>(y[2])};
-  double k0 = 0, dx = 0, dy = 0;
-  const bool planar = PlaneOf(px, py, k, k0, dx, dy);
-  const Spread spread = SpreadOf(k, dx, dy, planar);
-  return {static_cast<float>(k0), static_cast<float>(dx), static_cast<float>(dy),
-          spread.lowest,          spread.highest,         spread.tolerance};
+  return PixelPlaneOf(x, y, k);
 }
 
 WideKeyPlane WideKeyPlaneOf(const SurfacePoint s[3], const double k[3]) {
@@ -174,7 +233,7 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
   const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
   if (bottom < band.colour.y0 || top >= band.colour.y1) return;
   const double k[3] = {keys.k[0], keys.k[1], keys.k[2]};
-  const KeyPlane plane = KeyPlaneOf(r.x, r.y, k);
+  const KeyPlane plane = PixelPlaneOf(r.x, r.y, k);
   const float tolerance = plane.tolerance + share;
   if (DrawnAsOnePixel(band, r.x, r.y, plane.k0, plane.lowest, plane.highest, tolerance, r.outline))
     return;

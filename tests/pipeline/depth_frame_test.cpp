@@ -11,11 +11,13 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <random>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "depth_reference.h"
+#include "pipeline/depth_pixels.h"
 #include "pipeline/painter_errors.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
@@ -155,6 +157,43 @@ void ExpectSameAsPlain(const DepthModel& c, const DepthMode& m, bool reversed,
         EXPECT_EQ(memories[v].stats.errorPixels, errors);
       }
     }
+  }
+}
+
+// Every placing of three corners in a box of 6 x 6 pixels (collinear ones, sides of every
+// length, determinants up to 50) and a few far apart, with keys equal, close, far apart, of
+// both signs and not numbers: the drawing's key plane is the plain one to the bit.
+TEST(DepthFrame, KeyPlanesOfWholePixelCornersAreThePlainOnes) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> key(-2, 2);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float fixed[][3] = {{1, 1, 1}, {0.5f, 0.5f, 0.25f}, {-0.0f, 0.0f, 0.0f},
+                            {1e-30f, -1e-30f, 3e-38f}, {nan, 1, 2}, {1, nan, 2}, {1e30f, -1e30f, 1}};
+  auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+  auto check = [&](const std::int32_t (&x)[3], const std::int32_t (&y)[3], const double (&k)[3]) {
+    const KeyPlane fast = KeyPlaneOf(x, y, k);
+    const testing::ReferencePlane plain = testing::ReferenceKeyPlane(x, y, k);
+    const bool equal = same(fast.k0, plain.k0) && same(fast.dx, plain.dx) &&
+                       same(fast.dy, plain.dy) && same(fast.lowest, plain.lowest) &&
+                       same(fast.highest, plain.highest) && same(fast.tolerance, plain.tolerance);
+    EXPECT_TRUE(equal) << x[0] << "," << y[0] << " " << x[1] << "," << y[1] << " " << x[2] << ","
+                       << y[2] << " keys " << k[0] << " " << k[1] << " " << k[2];
+    return equal;
+  };
+  for (int i = 0; i < 36 * 36 * 36; ++i) {
+    const std::int32_t x[3] = {i % 6, i / 36 % 6, i / 1296 % 6};
+    const std::int32_t y[3] = {i / 6 % 6, i / 216 % 6, i / 7776 % 6};
+    for (int t = 0; t < 10; ++t) {
+      const float* f = t < 7 ? fixed[t] : nullptr;
+      const double k[3] = {f ? f[0] : key(rng), f ? f[1] : key(rng), f ? f[2] : key(rng)};
+      if (!check(x, y, k)) return;
+    }
+  }
+  std::uniform_int_distribution<std::int32_t> far(-4000000, 4000000);
+  for (int i = 0; i < 20000; ++i) {
+    const std::int32_t x[3] = {far(rng), far(rng), far(rng)}, y[3] = {far(rng), far(rng), far(rng)};
+    const double k[3] = {key(rng), key(rng), key(rng)};
+    if (!check(x, y, k)) return;
   }
 }
 

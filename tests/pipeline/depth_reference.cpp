@@ -219,6 +219,14 @@ void DrawDisc(Buffers& b, const Disc& d, float share, EllipseShapes& shapes) {
 
 }  // namespace
 
+ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
+  const double px[3] = {static_cast<double>(x[0]), static_cast<double>(x[1]), static_cast<double>(x[2])};
+  const double py[3] = {static_cast<double>(y[0]), static_cast<double>(y[1]), static_cast<double>(y[2])};
+  const Plane p = PlaneThrough(px, py, k);
+  return {static_cast<float>(p.k0), static_cast<float>(p.dx), static_cast<float>(p.dy),
+          p.lowest, p.highest, p.tolerance};
+}
+
 void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
                           const TriangleStyle& style, RasterSurface& target) {
   const ProjectionRule rule = ProjectionRuleOf(store, view);

@@ -3,12 +3,21 @@
 // primitive drawn with the surface's own pixel functions into a buffer of stamps, then the
 // pixels of its box carrying its stamps depth-tested one by one, one band, one thread, the
 // records worked out from the model's points.
+#include <cstdint>
+
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/raster_surface.h"
 
 namespace veltra::testing {
+
+// The key plane of a triangle of whole-pixel corners x, y with corner keys k, as the plain
+// drawing works it out: k0, dx, dy (in single precision), lowest, highest, tolerance.
+struct ReferencePlane {
+  float k0, dx, dy, lowest, highest, tolerance;
+};
+ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3], const double k[3]);
 
 // The frame in the current display mode drawn with the depth test onto target, which is
 // already cleared; triangles in the style given (lines and surfaces modes).
