@@ -35,6 +35,14 @@ struct CornerKeys {
   float k[3];
 };
 
+// A triangle's corner slot with its keys, as the frame's pass over the triangles leaves them
+// for the depth test instead of the slot alone: the move of the records then reads both at
+// one place.
+struct DepthCorner {
+  CornerSlot slot;
+  CornerKeys keys;
+};
+
 inline float LargestFinite(float most, float key) {
   return std::isfinite(key) ? std::max(most, std::fabs(key)) : most;
 }

@@ -146,10 +146,11 @@ DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1)
   return band;
 }
 
-void ClearDepthBand(DepthBand& band) {
+void ClearDepthBand(DepthBand& band, std::uint32_t back) {
   const PixelTarget& t = band.colour;
   const auto first = static_cast<std::size_t>(t.y0) * static_cast<std::size_t>(t.stride);
   const auto last = static_cast<std::size_t>(t.y1) * static_cast<std::size_t>(t.stride);
+  std::fill(t.pixels + first, t.pixels + last, back);
   std::fill(band.front + first, band.front + last, -std::numeric_limits<float>::infinity());
 }
 
@@ -231,7 +232,6 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
                         const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
                         float share) {
   const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
-  if (bottom < band.colour.y0 || top >= band.colour.y1) return;
   const double k[3] = {keys.k[0], keys.k[1], keys.k[2]};
   const KeyPlane plane = PixelPlaneOf(r.x, r.y, k);
   const float tolerance = plane.tolerance + share;

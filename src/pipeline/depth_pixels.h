@@ -24,8 +24,14 @@ struct DepthBand {
 
 // The band of rows y0..y1 of target; depth.front holds the whole picture.
 DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1);
-// No front in the band's rows.
-void ClearDepthBand(DepthBand& band);
+// The band's rows of the picture all background, and no front there.
+void ClearDepthBand(DepthBand& band, std::uint32_t back);
+
+// Whether a triangle of the draw list (not a wide one) has rows in the band.
+inline bool ReachesBand(const DepthBand& band, const PixelTriangle& r) {
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  return bottom >= band.colour.y0 && top < band.colour.y1;
+}
 
 // A triangle's key as a plane through its whole-pixel corners (a triangle of no area: along
 // its longest side), with its range and its own tolerance (the frame's share comes on top).
@@ -100,8 +106,8 @@ void DrawDepthPolygon(const DepthBand& band, const PixelPoint* p, int count, std
 // A prepared triangle (not a wide one), filled in surfaces mode; share is the frame's part of
 // the tolerance.
 void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces, float share);
-// A triangle of the draw list (not a wide one) with its corners' keys: its key plane worked
-// out where it reaches the band, and a triangle within a box of 4 x 4 pixels from the table of
+// A triangle of the draw list (not a wide one) that reaches the band, with its corners' keys:
+// its key plane worked out, and a triangle within a box of 4 x 4 pixels from the table of
 // small triangles.
 void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
                         const PixelTriangle& r, const CornerKeys& keys, bool surfaces,

@@ -81,11 +81,12 @@ template <class DrawBand>
 void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, DrawBand draw) {
   SizeBuffers(target, depth);
   const int h = target.height();
+  const std::uint32_t back = ToPixel(target.backColor());
   RunTasks(bands, [&](std::size_t b) {
     const int y0 = static_cast<int>(static_cast<std::size_t>(h) * b / bands);
     const int y1 = static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands);
     DepthBand band = DepthBandOf(target, depth, y0, y1);
-    ClearDepthBand(band);
+    ClearDepthBand(band, back);
     draw(band, b);
   });
 }
@@ -121,7 +122,7 @@ void DrawListed(DepthBand& band, const Corners& corners, const TriangleStyle& st
                 const SmallTriangleMasks* small, const PixelTriangle& r, const CornerKeys& keys,
                 float share) {
   if (r.x[0] != kWideTriangle) {
-    DrawListedTriangle(band, small, r, keys, style.surfaces, share);
+    if (ReachesBand(band, r)) DrawListedTriangle(band, small, r, keys, style.surfaces, share);
     return;
   }
   VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < corners.store.Triangles.size());
@@ -178,7 +179,7 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
     PrepareAllTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), depth);
   SizeBuffers(target, depth);
   DepthBand band = DepthBandOf(target, depth, 0, target.height());
-  ClearDepthBand(band);
+  ClearDepthBand(band, ToPixel(target.backColor()));
   if (depth.shapes.empty()) depth.shapes.resize(1);
 }
 

@@ -57,10 +57,11 @@ struct DepthDisc {
 
 struct DepthMemory {
   float share = 0;  // the frame's part of the tolerance
-  // Beside the frame's draw list (see depth_list.h), when keyed: the keys of every triangle in
-  // the order of the frame's pass over them, and those of each list of the draw list.
+  // Beside the frame's draw list (see depth_list.h), when keyed: the corners and keys of every
+  // triangle in the order of the frame's pass over them (in place of FrameMemory::corners),
+  // and the keys of each list of the draw list.
   bool keyed = false;
-  std::vector<CornerKeys> cornerKeys;
+  std::vector<DepthCorner> corners;
   std::vector<DepthKeyList> keyLists;
   // The records of a frame drawn again one primitive at a time, and of the discs.
   std::vector<std::vector<DepthTriangle>> triangleLists;
@@ -88,15 +89,14 @@ inline DepthKeyList* DepthKeysBeside(DepthMemory& depth,
   return &depth.keyLists[k];
 }
 
-// The frame in the current display mode drawn with the depth test onto target, which is
-// already cleared: in points mode from DrawPoints, in lines and surfaces modes from memory's
+// The frame in the current display mode drawn with the depth test onto target, each band
+// clearing its rows first: in points mode from DrawPoints, in lines and surfaces modes from memory's
 // draw list and the keys beside it (see DepthTestsTriangles).
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory);
 
 // For a frame drawn again one primitive at a time (the replay): the frame's share of the
-// tolerance from the model's points, and the whole picture's front cleared; target is already
-// cleared.
+// tolerance from the model's points, and the whole picture cleared, front and all.
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory);
 // Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),

@@ -56,9 +56,8 @@ void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
   // The frame makes its draw list before the shaded fills exist: shaded, it is made again.
   if (!prepared || ShadesSurfaces(view)) PrepareDrawList(store, view, memory);
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
-  // The depth-tested drawing, and the picture of no mode, draw onto a cleared surface; the
-  // painter's bands clear their own rows.
-  if (view.DepthTest != 0 || !(triangles || view.DisplayType == 1)) raster->Clear();
+  // The bands of either drawing clear their own rows; the picture of no mode is the background.
+  if (!(triangles || view.DisplayType == 1)) raster->Clear();
   DrawPicture(store, view, *raster, memory);
   EndDrawingStats(memory.stats, store, view);
   raster->Show();

@@ -160,8 +160,10 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
     if (!plan.drawTriangles) continue;
     const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
     const CornerSlot slot = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
-    memory.corners[j] = slot;
-    if (plan.depthKeys) memory.depth.cornerKeys[j] = CornerKeysOf(plan.rule, p1, p2, p3, slot, v);
+    if (plan.depthKeys)
+      memory.depth.corners[j] = {slot, CornerKeysOf(plan.rule, p1, p2, p3, slot, v)};
+    else
+      memory.corners[j] = slot;
   }
   return ordered;
 }
@@ -169,8 +171,10 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
 bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   if (plan.sortTriangles) memory.keys.resize(m - 1);
-  if (plan.drawTriangles) memory.corners.resize(m);
-  if (plan.depthKeys) memory.depth.cornerKeys.resize(m);
+  if (plan.depthKeys)
+    memory.depth.corners.resize(m);
+  else if (plan.drawTriangles)
+    memory.corners.resize(m);
   std::atomic<bool> ordered{true};
   std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
@@ -196,15 +200,19 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     if (k + kAhead < end) {
       const std::size_t ahead = from(k + kAhead);
       if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
-      if (plan.drawTriangles) Prefetch(memory.corners.data() + ahead);
-      if (keys != nullptr) Prefetch(memory.depth.cornerKeys.data() + ahead);
+      if (keys != nullptr)
+        Prefetch(memory.depth.corners.data() + ahead);
+      else if (plan.drawTriangles)
+        Prefetch(memory.corners.data() + ahead);
     }
     const std::size_t j = from(k);
     VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
     const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
-    if (!plan.drawTriangles || !PixelTriangleOf(plan.style, t, memory.corners[j], k, r)) continue;
+    if (!plan.drawTriangles) continue;
+    const CornerSlot& slot = keys != nullptr ? memory.depth.corners[j].slot : memory.corners[j];
+    if (!PixelTriangleOf(plan.style, t, slot, k, r)) continue;
     out.push_back(r);
-    if (keys != nullptr) keys->Add(memory.depth.cornerKeys[j]);
+    if (keys != nullptr) keys->Add(memory.depth.corners[j].keys);
   }
 }
 

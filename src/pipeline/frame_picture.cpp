@@ -55,7 +55,8 @@ void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& 
   if (other.width() != surface.width() || other.height() != surface.height())
     other.Resize(surface.width(), surface.height());
   other.SetBackColor(surface.backColor());
-  other.Clear();
+  // Either drawing clears the rows of its bands; the picture of no mode is the background.
+  if (view.DisplayType != 1 && view.DisplayType != 2 && view.DisplayType != 3) other.Clear();
   DrawInOrder(store, view, other, memory, !depthTested);
   memory.stats.errorPixels = MarkDifferences(surface, other);
   memory.stats.pixels = static_cast<std::int64_t>(surface.width()) * surface.height();

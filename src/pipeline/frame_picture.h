@@ -18,8 +18,9 @@ void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemo
 // coords.xyz := the working coordinates of every point, element 0 the origin.
 void PackWorkingCoords(const ModelStore& store, FrameCoords& coords);
 
-// Draws onto surface, already cleared, with the corners in memory.coords (see DrawBanded and
-// DrawDepthTested). The number of differing pixels goes to memory.stats.
+// Draws onto surface from memory's draw list (see DrawBanded and DrawDepthTested, whose bands
+// clear their rows; in no display mode the surface is already cleared). The number of
+// differing pixels goes to memory.stats.
 void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                  FrameMemory& memory);
 
