@@ -55,20 +55,28 @@ std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
   return std::min<std::size_t>(FrameWorkers(), static_cast<std::size_t>(surface.height()) / 16);
 }
 
-// Cuts [first, last) into pieces, prepares them side by side and sets the frame's share of
-// the tolerance from the largest key they hold; returns how many lists it filled.
-template <class Record, class Prepare>
-std::size_t PrepareAll(DepthMemory& depth, std::vector<std::vector<Record>>& lists,
-                       std::size_t first, std::size_t last, Prepare prepare) {
+// Cuts [first, last) into pieces, runs part(k, begin, end) on them side by side, each giving
+// the largest key of its records, and sets the frame's share of the tolerance from those;
+// returns how many pieces there were.
+template <class Part>
+std::size_t ShareOverPieces(DepthMemory& depth, std::size_t first, std::size_t last, Part part) {
   const std::size_t count = last > first ? last - first : 0;
   const std::size_t pieces = std::min(FrameWorkers(), std::max<std::size_t>(1, count / kGrain));
-  if (lists.size() < pieces) lists.resize(pieces);
   std::vector<float> largest(pieces, 0.0f);
   RunTasks(pieces, [&](std::size_t k) {
-    largest[k] = prepare(first + count * k / pieces, first + count * (k + 1) / pieces, lists[k]);
+    largest[k] = part(k, first + count * k / pieces, first + count * (k + 1) / pieces);
   });
   depth.share = static_cast<float>(kKeyShare * *std::max_element(largest.begin(), largest.end()));
   return pieces;
+}
+
+// The discs of DrawPoints in lists, one per piece; returns how many lists it filled.
+std::size_t PrepareAllDiscs(const ModelStore& store, const ViewState& view, DepthMemory& depth) {
+  if (depth.discLists.size() < FrameWorkers()) depth.discLists.resize(FrameWorkers());
+  return ShareOverPieces(depth, 1, std::max<std::size_t>(store.DrawPoints.size(), 1),
+                         [&](std::size_t k, std::size_t b, std::size_t e) {
+                           return PrepareDiscs(store, view, b, e, depth.discLists[k]);
+                         });
 }
 
 void SizeBuffers(const RasterSurface& target, DepthMemory& depth) {
@@ -76,7 +84,7 @@ void SizeBuffers(const RasterSurface& target, DepthMemory& depth) {
                      static_cast<std::size_t>(target.height()));
 }
 
-// Each band clears its own rows of the front, then draws.
+// Each band clears its own rows of the picture and of the front, then draws.
 template <class DrawBand>
 void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, DrawBand draw) {
   SizeBuffers(target, depth);
@@ -94,11 +102,7 @@ void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, Dra
 void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
                DepthMemory& depth) {
   const std::size_t n = store.DrawPoints.size();
-  const std::size_t chunks =
-      PrepareAll(depth, depth.discLists, 1, std::max<std::size_t>(n, 1),
-                 [&](std::size_t b, std::size_t e, std::vector<DepthDisc>& out) {
-                   return PrepareDiscs(store, view, b, e, out);
-                 });
+  const std::size_t chunks = PrepareAllDiscs(store, view, depth);
   const std::size_t bands = BandCount(target, n);
   if (depth.shapes.size() < bands) depth.shapes.resize(bands);
   DrawBands(target, depth, bands, [&](DepthBand& band, std::size_t b) {
@@ -106,15 +110,6 @@ void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& ta
       for (const DepthDisc& d : depth.discLists[c])
         DrawDepthDisc(band, d, depth.share, depth.shapes[b]);
   });
-}
-
-std::size_t PrepareAllTriangles(const Corners& corners, const TriangleStyle& style,
-                                DepthMemory& depth) {
-  return PrepareAll(depth, depth.triangleLists, 1,
-                    std::max<std::size_t>(corners.store.Triangles.size(), 1),
-                    [&](std::size_t b, std::size_t e, std::vector<DepthTriangle>& out) {
-                      return PrepareTriangles(corners, style, b, e, out);
-                    });
 }
 
 // A triangle of the draw list: one the guard clipped is worked out again from the model.
@@ -170,13 +165,15 @@ void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
                       FrameMemory& memory) {
   DepthMemory& depth = memory.depth;
   // The frame's share of the tolerance, from the same records as a frame drawn whole.
-  if (view.DisplayType == 1)
-    PrepareAll(depth, depth.discLists, 1, std::max<std::size_t>(store.DrawPoints.size(), 1),
-               [&](std::size_t b, std::size_t e, std::vector<DepthDisc>& out) {
-                 return PrepareDiscs(store, view, b, e, out);
-               });
-  if (TrianglesMode(view))
-    PrepareAllTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), depth);
+  if (view.DisplayType == 1) PrepareAllDiscs(store, view, depth);
+  if (TrianglesMode(view)) {
+    const Corners corners = CornersOf(store, view);
+    const TriangleStyle style = FrameStyleOf(store, view, memory);
+    ShareOverPieces(depth, 1, std::max<std::size_t>(store.Triangles.size(), 1),
+                    [&](std::size_t, std::size_t b, std::size_t e) {
+                      return LargestTriangleKey(corners, style, b, e);
+                    });
+  }
   SizeBuffers(target, depth);
   DepthBand band = DepthBandOf(target, depth, 0, target.height());
   ClearDepthBand(band, ToPixel(target.backColor()));

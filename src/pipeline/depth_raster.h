@@ -63,8 +63,7 @@ struct DepthMemory {
   bool keyed = false;
   std::vector<DepthCorner> corners;
   std::vector<DepthKeyList> keyLists;
-  // The records of a frame drawn again one primitive at a time, and of the discs.
-  std::vector<std::vector<DepthTriangle>> triangleLists;
+  // The discs of points mode, one list per piece of their preparation.
   std::vector<std::vector<DepthDisc>> discLists;
   // Per pixel of the picture: the front.
   std::vector<float> front;

@@ -50,10 +50,9 @@ bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelP
   return true;
 }
 
-float PrepareTriangles(const Corners& corners, const TriangleStyle& style, std::size_t begin,
-                       std::size_t end, std::vector<DepthTriangle>& out) {
+float LargestTriangleKey(const Corners& corners, const TriangleStyle& style, std::size_t begin,
+                         std::size_t end) {
   const std::vector<ModelTriangle>& triangles = corners.store.Triangles;
-  out.clear();
   float most = 0;
   DepthTriangle r;
   for (std::size_t j = begin; j < end; ++j) {
@@ -65,7 +64,6 @@ float PrepareTriangles(const Corners& corners, const TriangleStyle& style, std::
           __builtin_prefetch(corners.store.Points.data() + v, 0, 0);
     }
     if (!DepthTriangleOf(corners, style, j, r)) continue;
-    out.push_back(r);
     most = LargestFinite(LargestFinite(most, r.lowest), r.highest);
   }
   return most;

@@ -34,10 +34,11 @@ bool DepthTriangleOf(const Corners& corners, const TriangleStyle& style, std::si
 bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelPoint& point,
                  DepthDisc& disc);
 
-// The records of triangles [begin, end) or of DrawPoints [begin, end) into out; each returns
-// the largest finite size of a key among its records, for the frame's share of the tolerance.
-float PrepareTriangles(const Corners& corners, const TriangleStyle& style, std::size_t begin,
-                       std::size_t end, std::vector<DepthTriangle>& out);
+// The largest finite size of a key among the records of triangles [begin, end), for the
+// frame's share of the tolerance.
+float LargestTriangleKey(const Corners& corners, const TriangleStyle& style, std::size_t begin,
+                         std::size_t end);
+// The records of DrawPoints [begin, end) into out; returns the same of theirs.
 float PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
                    std::size_t end, std::vector<DepthDisc>& out);
 
