@@ -27,7 +27,7 @@ Corners CornersOf(const ModelStore& store, const ViewState& view) {
 
 // A triangle the guard clipped, worked out again from its number, with its key plane in double
 // precision about its first corner.
-void DrawWideTriangle(DepthBand& band, const Corners& corners, const DepthTriangle& r,
+void DrawWideTriangle(const DepthBand& band, const Corners& corners, const DepthTriangle& r,
                       bool surfaces, float share) {
   VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < corners.store.Triangles.size());
   const ModelTriangle& t = corners.store.Triangles[static_cast<std::size_t>(r.y[0])];
@@ -41,7 +41,8 @@ void DrawWideTriangle(DepthBand& band, const Corners& corners, const DepthTriang
                    [&plane](std::int64_t x, std::int64_t y) { return plane.At(x, y); });
 }
 
-void DrawTriangle(DepthBand& band, const Corners& corners, const DepthTriangle& r, float share) {
+void DrawTriangle(const DepthBand& band, const Corners& corners, const DepthTriangle& r,
+                  float share) {
   const bool surfaces = corners.view.DisplayType == 3;
   if (r.x[0] == kWideTriangle)
     DrawWideTriangle(band, corners, r, surfaces, share);
@@ -113,7 +114,7 @@ void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& ta
 }
 
 // A triangle of the draw list: one the guard clipped is worked out again from the model.
-void DrawListed(DepthBand& band, const Corners& corners, const TriangleStyle& style,
+void DrawListed(const DepthBand& band, const Corners& corners, const TriangleStyle& style,
                 const SmallTriangleMasks* small, const PixelTriangle& r, const CornerKeys& keys,
                 float share) {
   if (r.x[0] != kWideTriangle) {

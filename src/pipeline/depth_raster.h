@@ -89,8 +89,8 @@ inline DepthKeyList* DepthKeysBeside(DepthMemory& depth,
 }
 
 // The frame in the current display mode drawn with the depth test onto target, each band
-// clearing its rows first: in points mode from DrawPoints, in lines and surfaces modes from memory's
-// draw list and the keys beside it (see DepthTestsTriangles).
+// clearing its rows first: in points mode from DrawPoints, in lines and surfaces modes from
+// memory's draw list and the keys beside it (see DepthTestsTriangles).
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory);
 

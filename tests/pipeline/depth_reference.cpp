@@ -35,8 +35,9 @@ struct Plane {
       k = static_cast<float>(k0 + dx * (static_cast<double>(x) - x0) +
                              dy * (static_cast<double>(y) - y0));
     } else {
-      k = static_cast<float>(k0) + static_cast<float>(dx) * static_cast<float>(x - static_cast<std::int64_t>(x0)) +
-          static_cast<float>(dy) * static_cast<float>(y - static_cast<std::int64_t>(y0));
+      const auto px = static_cast<std::int64_t>(x0), py = static_cast<std::int64_t>(y0);
+      k = static_cast<float>(k0) + static_cast<float>(dx) * static_cast<float>(x - px) +
+          static_cast<float>(dy) * static_cast<float>(y - py);
     }
     return std::min(std::max(k, lowest), highest);
   }
@@ -219,9 +220,12 @@ void DrawDisc(Buffers& b, const Disc& d, float share, EllipseShapes& shapes) {
 
 }  // namespace
 
-ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
-  const double px[3] = {static_cast<double>(x[0]), static_cast<double>(x[1]), static_cast<double>(x[2])};
-  const double py[3] = {static_cast<double>(y[0]), static_cast<double>(y[1]), static_cast<double>(y[2])};
+ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3],
+                                 const double k[3]) {
+  const double px[3] = {static_cast<double>(x[0]), static_cast<double>(x[1]),
+                        static_cast<double>(x[2])};
+  const double py[3] = {static_cast<double>(y[0]), static_cast<double>(y[1]),
+                        static_cast<double>(y[2])};
   const Plane p = PlaneThrough(px, py, k);
   return {static_cast<float>(p.k0), static_cast<float>(p.dx), static_cast<float>(p.dy),
           p.lowest, p.highest, p.tolerance};
@@ -233,7 +237,9 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
   Buffers b;
   b.colour = target.Band(0, target.height());
   b.stamps = b.colour;
-  b.stampPixels.assign(static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height()), 0);
+  const auto pixels =
+      static_cast<std::size_t>(target.width()) * static_cast<std::size_t>(target.height());
+  b.stampPixels.assign(pixels, 0);
   b.stamps.pixels = b.stampPixels.data();
   b.front.assign(b.stampPixels.size(), -std::numeric_limits<float>::infinity());
   float most = 0;

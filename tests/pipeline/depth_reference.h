@@ -17,7 +17,8 @@ namespace veltra::testing {
 struct ReferencePlane {
   float k0, dx, dy, lowest, highest, tolerance;
 };
-ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3], const double k[3]);
+ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3],
+                                 const double k[3]);
 
 // The frame in the current display mode drawn with the depth test onto target, which is
 // already cleared; triangles in the style given (lines and surfaces modes).
