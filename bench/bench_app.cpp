@@ -100,18 +100,6 @@ void BM_PanelRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMicrosecond);
 
-// The first refresh after a build, which takes its one copy of the listing.
-void BM_PanelAfterBuild(benchmark::State& state) {
-  LargeProgram& p = Program();
-  for (auto _ : state) {
-    ++p.app.State().ShownListingVersion;
-    DisplayInfo(p.app.State(), p.shell);
-  }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(p.app.State().Model.ModelListing.size()));
-}
-BENCHMARK(BM_PanelAfterBuild)->Unit(benchmark::kMillisecond);
-
 // "Left" and "Right" in turn: move every point, redraw, describe.
 void BM_MoveCommand(benchmark::State& state) {
   LargeProgram& p = Program();

@@ -187,9 +187,9 @@ void CheckBuiltModel(const ModelStore& store) {
     FUZZ_CHECK(p.endMarker == marker);
   }
   const std::size_t m = store.Triangles.empty() ? 0 : store.Triangles.size() - 1;
-  FUZZ_CHECK(store.ModelListing.starts_with("Points:"));
-  FUZZ_CHECK(CountCrLf(store.ModelListing) == n + m + 2);
-  FUZZ_CHECK(!store.ModelListing.ends_with("\r\n"));
+  FUZZ_CHECK(store.ModelListing().starts_with("Points:"));
+  FUZZ_CHECK(CountCrLf(store.ModelListing()) == n + m + 2);
+  FUZZ_CHECK(!store.ModelListing().ends_with("\r\n"));
 }
 
 void RunFrames(ModelStore& store) {
@@ -247,7 +247,7 @@ bool IsSentinelModel(const ModelStore& store) {
   BuildSentinelModel(fresh);
   if (store.Points.size() != fresh.Points.size() ||
       store.Triangles.size() != fresh.Triangles.size() ||
-      store.ModelListing != fresh.ModelListing)
+      store.ModelListing() != fresh.ModelListing())
     return false;
   for (std::size_t i = 0; i < fresh.Points.size(); ++i)
     if (!SameRecord(store.Points[i], fresh.Points[i])) return false;

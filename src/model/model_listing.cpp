@@ -113,6 +113,11 @@ class ChunkedLines {
 
 }  // namespace
 
+const std::string& ModelStore::ModelListing() const {
+  static const std::string none;
+  return Listing ? *Listing : none;
+}
+
 void BuildModelListing(ModelStore& store) {
   ChunkedLines<PointLines, ModelPoint> points(store.Points, store.PointCount());
   ChunkedLines<TriangleLines, ModelTriangle> triangles(store.Triangles, store.TriangleCount());
@@ -121,22 +126,18 @@ void BuildModelListing(ModelStore& store) {
   const std::size_t pointsSize = points.Measure();
   const std::size_t total = pointsHead + pointsSize + trianglesHead + triangles.Measure();
 
-  // The listing before is overwritten in place when its memory suits the new one: fresh
-  // memory for a large listing costs more than writing it.
-  std::string listing = std::move(store.ModelListing);
-  listing.clear();
-  if (listing.capacity() < total || listing.capacity() / 2 > total) {
-    std::string().swap(listing);
-    listing.reserve(total);
-    PrepareLargeMemory(listing.data(), total);
-  }
-  listing.resize(total);
-  char* out = listing.data();
+  // A new text each time: the listing before may still be shown. Fresh memory for a large
+  // listing is mapped on several threads first, which costs less than faulting it page by page.
+  auto listing = std::make_shared<std::string>();
+  listing->reserve(total);
+  PrepareLargeMemory(listing->data(), total);
+  listing->resize(total);
+  char* out = listing->data();
   out = std::copy_n(kPointsHead, pointsHead, out);
   points.Write(out);
   out = std::copy_n(kTrianglesHead, trianglesHead, out + pointsSize);
   triangles.Write(out);
-  store.ModelListing = std::move(listing);
+  store.Listing = std::move(listing);
   ++store.ListingVersion;
 }
 

@@ -3,6 +3,7 @@
 // 1..N and triangles 1..M. Before the first build the arrays are empty and both counts read
 // -1, as the information panel shows them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ struct ModelStore {
   float TriangleZMax = 0;
   float TriangleZMin = 0;
   float ModelRadius = 0;
-  std::string ModelListing;
+  // The listing (BuildModelListing), shared with whoever shows it: the information panel keeps
+  // this pointer, not a copy. Null before the first listing; a listing is replaced whole,
+  // never changed in place.
+  std::shared_ptr<const std::string> Listing;
   // Grows by one whenever BuildModelListing replaces the listing, so a view of it can tell
   // cheaply whether it changed.
   std::uint64_t ListingVersion = 0;
@@ -35,6 +39,8 @@ struct ModelStore {
   // N and M: the upper index of the array, -1 while it does not exist.
   std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }
   std::int32_t TriangleCount() const { return static_cast<std::int32_t>(Triangles.size()) - 1; }
+  // The text of the listing; empty while there is none.
+  const std::string& ModelListing() const;
 };
 
 // The working coordinates of the point a triangle names. A vertex index outside 1..N reads

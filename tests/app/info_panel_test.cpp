@@ -33,7 +33,7 @@ TEST_F(AppTest, PanelForTheCubeWithDefaults) {
             "Point Size:  2\r\n"
             "\r\n");
   ASSERT_NE(shell.infoListing, nullptr);
-  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing);
+  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing());
   EXPECT_EQ(shell.infoListing->rfind("Points:\r\n", 0), 0u);
 }
 
@@ -148,10 +148,11 @@ TEST_F(AppTest, ListingIsSharedUntilTheModelChanges) {
   Start();
   const std::shared_ptr<const std::string> first = shell.infoListing;
   app->Command(235);
+  EXPECT_EQ(first, State().Model.Listing);  // the store's own text, not a copy
   EXPECT_EQ(shell.infoListing, first);  // a move keeps the listing
   app->Command(301);
   EXPECT_NE(shell.infoListing, first);
-  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing);
+  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing());
 }
 
 TEST(FileNamePart, TakesWhatFollowsTheLastSlash) {

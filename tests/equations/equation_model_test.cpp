@@ -158,7 +158,7 @@ TEST(EquationModel, RefusedGridReplacesTheModelByAnEmptyOne) {
   CreateEquationModel(s, EquationList{Entry("x", 0, 1, 0, 0, 1, 1)}, 0);
   EXPECT_EQ(s.PointCount(), 0);
   EXPECT_EQ(s.TriangleCount(), 0);
-  EXPECT_EQ(s.ModelListing, "Points:\r\n\r\nTriangles:");
+  EXPECT_EQ(s.ModelListing(), "Points:\r\n\r\nTriangles:");
 
   ModelStore fromNothing;
   CreateEquationModel(fromNothing, EquationList{}, 0);
@@ -244,7 +244,7 @@ TEST(EquationModel, ThreadsChangeNothing) {
     EXPECT_EQ(std::memcmp(many.Triangles.data(), one.Triangles.data(),
                           one.Triangles.size() * sizeof(ModelTriangle)), 0)
         << threads << " threads";
-    EXPECT_EQ(many.ModelListing, one.ModelListing) << threads << " threads";
+    EXPECT_EQ(many.ModelListing(), one.ModelListing()) << threads << " threads";
   }
 }
 

@@ -29,7 +29,7 @@ TEST(BuildProtocol, CopiesSourcesAndDrawingCoordinatesAndMarksTheEnds) {
   EXPECT_EQ(store.Points[3].gradientColor, 16711680);
   EXPECT_EQ(store.Points[2].gradientColor, 255);
   EXPECT_EQ(store.Triangles[1].gradientColor, 16711680);  // the only centre: a flat range
-  EXPECT_EQ(store.ModelListing.substr(0, 17), "Points:\r\n01 02 03");
+  EXPECT_EQ(store.ModelListing().substr(0, 17), "Points:\r\n01 02 03");
 }
 
 TEST(BuildProtocol, AOnePointModelCarriesTheLastMarkerAlone) {
@@ -88,7 +88,7 @@ TEST(BuildProtocol, TrianglesWithoutPointsGetColoursFromTheOrigin) {
   FinishModel(store);
   EXPECT_EQ(store.Triangles[1].centerZ, 0.0f);
   EXPECT_EQ(store.Triangles[2].gradientColor, 16711680);
-  EXPECT_EQ(store.ModelListing, "Points:\r\n\r\nTriangles:\r\n 1 0 0\r\n 0 5 0");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n\r\nTriangles:\r\n 1 0 0\r\n 0 5 0");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST(ListingNumbers, LinesOfManyPointsMeasureAsWritten) {
 TEST(ModelListing, ListsPointsThenTrianglesWithCrLfBetweenLines) {
   ModelStore store = BuildModel({{-50, 7.6f, 100}, {0.4f, -0.6f, 12}, {3, 3, -3}},
                                 {{1, 2, 3}, {3, 2, 1}});
-  EXPECT_EQ(store.ModelListing,
+  EXPECT_EQ(store.ModelListing(),
             "Points:\r\n"
             "-50 08 100\r\n"
             "00 -01 12\r\n"
@@ -157,14 +157,14 @@ TEST(ModelListing, EmptyPartsKeepTheirHeadings) {
   };
   for (auto c : cases) {
     BuildModelListing(c.store);
-    EXPECT_EQ(c.store.ModelListing, c.text) << c.what;
+    EXPECT_EQ(c.store.ModelListing(), c.text) << c.what;
   }
 }
 
 TEST(ModelListing, ShowsTheVertexIndicesAsStored) {
   // A damaged file may name points that do not exist; the listing shows what it holds.
   ModelStore store = BuildModel({{0, 0, 0}}, {{0, -3, 99}});
-  EXPECT_EQ(store.ModelListing, "Points:\r\n00 00 00\r\n\r\nTriangles:\r\n 0-3 99");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n00 00 00\r\n\r\nTriangles:\r\n 0-3 99");
 }
 
 TEST(ModelListing, EachRebuildCountsAsANewVersion) {
@@ -172,10 +172,10 @@ TEST(ModelListing, EachRebuildCountsAsANewVersion) {
   const std::uint64_t built = store.ListingVersion;
   EXPECT_GE(built, 1u);
   store.Points[1].x = 42;  // the listing stays as built while the model turns
-  EXPECT_EQ(store.ModelListing, "Points:\r\n01 01 01\r\n\r\nTriangles:");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n01 01 01\r\n\r\nTriangles:");
   BuildModelListing(store);
   EXPECT_EQ(store.ListingVersion, built + 1);
-  EXPECT_EQ(store.ModelListing, "Points:\r\n42 01 01\r\n\r\nTriangles:");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n42 01 01\r\n\r\nTriangles:");
 }
 
 // Lines of a large model are written by several threads; joined, they must read in order.
@@ -196,7 +196,7 @@ TEST(ModelListing, ALargeModelListsEveryLineInOrder) {
   }
   FinishModel(store);
 
-  const std::string& text = store.ModelListing;
+  const std::string& text = store.ModelListing();
   std::size_t at = 0;
   auto nextLine = [&] {
     const std::size_t end = text.find("\r\n", at);

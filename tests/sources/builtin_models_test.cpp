@@ -56,7 +56,7 @@ TEST(Cube, HasItsCornersAndFitsLikeAnyModel) {
 TEST(Cube, ListsItsPointsAndTriangles) {
   ModelStore store;
   CreateCube(store);
-  EXPECT_EQ(store.ModelListing,
+  EXPECT_EQ(store.ModelListing(),
             "Points:\r\n"
             "-50 -50 -50\r\n"
             "-50 50 -50\r\n"
@@ -232,7 +232,7 @@ TEST(BuiltinModels, EachBuildReplacesTheModelWhole) {
   EXPECT_EQ(std::memcmp(twice.Triangles.data(), once.Triangles.data(),
                         once.Triangles.size() * sizeof(ModelTriangle)),
             0);
-  EXPECT_EQ(twice.ModelListing, once.ModelListing);
+  EXPECT_EQ(twice.ModelListing(), once.ModelListing());
 
   CreateCube(twice);
   EXPECT_EQ(twice.PointCount(), 8);
