@@ -1,7 +1,8 @@
 // Frames on an 800 x 600 raster surface: surfaces mode with sort and cull on and all three
 // rotations, for the built-in models, a 61 x 61 grid surface and STL-like meshes of 100,000 and
 // 1,000,000 facets (three points of their own per facet); lines and points modes at 1,000,000;
-// each stage alone; and the same triangles drawn by QPainter::drawPolygon into a QImage.
+// the frame without a turn that a drag redraws; each stage alone; and the same triangles drawn
+// by QPainter::drawPolygon into a QImage.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -128,6 +129,19 @@ void Frame(benchmark::State& state, Model m, std::int32_t display) {
   state.counters["triangles"] = static_cast<double>(store.TriangleCount());
 }
 
+// The frame a drag redraws: no turn, so the sort finds the order the last frame left.
+void ShortFrame(benchmark::State& state, Model m) {
+  ModelStore store = Built(m);
+  const ViewState view = FrameView(3);
+  RasterSurface surface(kWidth, kHeight);
+  FrameMemory memory;
+  RunPipeline(store, view, surface, view.Angle, memory);
+  for (auto _ : state) {
+    RunShortPipeline(store, view, surface, memory);
+    benchmark::DoNotOptimize(surface.data());
+  }
+}
+
 void DrawOnly(benchmark::State& state, Model m) {
   ModelStore store = Built(m);
   const ViewState view = FrameView(3);
@@ -236,6 +250,7 @@ BENCHMARK_CAPTURE(Frame, mesh100k, Model::kMesh100k, 3)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(Frame, mesh1m, Model::kMesh1m, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_lines, Model::kMesh1m, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_points, Model::kMesh1m, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ShortFrame, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawOnly, sphere, Model::kSphere)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawOnly, mesh100k, Model::kMesh100k)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(DrawOnly, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);

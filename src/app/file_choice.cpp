@@ -7,7 +7,7 @@
 #include "app/info_panel.h"
 #include "app/recent_files.h"
 #include "sources/model_files.h"
-#include "text/ascii_case.h"
+#include "text/save_outcome.h"
 
 namespace veltra {
 
@@ -47,7 +47,7 @@ LoadOutcome AbsentFileOutcome(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (ec)
-    outcome.reason = ToLowerAscii(ec.message());
+    outcome.reason = FailedWith(ec.value()).reason;  // the system's words, in any locale
   else if (std::filesystem::is_directory(status))
     outcome.reason = "it is a folder";
   else if (std::filesystem::exists(status))

@@ -1,7 +1,8 @@
 #pragma once
 // DrawModel on a RasterSurface with the picture cut into horizontal bands drawn side by side.
-// Each band draws every primitive that reaches it, in drawing order, so painter's order holds
-// in every pixel and the picture is the one the Surface calls would give.
+// Each band paints every primitive that reaches it, in reverse drawing order, each pixel
+// taking the first colour that reaches it (band_cover.h): painter's order holds in every pixel
+// and the picture is the one the Surface calls would give.
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/frame_coords.h"
@@ -10,9 +11,12 @@
 
 namespace veltra {
 
-// Draws the points or triangles of the current mode; the surface is already cleared. In lines
-// and surfaces modes the corners come from memory.coords.screen, which must hold the screen
-// position of every point (as the frame's first pass or PackScreenCoords leaves it).
+// The draw list of the current mode in memory (discs in points mode, triangles in lines and
+// surfaces), made from the store as it is: what a drawing without a frame before it paints.
+// The frame makes the same list itself on its way.
+void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory& memory);
+
+// Clears the surface and paints memory's draw list for the current mode (see PrepareDrawList).
 void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                 FrameMemory& memory);
 
@@ -21,9 +25,9 @@ void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& s
 // size of the records.
 void PackScreenCoords(const ModelStore& store, FrameCoords& coords);
 
-// DrawModel. On a RasterSurface the picture is drawn in bands, with the corners from
-// memory.coords when packed says the frame has just set them, packed anew otherwise.
+// DrawModel. On a RasterSurface the picture is painted in bands from memory's draw list when
+// prepared says the frame has just made it, from a list made anew otherwise.
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
-               FrameMemory& memory, bool packed);
+               FrameMemory& memory, bool prepared);
 
 }  // namespace veltra

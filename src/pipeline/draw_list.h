@@ -2,12 +2,15 @@
 // What DrawModel puts on the surface, primitive by primitive, in drawing order. The drawing
 // through the Surface interface and the banded drawing of a RasterSurface both read it from
 // here, so they agree on every coordinate and colour.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/raster_primitives.h"
 #include "pipeline/surface.h"
 
 namespace veltra {
@@ -89,11 +92,72 @@ struct PixelTriangle {
 };
 inline constexpr std::int32_t kWideTriangle = INT32_MIN;
 
+// A triangle's corners rounded to whole pixels where they fit 16 bits, as the frame's pass
+// over the triangles leaves them in the triangles' order, before the sort moves the records;
+// the draw list is made from these. x[0] = kCornerMark marks a triangle that is not drawn
+// (y[0] = 0) or that is worked out again where it is drawn (y[0] = 1).
+struct CornerSlot {
+  std::int16_t x[3], y[3];
+};
+inline constexpr std::int16_t kCornerMark = INT16_MIN;
+
+// The slot of a drawn triangle's corners (screen positions, the centre added): rounded halves
+// to even as the surface rounds them; a corner not a number or infinite draws nothing, and
+// one too far out for 16 bits sends the triangle the long way through ToPixelPolygon.
+inline CornerSlot CornerSlotOf(const SurfacePoint (&v)[3]) {
+  CornerSlot slot;
+  bool near = true, finite = true;
+  for (int k = 0; k < 3; ++k) {
+    finite = finite && std::isfinite(v[k].x) && std::isfinite(v[k].y);
+    near = near && std::fabs(v[k].x) <= 32000.0f && std::fabs(v[k].y) <= 32000.0f;
+  }
+  if (!finite || !near) return {{kCornerMark, 0, 0}, {static_cast<std::int16_t>(finite), 0, 0}};
+  for (int k = 0; k < 3; ++k) {
+    slot.x[k] = static_cast<std::int16_t>(RoundToPixel(v[k].x));
+    slot.y[k] = static_cast<std::int16_t>(RoundToPixel(v[k].y));
+  }
+  return slot;
+}
+inline constexpr CornerSlot kNotDrawn = {{kCornerMark, 0, 0}, {0, 0, 0}};
+
+// The draw list's record of triangle t at `position` in Triangles; false when not drawn.
+inline bool PixelTriangleOf(const TriangleStyle& style, const ModelTriangle& t,
+                            const CornerSlot& slot, std::size_t position, PixelTriangle& r) {
+  r.outline = ToPixel(style.outline(t, position));
+  r.fill = ToPixel(style.fill(t, position));
+  if (slot.x[0] == kCornerMark) {
+    r.x[0] = kWideTriangle;
+    r.y[0] = static_cast<std::int32_t>(position);
+    return slot.y[0] != 0;
+  }
+  for (int k = 0; k < 3; ++k) {
+    r.x[k] = slot.x[k];
+    r.y[k] = slot.y[k];
+  }
+  return true;
+}
+
 // A disc's box in whole pixels and its one colour.
 struct PixelDisc {
   std::int32_t x1, y1, x2, y2;
   std::uint32_t color;
 };
+
+// The draw list's record of the disc of a point of DrawPoints; false when a corner of its box
+// is not a number or infinite (nothing is drawn). A corner beyond the guard lies far outside
+// any buffer; holding it there keeps the arithmetic exact and changes no pixel shown.
+inline bool PixelDiscOf(const ViewState& view, const ModelPoint& p, PixelDisc& out) {
+  const PointDisc d = DiscOf(view, p);
+  const float box[4] = {d.x1, d.y1, d.x2, d.y2};
+  std::int32_t r[4];
+  for (int k = 0; k < 4; ++k) {
+    if (!std::isfinite(box[k])) return false;
+    const auto held = static_cast<float>(std::clamp(static_cast<double>(box[k]), -kGuard, kGuard));
+    r[k] = static_cast<std::int32_t>(RoundToPixel(held));
+  }
+  out = {r[0], r[1], r[2], r[3], ToPixel(d.color)};
+  return true;
+}
 
 // DrawModel one primitive at a time through the Surface interface, triangles in the style
 // given.

@@ -44,8 +44,8 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 }
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
-               FrameMemory& memory, bool packed) {
-  PrepareLaboratory(store, view, memory, packed);
+               FrameMemory& memory, bool prepared) {
+  PrepareLaboratory(store, view, memory, prepared);
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {
     // Only a raster surface is depth-tested: any other is drawn in painter's order.
@@ -53,9 +53,12 @@ void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
     EndDrawingStats(memory.stats, store, view);
     return;
   }
-  raster->Clear();
+  // The frame makes its draw list before the shaded fills exist: shaded, it is made again.
+  if (!prepared || ShadesSurfaces(view)) PrepareDrawList(store, view, memory);
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
-  if (triangles && !packed) PackScreenCoords(store, memory.coords);
+  // The depth-tested drawing, and the picture of no mode, draw onto a cleared surface; the
+  // painter's bands clear their own rows.
+  if (view.DepthTest != 0 || !(triangles || view.DisplayType == 1)) raster->Clear();
   DrawPicture(store, view, *raster, memory);
   EndDrawingStats(memory.stats, store, view);
   raster->Show();

@@ -9,6 +9,7 @@
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_sort.h"
+#include "pipeline/draw_list.h"
 #include "pipeline/frame_coords.h"
 #include "pipeline/frame_stats.h"
 #include "pipeline/packed_sort.h"
@@ -35,6 +36,9 @@ struct FramePlan {
   bool sort = false;           // points in points mode, triangles in lines and surfaces
   bool sortTriangles = false;
   bool cull = false;
+  bool drawTriangles = false;  // lines and surfaces: the pass over the triangles makes the draw list
+  TriangleStyle style;
+  double centreX = 0, centreY = 0;
 };
 
 FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* angle) {
@@ -50,55 +54,85 @@ FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* an
   plan.sort = view.DepthSort == 1;
   plan.sortTriangles = plan.sort && (view.DisplayType == 2 || view.DisplayType == 3);
   plan.cull = view.BackFace == 1 && view.DisplayType == 3;
+  plan.drawTriangles = view.DisplayType == 2 || view.DisplayType == 3;
+  plan.style = StyleOf(view);
+  plan.centreX = view.GraphicCentreX;
+  plan.centreY = view.GraphicCentreY;
   return plan;
 }
 
-// Points i in [begin, end): rotated, projected into Points outside points mode, and copied
-// into the packed coordinates when they are given.
+// The rest of a point's first pass once it is turned: projected into its record outside
+// points mode, and copied into the packed coordinates when they are given.
+inline void ProjectAndPack(ModelPoint& p, const FramePlan& plan, Vertex3* xyz, std::size_t i) {
+  if (!plan.pointsMode) {
+    const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
+    p.screenX = s.x;
+    p.screenY = s.y;
+  }
+  if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
+}
+
+// Points i and i + 1 turned side by side.
+inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan) {
+  PointPair p{{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
+  if (plan.turnX) TurnPairAboutX(p, plan.turn);
+  if (plan.turnY) TurnPairAboutY(p, plan.turn);
+  if (plan.turnZ) TurnPairAboutZ(p, plan.turn);
+  a.x = static_cast<float>(p.x[0]), a.y = static_cast<float>(p.y[0]), a.z = static_cast<float>(p.z[0]);
+  b.x = static_cast<float>(p.x[1]), b.y = static_cast<float>(p.y[1]), b.z = static_cast<float>(p.z[1]);
+}
+
+// Points i in [begin, end): turned (two at a time), projected into Points outside points
+// mode, and copied into the packed coordinates when they are given.
 void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz,
-                         SurfacePoint* screen, std::size_t begin, std::size_t end) {
+                         std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end);
-  for (std::size_t i = begin; i < end; ++i) {
+  const bool turn = plan.turnX || plan.turnY || plan.turnZ;
+  std::size_t i = begin;
+  for (; i + 1 < end; i += 2) {
+    if (turn) TurnTwo(points[i], points[i + 1], plan);
+    ProjectAndPack(points[i], plan, xyz, i);
+    ProjectAndPack(points[i + 1], plan, xyz, i + 1);
+  }
+  for (; i < end; ++i) {
     ModelPoint& p = points[i];
     if (plan.turnX) TurnAboutX(p, plan.turn);
     if (plan.turnY) TurnAboutY(p, plan.turn);
     if (plan.turnZ) TurnAboutZ(p, plan.turn);
-    if (!plan.pointsMode) {
-      const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
-      p.screenX = s.x;
-      p.screenY = s.y;
-      if (screen != nullptr) screen[i] = s;
-    }
-    if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
+    ProjectAndPack(p, plan, xyz, i);
   }
 }
 
-// The first pass over the points. Outside points mode coords receives the packed copy; with
-// no points it holds the origin alone.
+// The first pass over the points. Outside points mode coords receives x, y, z; with no
+// points it holds the origin alone.
 void TurnAndProject(ModelStore& store, const FramePlan& plan, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
   const bool pack = !plan.pointsMode;
-  coords.xyz.resize(pack ? std::max<std::size_t>(n, 1) : 0);
-  coords.screen.resize(pack ? std::max<std::size_t>(n, 1) : 0);
-  if (pack) {
-    coords.xyz[0] = {0, 0, 0};
-    coords.screen[0] = {0, 0};
-  }
+  coords.size = pack ? std::max<std::size_t>(n, 1) : 0;
+  coords.xyz.resize(coords.size);
+  if (pack) coords.xyz[0] = {0, 0, 0};
   Vertex3* xyz = pack ? coords.xyz.data() : nullptr;
-  SurfacePoint* screen = pack ? coords.screen.data() : nullptr;
   ModelPoint* points = store.Points.data();
   ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    TurnAndProjectPiece(points, plan, xyz, screen, begin, end);
+    TurnAndProjectPiece(points, plan, xyz, begin, end);
   });
 }
 
-// Depth and packed key (when sorting) and facing (when culling) of triangles [begin, end);
-// false when some depth is not a number. culled counts the triangles culling removes.
-bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
-                         const FrameCoords& coords, std::uint64_t* keys, std::size_t begin,
-                         std::size_t end, std::int64_t& culled) {
+// A corner's screen position, the centre added: the projection of the packed x, y, z, which
+// is what the first pass has put into the point's record.
+SurfacePoint CornerAt(const FramePlan& plan, const Vertex3& p) {
+  const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
+  return {static_cast<float>(plan.centreX + s.x), static_cast<float>(plan.centreY + s.y)};
+}
+
+// Depth and packed key (when sorting), facing (when culling) and the corners in whole pixels
+// (when drawing) of triangles [begin, end); false when some depth is not a number. culled
+// counts the triangles culling removes.
+bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory,
+                       std::size_t begin, std::size_t end, std::int64_t& culled) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
-  VELTRA_ASSERT(!coords.xyz.empty() && coords.xyz.size() == coords.screen.size());
+  const FrameCoords& coords = memory.coords;
+  VELTRA_ASSERT(coords.size >= 1 && coords.xyz.size() == coords.size);
   bool ordered = true;
   const Vertex3* xyz = coords.xyz.data();
   for (std::size_t j = begin; j < end; ++j) {
@@ -114,47 +148,70 @@ bool DepthAndFacingPiece(ModelStore& store, const FramePlan& plan, float pov,
     if (plan.sortTriangles) {
       t.depth = DepthOf(p1.z, p2.z, p3.z);
       ordered = ordered && !std::isnan(t.depth);
-      keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
+      memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
     if (plan.cull) {
       t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
       culled += t.facing > 0 ? 0 : 1;
     }
+    if (!plan.drawTriangles) continue;
+    const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
+    memory.corners[j] = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
   }
   return ordered;
 }
 
-bool DepthAndFacing(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
+bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   if (plan.sortTriangles) memory.keys.resize(m - 1);
-  std::uint64_t* keys = memory.keys.data();
+  if (plan.drawTriangles) memory.corners.resize(m);
   std::atomic<bool> ordered{true};
   std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
     std::int64_t pieceCulled = 0;
-    if (!DepthAndFacingPiece(store, plan, pov, memory.coords, keys, begin, end, pieceCulled))
-      ordered.store(false);
+    if (!TrianglePassPiece(store, plan, pov, memory, begin, end, pieceCulled)) ordered.store(false);
     culled += pieceCulled;
   });
   if (plan.cull) memory.stats.culled = culled.load();
   return ordered.load();
 }
 
-// Triangles 1..m-1 in the order of the packed keys, moved once into the frame's copy.
-void GatherTriangles(const ModelStore& store, const std::uint64_t* keys,
-                     std::vector<ModelTriangle>& out) {
-  const std::size_t m = store.Triangles.size();
-  ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t k = begin; k < end; ++k) {
-      if (k + kAhead < end) Prefetch(store.Triangles.data() + PackedIndex(keys[k + kAhead - 1]));
-      const auto from = static_cast<std::size_t>(PackedIndex(keys[k - 1]));
-      VELTRA_ASSERT(from >= 1 && from < m);
-      out[k] = store.Triangles[from];
+// Slots [begin, end) of the final order, each from slot from(k) of the order the triangle
+// pass saw: moved into gathered when it is given (the sort's one move of every record), and
+// when drawing, the draw list's record made from its corner slot.
+template <class From>
+void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
+                std::size_t begin, std::size_t end, From from, ModelTriangle* gathered,
+                std::vector<PixelTriangle>& out) {
+  out.clear();
+  PixelTriangle r;
+  for (std::size_t k = begin; k < end; ++k) {
+    if (k + kAhead < end) {
+      const std::size_t ahead = from(k + kAhead);
+      if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
+      if (plan.drawTriangles) Prefetch(memory.corners.data() + ahead);
     }
-  });
+    const std::size_t j = from(k);
+    VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
+    const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
+    if (plan.drawTriangles && PixelTriangleOf(plan.style, t, memory.corners[j], k, r))
+      out.push_back(r);
+  }
 }
 
-void SortTriangles(ModelStore& store, bool ordered, FrameMemory& memory) {
+template <class From>
+void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from,
+              ModelTriangle* gathered) {
+  memory.triangleChunks = ForEachNumberedPiece(
+      1, store.Triangles.size(), kGrain, memory.triangleLists,
+      [&](std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
+        OrderPiece(store, plan, memory, begin, end, from, gathered, out);
+      });
+}
+
+// The depth sort of the triangles (on packed words, or on plain pairs when some depth is not
+// a number) and the move of every record, with the draw list made on the way.
+void SortTriangles(ModelStore& store, const FramePlan& plan, bool ordered, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   const auto count = static_cast<std::int64_t>(m - 1);
   std::vector<ModelTriangle>& out = memory.triangles;
@@ -162,14 +219,20 @@ void SortTriangles(ModelStore& store, bool ordered, FrameMemory& memory) {
   out[0] = store.Triangles[0];
   if (ordered) {
     SortPackedKeys(memory.keys.data(), count);
-    GatherTriangles(store, memory.keys.data(), out);
+    const std::uint64_t* keys = memory.keys.data();
+    OrderAll(store, plan, memory, [keys](std::size_t k) {
+      return static_cast<std::size_t>(PackedIndex(keys[k - 1]));
+    }, out.data());
   } else {
     std::vector<DepthKey>& plain = memory.plainKeys;
     plain.resize(m - 1);
     for (std::size_t j = 1; j < m; ++j)
       plain[j - 1] = {store.Triangles[j].depth, static_cast<std::int32_t>(j)};
     SortDepthKeys(plain.data(), count);
-    GatherByKeys(plain.data(), count, store.Triangles.data(), out.data() + 1);
+    const DepthKey* keys = plain.data();
+    OrderAll(store, plan, memory,
+             [keys](std::size_t k) { return static_cast<std::size_t>(keys[k - 1].index); },
+             out.data());
   }
   store.Triangles.swap(out);
 }
@@ -202,39 +265,51 @@ void SortPointsPlainly(ModelStore& store, std::vector<DepthKey>& plain) {
   GatherByKeys(plain.data(), count, store.Points.data(), store.DrawPoints.data() + 1);
 }
 
-// Points mode: DrawPoints := Points in depth order (or as they are), then projected. The
-// packed sort's order is read while copying; a plain sort has copied already.
-void FillDrawPoints(ModelStore& store, const FramePlan& plan, FrameMemory& memory) {
+// Points mode: DrawPoints := Points in depth order (or as they are), then projected, and the
+// draw list's discs made on the way. The packed sort's order is read while copying; a plain
+// sort has copied already.
+void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& view,
+                    FrameMemory& memory) {
   const std::size_t n = store.Points.size();
   const bool packed = plan.sort && PointKeys(store, memory.keys);
   if (packed) SortPackedKeys(memory.keys.data(), static_cast<std::int64_t>(n - 1));
   if (plan.sort && !packed) SortPointsPlainly(store, memory.plainKeys);
   const std::uint64_t* keys = memory.keys.data();
-  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t i = begin; i < end; ++i) {
-      ModelPoint& d = store.DrawPoints[i];
-      VELTRA_ASSERT(!packed || (PackedIndex(keys[i - 1]) >= 1 &&
-                                static_cast<std::size_t>(PackedIndex(keys[i - 1])) < n));
-      if (packed)
-        d = store.Points[static_cast<std::size_t>(PackedIndex(keys[i - 1]))];
-      else if (!plan.sort)
-        d = store.Points[i];
-      const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
-      d.screenX = s.x;
-      d.screenY = s.y;
-    }
-  });
+  auto from = [&](std::size_t i) {
+    return packed ? static_cast<std::size_t>(PackedIndex(keys[i - 1])) : i;
+  };
+  memory.discChunks = ForEachNumberedPiece(
+      1, n, kGrain, memory.discLists,
+      [&](std::size_t begin, std::size_t end, std::vector<PixelDisc>& out) {
+        out.clear();
+        PixelDisc disc;
+        for (std::size_t i = begin; i < end; ++i) {
+          if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
+          ModelPoint& d = store.DrawPoints[i];
+          VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
+          if (packed || !plan.sort) d = store.Points[from(i)];
+          const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
+          d.screenX = s.x;
+          d.screenY = s.y;
+          if (PixelDiscOf(view, d, disc)) out.push_back(disc);
+        }
+      });
 }
 
-// Depth order and culling of the triangles, with the culling pass's scratch normal left in
-// element 0 of Points as that pass leaves it: the normal of the last triangle.
-void OrderAndCullTriangles(ModelStore& store, const FramePlan& plan, const ViewState& view,
-                           FrameMemory& memory) {
-  if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull)) return;
-  const bool ordered = DepthAndFacing(store, plan, view.POV, memory);
+// Depth order, culling and draw list of the triangles, with the culling pass's scratch normal
+// left in element 0 of Points as that pass leaves it: the normal of the last triangle.
+void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState& view,
+                      FrameMemory& memory) {
+  memory.triangleChunks = 0;
+  if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull || plan.drawTriangles))
+    return;
+  const bool ordered = TrianglePass(store, plan, view.POV, memory);
   EndStage(memory.stats, FrameStage::kTriangles,
-           !plan.cull ? "depth" : plan.sortTriangles ? "depth+cull" : "cull");
-  if (plan.sortTriangles) SortTriangles(store, ordered, memory);
+           plan.sortTriangles ? (plan.cull ? "depth+cull" : "depth") : plan.cull ? "cull" : "corners");
+  if (plan.sortTriangles)
+    SortTriangles(store, plan, ordered, memory);
+  else if (plan.drawTriangles)
+    OrderAll(store, plan, memory, [](std::size_t k) { return k; }, nullptr);
   if (plan.sortTriangles) EndStage(memory.stats, FrameStage::kSort, "sort");
   if (plan.cull && !store.Points.empty()) {
     const Vertex3 n = TriangleNormal(store, store.Triangles.back());
@@ -254,12 +329,13 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* ang
   const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {
     if (turned) EndStage(memory.stats, FrameStage::kPoints, "rotate");
-    if (store.Points.size() > 1) FillDrawPoints(store, plan, memory);
+    memory.discChunks = 0;
+    if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
     EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");
     return;
   }
   EndStage(memory.stats, FrameStage::kPoints, turned ? "rotate+project" : "project");
-  OrderAndCullTriangles(store, plan, view, memory);
+  OrderCullAndList(store, plan, view, memory);
 }
 
 }  // namespace veltra

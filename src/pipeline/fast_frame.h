@@ -1,11 +1,12 @@
 #pragma once
 // The frame as RunPipeline and RunShortPipeline run it: the same stages with the same
 // roundings, fused and split over threads. Rotation and projection share one pass over the
-// points; depth and facing share one pass over the triangles before the sort (the coordinates
-// do not change in between, so every value is the one the separate stages would give); the
-// depth quicksort runs on packed (key, index) words and moves each record once; the picture
-// is drawn in bands. The scratch normal in element 0 of Points ends as that of the last
-// triangle in the final order, as the culling pass leaves it.
+// points (two points at a time); depth, facing and the corners in whole pixels share one pass
+// over the triangles before the sort (the coordinates do not change in between, so every
+// value is the one the separate stages would give); the depth quicksort runs on packed
+// (key, index) words and moves each record once, making the draw list on the way; the
+// picture is then painted in bands from that list. The scratch normal in element 0 of Points
+// ends as that of the last triangle in the final order, as the culling pass leaves it.
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/frame_memory.h"
@@ -14,8 +15,8 @@
 namespace veltra {
 
 // Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
-// the stages one after the other would. Outside points mode memory.coords ends holding the
-// packed coordinates of the frame for the drawing. Points and DrawPoints have one size.
+// the stages one after the other would, and memory holding the frame's draw list for the
+// current mode (see PrepareDrawList). Points and DrawPoints have one size.
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory);
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/model_records.h"
+#include "pipeline/band_cover.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_raster.h"
 #include "pipeline/draw_list.h"
@@ -15,6 +16,10 @@
 #include "pipeline/frame_stats.h"
 
 namespace veltra {
+
+// The order the bands are painted in: reverse where large primitives cover the picture many
+// times over (kByLoad), or as asked; the picture is the same either way.
+enum class PaintOrder { kByLoad, kForward, kReverse };
 
 struct FrameMemory {
   // The coordinates of every point as the frame's first pass leaves them (see FrameCoords);
@@ -26,11 +31,18 @@ struct FrameMemory {
   std::vector<DepthKey> plainKeys;
   // The records in their new order, swapped with Triangles after the sort.
   std::vector<ModelTriangle> triangles;
-  // The draw list in whole pixels, one list per piece of the preparation.
+  // The triangles' corners in whole pixels, in the order of the pass over the triangles.
+  std::vector<CornerSlot> corners;
+  // The draw list in whole pixels, one list per piece of its preparation: the first
+  // triangleChunks or discChunks lists, in drawing order.
   std::vector<std::vector<PixelTriangle>> triangleLists;
   std::vector<std::vector<PixelDisc>> discLists;
-  // One cache of disc shapes per band of the picture.
+  std::size_t triangleChunks = 0;
+  std::size_t discChunks = 0;
+  // Per band of the picture: a cache of disc shapes, and what of the band is painted.
   std::vector<EllipseShapes> shapes;
+  std::vector<BandCover> covers;
+  PaintOrder order = PaintOrder::kByLoad;
   // The laboratory's switches: the depth-tested drawing, the shaded fill of every triangle
   // (indexed like Triangles), and what the frame noted about itself.
   DepthMemory depth;

@@ -23,7 +23,8 @@ void DrawInOrder(const ModelStore& store, const ViewState& view, RasterSurface& 
 
 void PackWorkingCoords(const ModelStore& store, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
-  coords.xyz.resize(std::max<std::size_t>(n, 1));
+  coords.size = std::max<std::size_t>(n, 1);
+  coords.xyz.resize(coords.size);
   coords.xyz[0] = {0, 0, 0};
   ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {
     for (std::size_t i = b; i < e; ++i)
@@ -35,9 +36,11 @@ void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemo
                        bool packed) {
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   const bool corners = view.DepthTest != 0 || view.PainterErrors != 0 || ShadesSurfaces(view);
-  if (triangles && corners && !packed) {
+  // The frame packs the working coordinates alone (the screen positions are their
+  // projection); the depth test and shading read both.
+  if (triangles && corners) {
     PackScreenCoords(store, memory.coords);
-    PackWorkingCoords(store, memory.coords);
+    if (!packed) PackWorkingCoords(store, memory.coords);
   }
   PrepareShading(store, view, memory);
 }

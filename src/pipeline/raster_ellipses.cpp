@@ -1,20 +1,15 @@
-// Ellipses: the plain rule row by row, the same rows from the cache of shapes, and discs of
-// one colour wholly between the target's sides drawn as one run a row.
+// The rows of an ellipse by the plain rule, and the cache of shapes that keeps them.
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "model/check.h"
-#include "pipeline/ellipse_shapes.h"
-#include "pipeline/raster_primitives.h"
+#include "pipeline/raster_ellipses.h"
 #include "pipeline/raster_rows.h"
 
 namespace veltra {
 namespace {
 
 using raster::CeilDiv;
-using raster::FillRow;
-using raster::FillRun;
 using raster::FloorDiv;
 
 // h = the whole part of a * sqrt(1 - yy^2 / b^2), |yy| <= b, b > 0.
@@ -50,33 +45,6 @@ bool EllipseSpan(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t
   left = CeilDiv(cx - h, 2);
   right = FloorDiv(cx + h, 2);
   return left <= right;
-}
-
-void FillEllipseRow(const PixelTarget& t, std::int64_t y, const EllipseRow& row,
-                    std::int64_t dx, std::uint32_t outline, std::uint32_t fill) {
-  if (!row.any) return;
-  FillRow(t, y, row.l + dx, row.il - 1 + dx, outline);
-  FillRow(t, y, row.il + dx, row.ir + dx, fill);
-  FillRow(t, y, row.ir + 1 + dx, row.r + dx, outline);
-}
-
-// Rows from..to of an ellipse whose box has its top left corner at (x1, y1).
-void DrawShapeRows(const PixelTarget& t, const std::vector<EllipseRow>& rows, std::int64_t x1,
-                   std::int64_t y1, std::int64_t x2, std::int64_t from, std::int64_t to,
-                   std::uint32_t outline, std::uint32_t fill) {
-  VELTRA_ASSERT(from >= y1 && static_cast<std::size_t>(to - y1) < rows.size());
-  if (outline == fill && x1 >= t.x0 && x2 < t.x1) {
-    // A disc of one colour (every point of a points frame) wholly between the side edges:
-    // each row is one run, with nothing to clip.
-    std::uint32_t* row = t.pixels + from * t.stride;
-    for (std::int64_t y = from; y <= to; ++y, row += t.stride) {
-      const EllipseRow& r = rows[static_cast<std::size_t>(y - y1)];
-      if (r.any) FillRun(row, r.l + x1, r.r + x1, fill);
-    }
-    return;
-  }
-  for (std::int64_t y = from; y <= to; ++y)
-    FillEllipseRow(t, y, rows[static_cast<std::size_t>(y - y1)], x1, outline, fill);
 }
 
 }  // namespace
@@ -116,17 +84,13 @@ const std::vector<EllipseRow>& EllipseShapes::RowsOf(std::int64_t a, std::int64_
 void DrawEllipsePixels(const PixelTarget& t, std::int64_t x1, std::int64_t y1, std::int64_t x2,
                        std::int64_t y2, std::uint32_t outline, std::uint32_t fill,
                        EllipseShapes* shapes) {
-  if (x1 > x2) std::swap(x1, x2);
-  if (y1 > y2) std::swap(y1, y2);
-  if (x2 < t.x0 || x1 >= t.x1 || y2 < t.y0 || y1 >= t.y1) return;
-  const std::int64_t from = std::max<std::int64_t>(y1, t.y0);
-  const std::int64_t to = std::min<std::int64_t>(y2, t.y1 - 1);
-  if (shapes != nullptr && x2 - x1 <= EllipseShapes::kSide && y2 - y1 <= EllipseShapes::kSide) {
-    DrawShapeRows(t, shapes->RowsOf(x2 - x1, y2 - y1), x1, y1, x2, from, to, outline, fill);
+  PixelStore ring(t, outline);
+  if (outline == fill) {
+    CoverDisc(t, x1, y1, x2, y2, shapes, ring);
     return;
   }
-  for (std::int64_t y = from; y <= to; ++y)
-    FillEllipseRow(t, y, EllipseRowOf(x1, y1, x2, y2, y), 0, outline, fill);
+  PixelStore inside(t, fill);
+  CoverEllipse(t, x1, y1, x2, y2, shapes, ring, inside);
 }
 
 }  // namespace veltra

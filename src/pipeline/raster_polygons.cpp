@@ -71,9 +71,7 @@ int ToPixelPolygon(const SurfacePoint* in, int count, PixelPoint* out) {
       inGuard = false;
   }
   if (inGuard) {
-    for (int i = 0; i < count; ++i)
-      out[i] = {static_cast<std::int64_t>(std::nearbyint(in[i].x)),
-                static_cast<std::int64_t>(std::nearbyint(in[i].y))};
+    for (int i = 0; i < count; ++i) out[i] = {RoundToPixel(in[i].x), RoundToPixel(in[i].y)};
     return count;
   }
   RealPoint p[16];

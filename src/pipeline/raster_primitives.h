@@ -38,6 +38,14 @@ inline std::int32_t ToColor(std::uint32_t pixel) {
 // arithmetic fits 64 bits; larger coordinates are clipped to it first.
 inline constexpr double kGuard = 4194304.0;  // 2^22
 
+// std::nearbyint of a float within the guard, halves to even, without a library call:
+// adding 1.5 * 2^23 leaves no fraction bits, so the sum is rounded to a whole number in the
+// current (nearest, ties to even) mode, and 1.5 * 2^23 being even, that is v's rounding.
+inline std::int64_t RoundToPixel(float v) {
+  constexpr float kShift = 12582912.0f;
+  return static_cast<std::int64_t>((v + kShift) - kShift);
+}
+
 // The one-pixel segment between two pixels, both ends included. Along the longer axis every
 // pixel is visited once; across it the exact line is rounded, a half rounding towards larger
 // coordinates. The segment is walked from its lower end, so both directions give one set.

@@ -1,12 +1,9 @@
 #pragma once
-// What the raster primitives share: exact integer division, row runs, and a stepper for
-// floor(n / d) along a row or column. Internal to the primitives' files.
-#include <algorithm>
+// What the raster primitives share: exact integer division and a stepper for floor(n / d)
+// along a row or column.
 #include <cstdint>
-#include <cstring>
 
 #include "model/check.h"
-#include "pipeline/raster_primitives.h"
 
 namespace veltra::raster {
 
@@ -17,34 +14,6 @@ inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
   return q;
 }
 inline std::int64_t CeilDiv(std::int64_t n, std::int64_t d) { return -FloorDiv(-n, d); }
-
-// Pixels first..last of a row. Short runs, the usual case, are plain stores: the block
-// store that std::fill becomes costs more to start than a few pixels take.
-inline void FillRun(std::uint32_t* row, std::int64_t first, std::int64_t last,
-                    std::uint32_t pixel) {
-  std::uint32_t* p = row + first;
-  std::int64_t n = last - first + 1;
-  if (n >= 256) {
-    std::fill(p, p + n, pixel);
-    return;
-  }
-  const std::uint32_t four[4] = {pixel, pixel, pixel, pixel};
-  for (; n >= 4; n -= 4, p += 4) {
-    std::memcpy(p, four, sizeof four);
-    asm("" ::: "memory");  // keeps the loop a loop of stores
-  }
-  for (; n > 0; --n) *p++ = pixel;
-}
-
-// Pixels xl..xr of row y, cut to the target's columns; the row lies within the target.
-inline void FillRow(const PixelTarget& t, std::int64_t y, std::int64_t xl, std::int64_t xr,
-                    std::uint32_t pixel) {
-  VELTRA_ASSERT(y >= t.y0 && y < t.y1);
-  xl = std::max<std::int64_t>(xl, t.x0);
-  xr = std::min<std::int64_t>(xr, t.x1 - 1);
-  if (xl > xr) return;
-  FillRun(t.pixels + y * t.stride, xl, xr, pixel);
-}
 
 // floor(n / d) for n = n0 + k * step at k = 0, 1, 2 ..., d > 0, without a division per step.
 class FloorStepper {

@@ -33,4 +33,34 @@ inline void TurnAboutZ(ModelPoint& p, const Turn& t) {
   p.y = static_cast<float>(t.s * x + t.c * y);
 }
 
+// Two points at once: lane by lane the arithmetic of the turns above, each lane holding one
+// point's coordinate widened from its 4-byte real, and every result rounded back to one, so
+// both lanes end with the values the one-point turns give.
+using DoublePair = double __attribute__((vector_size(16)));
+using FloatPair = float __attribute__((vector_size(8)));
+
+struct PointPair {
+  DoublePair x, y, z;
+};
+
+inline DoublePair ToFloats(DoublePair v) {
+  return __builtin_convertvector(__builtin_convertvector(v, FloatPair), DoublePair);
+}
+
+inline void TurnPairAboutX(PointPair& p, const Turn& t) {
+  const DoublePair y = p.y, z = p.z;
+  p.y = ToFloats(t.c * y - t.s * z);
+  p.z = ToFloats(t.s * y + t.c * z);
+}
+inline void TurnPairAboutY(PointPair& p, const Turn& t) {
+  const DoublePair x = p.x, z = p.z;
+  p.x = ToFloats(t.c * x + t.s * z);
+  p.z = ToFloats(t.c * z - t.s * x);
+}
+inline void TurnPairAboutZ(PointPair& p, const Turn& t) {
+  const DoublePair x = p.x, y = p.y;
+  p.x = ToFloats(t.c * x - t.s * y);
+  p.y = ToFloats(t.s * x + t.c * y);
+}
+
 }  // namespace veltra

@@ -3,8 +3,10 @@
 // chunks of points or triangles, the independent ranges of the depth sort, and the horizontal
 // bands of the picture. Every task writes only its own items or rows, so the result is the
 // same as doing the tasks one after another; only the time changes.
+#include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <vector>
 
 #include "model/check.h"
 
@@ -33,6 +35,23 @@ void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&&
     VELTRA_ASSERT(k < pieces);
     task(first + count * k / pieces, first + count * (k + 1) / pieces);
   });
+}
+
+// task(begin, end, lists[k]) over the k-th of consecutive pieces of [first, last), as
+// ForEachPiece cuts them, with one list per piece; returns how many pieces there are (at least
+// one), lists holding at least that many.
+template <class List, class Task>
+std::size_t ForEachNumberedPiece(std::size_t first, std::size_t last, std::size_t grain,
+                                 std::vector<List>& lists, Task&& task) {
+  const std::size_t count = last > first ? last - first : 0;
+  const std::size_t pieces =
+      std::max<std::size_t>(1, std::min(FrameWorkers(), count / (grain ? grain : 1)));
+  if (lists.size() < pieces) lists.resize(pieces);
+  RunTasks(pieces, [&](std::size_t k) {
+    VELTRA_ASSERT(k < pieces);
+    task(first + count * k / pieces, first + count * (k + 1) / pieces, lists[k]);
+  });
+  return pieces;
 }
 
 }  // namespace veltra

@@ -2,7 +2,9 @@
 // is what the rewriting does with it.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -143,7 +145,10 @@ TEST(EvaluatorValues, ModKeepsTheSignOfItsLeftOperand) {
                         {"-1", "3"},   {"5", "-7"},    {"-2.5", "1"}, {"-.75", ".5"}, {"-9", "4.5"},
                         {"-6", "-4"},  {"-10.25", "3"}};
   for (const Case& c : cases) {
-    const double l = std::stod(c.left), r = std::stod(c.right);
+    // from_chars, not stod: the test runs under a German locale too, where stod stops at ".".
+    double l = 0, r = 0;
+    std::from_chars(c.left, c.left + std::strlen(c.left), l);
+    std::from_chars(c.right, c.right + std::strlen(c.right), r);
     const double magnitude = std::fabs(l) - std::fabs(r) * std::floor(std::fabs(l) / std::fabs(r));
     const auto expected = static_cast<float>(l < 0 ? -magnitude : magnitude);
     const std::string text = std::string("(") + c.left + ") MOD (" + c.right + ")";

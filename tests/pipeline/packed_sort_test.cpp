@@ -10,9 +10,9 @@
 namespace veltra {
 namespace {
 
-// The packed sort takes the final order of ranges whose keys occur once from a sorted copy
-// and runs the partitions out only where keys repeat; the result must be the plain
-// quicksort's, equal keys included, however the keys are spread.
+// The packed sort finds a partition's stops a block at a time, or for a short range from two
+// masks of the whole range, and splits the top partitions over threads; the result must be
+// the plain quicksort's, equal keys included, however the keys are spread.
 struct KeyCase {
   const char* name;
   int count;

@@ -1,6 +1,7 @@
 #include "pipeline_fixtures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "model/model_build.h"
@@ -38,7 +39,7 @@ void BuildCube(ModelStore& store) {
 }
 
 void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int triangles,
-                      float size, float spread) {
+                      float size, float spread, float step) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> coord(-size, size);
   std::uniform_real_distribution<float> near(-spread, spread);
@@ -56,6 +57,12 @@ void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int tri
   }
   // Some points share a z, so some triangles share a depth exactly.
   for (std::size_t i = 3; i < p.size(); i += 7) p[i].z = p[i - 3].z;
+  if (step > 0)
+    for (Xyz& q : p) {
+      q.x = std::round(q.x / step) * step;
+      q.y = std::round(q.y / step) * step;
+      q.z = std::round(q.z / step) * step;
+    }
   std::vector<Tri> t(static_cast<std::size_t>(triangles));
   for (std::size_t j = 0; j < t.size(); ++j) {
     const int base = 3 * static_cast<int>(j % static_cast<std::size_t>(std::max(1, points / 3))) + 1;

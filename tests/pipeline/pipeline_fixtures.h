@@ -25,8 +25,9 @@ const std::vector<Tri>& CubeTriangles();
 // A random model: points in a box of +-size, triangles naming random points, a few of them
 // outside 1..N, a few sharing a depth with another, a few degenerate, most of them small
 // (their points within spread of each other). Same seed, same model.
+// With step > 0 every coordinate is a multiple of step, so many depths are equal.
 void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int triangles,
-                      float size, float spread = 1e30f);
+                      float size, float spread = 1e30f, float step = 0);
 
 // The start view with the graphic centre at (cx, cy).
 ViewState TestView(float cx, float cy);

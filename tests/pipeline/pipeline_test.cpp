@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <tuple>
+#include <iterator>
+#include <limits>
+#include <vector>
 
 #include "pipeline/raster_surface.h"
 #include "pipeline_fixtures.h"
@@ -137,65 +143,155 @@ TEST(Pipeline, TheShortFrameClearsFirstAndShowsLastAroundTheDrawing) {
   EXPECT_EQ(s.calls, expected);
 }
 
-// The fast frame against the plain one: random models, every mode, several frames in a row,
-// compared bit for bit in the model arrays and pixel for pixel on the surface.
+// The fast frame against the plain one: random models, every display mode and switch,
+// several frames in a row and a drawing alone, compared bit for bit in the model arrays and
+// pixel for pixel on the surface. Each order of painting runs on a copy of its own: forward,
+// reverse (with painted-through tiles skipped), and as the load picks. The large models sort
+// on threads and paint in several bands; some models have many equal depths, so the
+// quicksort's order of equal keys is checked through every path; one has points that are not
+// numbers, which sends the sort down its plain path.
 struct ModeCase {
   std::int32_t display, sort, cull, projection, gradient, markers;
   float noLine;
   bool yUp = false;  // a model shown with y up the screen (STL)
 };
-const ModeCase kModes[] = {
+
+std::vector<ModeCase> EveryMode() {
+  std::vector<ModeCase> modes;
+  for (std::int32_t display : {1, 2, 3})
+    for (unsigned bits = 0; bits < 128; ++bits)
+      modes.push_back({display, std::int32_t(bits & 1), std::int32_t((bits >> 1) & 1),
+                       std::int32_t((bits >> 2) & 1), std::int32_t((bits >> 3) & 1),
+                       std::int32_t((bits >> 4) & 1), float((bits >> 5) & 1), ((bits >> 6) & 1) != 0});
+  modes.push_back({0, 1, 1, 0, 0, 0, 0});
+  return modes;
+}
+const ModeCase kSomeModes[] = {
     {1, 1, 0, 0, 0, 1, 0}, {1, 0, 1, 1, 1, 0, 0}, {2, 1, 1, 0, 0, 0, 0}, {2, 0, 0, 1, 1, 0, 0},
     {3, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 1, 0, 1}, {3, 0, 1, 0, 1, 1, 0}, {3, 1, 0, 0, 0, 0, 1},
     {0, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 0, 0, 0, true}, {1, 1, 0, 1, 0, 1, 0, true},
     {2, 0, 0, 0, 1, 0, 0, true},
 };
 
-TEST(Pipeline, FastFrameMatchesThePlainFrameOnRandomModels) {
-  FrameMemory memory;
-  struct Size {
-    int points, triangles;
-    float extent, spread;
-  };
-  for (const Size size : {Size{20, 30, 20, 20}, Size{3000, 5000, 200, 20}, Size{90000, 150000, 250, 3}}) {
-    for (const ModeCase& m : kModes) {
-      SCOPED_TRACE(::testing::Message() << size.triangles << " triangles, mode " << m.display
-                                        << " sort " << m.sort << " cull " << m.cull << " projection "
-                                        << m.projection << " y up " << m.yUp);
-      ModelStore fast;
-      testing::BuildRandomModel(fast, static_cast<std::uint32_t>(size.triangles + m.display), size.points,
-                                size.triangles, size.extent, size.spread);
-      fast.YUp = m.yUp;
-      ModelStore plain = fast;
-      ViewState view = testing::TestView(300, 200);
-      view.DisplayType = m.display;
-      view.DepthSort = m.sort;
-      view.BackFace = m.cull;
-      view.Projection = m.projection;
-      view.Gradient = m.gradient;
-      view.Markers = m.markers;
-      view.NoLine = m.noLine;
-      view.RotateX = 1;
-      view.RotateY = 1;
-      view.RotateZ = 1;
-      RasterSurface fs(600, 400), ps(600, 400);
-      for (int frame = 0; frame < 3; ++frame) {
-        if (frame == 2) {
-          RunShortPipeline(fast, view, fs, memory);
-          testing::ReferenceShortPipeline(plain, view, ps);
-        } else {
-          const float angle = frame == 0 ? 0.02f : -0.37f;
-          RunPipeline(fast, view, fs, angle, memory);
-          testing::ReferencePipeline(plain, view, ps, angle);
-        }
-        ASSERT_TRUE(SameBits(fast.Points, plain.Points)) << "frame " << frame;
-        ASSERT_TRUE(SameBits(fast.DrawPoints, plain.DrawPoints)) << "frame " << frame;
-        ASSERT_TRUE(SameBits(fast.Triangles, plain.Triangles)) << "frame " << frame;
-        ASSERT_TRUE(SamePixels(fs, ps)) << "frame " << frame;
-      }
+struct ModelCase {
+  const char* name;
+  int points, triangles;
+  float extent, spread, step;
+  bool notNumbers;
+  bool everyMode;
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.name; }
+const ModelCase kModels[] = {
+    {"tiny", 20, 30, 20, 20, 0, false, true},
+    {"small", 3000, 5000, 200, 20, 0, false, true},
+    {"small, many equal depths", 3000, 5000, 200, 20, 16, false, true},
+    {"small, points not numbers", 3000, 5000, 200, 20, 0, true, false},
+    {"large", 90000, 150000, 250, 3, 0, false, false},
+    {"large, many equal depths", 90000, 150000, 250, 3, 2, false, false},
+};
+
+ViewState ViewOf(const ModeCase& m) {
+  ViewState view = testing::TestView(300, 200);
+  view.DisplayType = m.display;
+  view.DepthSort = m.sort;
+  view.BackFace = m.cull;
+  view.Projection = m.projection;
+  view.Gradient = m.gradient;
+  view.Markers = m.markers;
+  view.NoLine = m.noLine;
+  view.RotateX = view.RotateY = view.RotateZ = 1;
+  return view;
+}
+
+void BuildCase(ModelStore& store, const ModelCase& c, std::uint32_t seed) {
+  testing::BuildRandomModel(store, seed, c.points, c.triangles, c.extent, c.spread, c.step);
+  if (!c.notNumbers) return;
+  store.Points[5].z = std::numeric_limits<float>::quiet_NaN();
+  store.Points[40].x = std::numeric_limits<float>::infinity();
+  store.Points[41].z = -std::numeric_limits<float>::infinity();
+}
+
+constexpr PaintOrder kOrders[] = {PaintOrder::kByLoad, PaintOrder::kForward, PaintOrder::kReverse};
+constexpr std::size_t kOrderCount = std::size(kOrders);
+
+// Frame k of the sequence: two turning frames, one without a turn, then a drawing alone.
+template <class Fast, class Plain>
+void Step(int k, Fast fast, Plain plain) {
+  const float angles[] = {0.02f, -0.37f};
+  if (k < 2) {
+    fast([&](ModelStore& s, const ViewState& v, Surface& f, FrameMemory& m) { RunPipeline(s, v, f, angles[k], m); });
+    plain([&](ModelStore& s, const ViewState& v, Surface& f) { testing::ReferencePipeline(s, v, f, angles[k]); });
+  } else if (k == 2) {
+    fast([](ModelStore& s, const ViewState& v, Surface& f, FrameMemory& m) { RunShortPipeline(s, v, f, m); });
+    plain([](ModelStore& s, const ViewState& v, Surface& f) { testing::ReferenceShortPipeline(s, v, f); });
+  } else {
+    fast([](ModelStore& s, const ViewState& v, Surface& f, FrameMemory& m) { DrawModel(s, v, f, m); });
+    plain([](ModelStore& s, const ViewState& v, Surface& f) { testing::ReferenceDraw(s, v, f); });
+  }
+}
+
+// The orders to compare: every one for the models tried in a few modes; forward and reverse,
+// between which the load chooses, for those tried in every mode.
+void ExpectFastFramesMatch(const ModelCase& c, const ModeCase& m, FrameMemory (&memories)[kOrderCount]) {
+  const std::size_t first = c.everyMode ? 1 : 0;
+  SCOPED_TRACE(::testing::Message() << c.name << ", mode " << m.display << " sort " << m.sort
+                                    << " cull " << m.cull << " projection " << m.projection
+                                    << " gradient " << m.gradient << " markers " << m.markers
+                                    << " no line " << m.noLine << " y up " << m.yUp);
+  ModelStore plain;
+  BuildCase(plain, c, static_cast<std::uint32_t>(c.triangles + m.display));
+  plain.YUp = m.yUp;
+  ModelStore fast[kOrderCount] = {plain, plain, plain};
+  const ViewState view = ViewOf(m);
+  RasterSurface ps(600, 400);
+  std::vector<RasterSurface> fs(kOrderCount, RasterSurface(600, 400));
+  for (int k = 0; k < 4; ++k) {
+    Step(
+        k,
+        [&](auto run) {
+          for (std::size_t o = first; o < kOrderCount; ++o) {
+            memories[o].order = kOrders[o];
+            run(fast[o], view, fs[o], memories[o]);
+          }
+        },
+        [&](auto run) { run(plain, view, ps); });
+    for (std::size_t o = first; o < kOrderCount; ++o) {
+      SCOPED_TRACE(::testing::Message() << "step " << k << ", paint order " << static_cast<int>(kOrders[o]));
+      ASSERT_TRUE(SameBits(fast[o].Points, plain.Points));
+      ASSERT_TRUE(SameBits(fast[o].DrawPoints, plain.DrawPoints));
+      ASSERT_TRUE(SameBits(fast[o].Triangles, plain.Triangles));
+      ASSERT_TRUE(SamePixels(fs[o], ps));
     }
   }
 }
+
+// One test for each model and display mode, so they run side by side.
+class FastFrame : public ::testing::TestWithParam<std::tuple<ModelCase, std::int32_t>> {};
+
+TEST_P(FastFrame, MatchesThePlainFrame) {
+  // One memory per order for all modes, as the program keeps one for every model it shows.
+  FrameMemory memories[kOrderCount];
+  const auto& [c, display] = GetParam();
+  const std::vector<ModeCase> modes =
+      c.everyMode ? EveryMode() : std::vector<ModeCase>(std::begin(kSomeModes), std::end(kSomeModes));
+  for (const ModeCase& m : modes) {
+    if (m.display != display) continue;
+    ExpectFastFramesMatch(c, m, memories);
+    if (::testing::Test::HasFatalFailure()) return;
+  }
+}
+
+std::string CaseName(const ::testing::TestParamInfo<std::tuple<ModelCase, std::int32_t>>& p) {
+  std::string name;
+  for (const char* q = std::get<0>(p.param).name; *q != 0; ++q)
+    if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
+  return name + "_display" + std::to_string(std::get<1>(p.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(RandomModels, FastFrame,
+                         ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(0, 1, 2, 3)),
+                         CaseName);
 
 TEST(Pipeline, EmptyModelsRunInEveryMode) {
   FrameMemory memory;

@@ -85,6 +85,10 @@ void Rest(ModelStore& store, const ViewState& view, Surface& surface) {
 
 }  // namespace
 
+void ReferenceDraw(const ModelStore& store, const ViewState& view, Surface& surface) {
+  Draw(store, view, surface);
+}
+
 void ReferencePipeline(ModelStore& store, const ViewState& view, Surface& surface,
                        const float& angle) {
   if (view.RotateX != 0) RotateAroundX(store, angle);

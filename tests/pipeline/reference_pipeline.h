@@ -38,5 +38,7 @@ void PlainQuicksort(std::vector<T>& a, std::int64_t lo, std::int64_t hi, Compare
 void ReferencePipeline(ModelStore& store, const ViewState& view, Surface& surface,
                        const float& angle);
 void ReferenceShortPipeline(ModelStore& store, const ViewState& view, Surface& surface);
+// DrawModel: clear, every primitive of the current mode in drawing order, show.
+void ReferenceDraw(const ModelStore& store, const ViewState& view, Surface& surface);
 
 }  // namespace veltra::testing

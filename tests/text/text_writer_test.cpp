@@ -77,6 +77,8 @@ struct RefusedCase {
   std::string reason;
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
 const RefusedCase kRefused[] = {
     {"MissingFolder", [](const TempFolder&) {}, "no such file or directory"},
     {"PathIsAFolder", [](const TempFolder& f) { fs::create_directory(f.File("f.txt")); }, "is a directory"},
@@ -210,6 +212,8 @@ struct FaultCase {
   const char* reason;
   int passing = 0;
 };
+
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.name; }
 
 const FaultCase kFaults[] = {
     {"WriteFullDisk", FileCall::Write, ENOSPC, "no space left on device"},
