@@ -40,8 +40,13 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
   store.YUp = false;
   Recreate(store.Points, pointCount);
-  Recreate(store.DrawPoints, pointCount);
+  std::vector<ModelPoint>().swap(store.DrawPoints);
   Recreate(store.Triangles, triangleCount);
+}
+
+void PrepareDrawPoints(ModelStore& store) {
+  if (store.DrawPoints.size() == store.Points.size()) return;
+  Recreate(store.DrawPoints, static_cast<std::int64_t>(store.Points.size()) - 1);
 }
 
 void FinishModel(ModelStore& store) {

@@ -17,7 +17,8 @@ struct ModelExtents {
 
 struct ModelStore {
   std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
-  std::vector<ModelPoint> DrawPoints;  // 0..N; points in drawing order in points mode
+  // Empty until a frame in points mode makes it, then 0..N: the points in drawing order.
+  std::vector<ModelPoint> DrawPoints;
   std::vector<ModelTriangle> Triangles;  // 0..M
   ModelExtents Extents;
   float TriangleZMax = 0;
@@ -42,6 +43,12 @@ struct ModelStore {
   // The text of the listing; empty while there is none.
   const std::string& ModelListing() const;
 };
+
+// DrawPoints is empty (no frame in points mode since the build made the model) or the size of
+// Points: a frame in points mode makes it (PrepareDrawPoints) and copies every record whole.
+inline bool DrawPointsInStep(const ModelStore& store) {
+  return store.DrawPoints.empty() || store.DrawPoints.size() == store.Points.size();
+}
 
 // The working coordinates of the point a triangle names. A vertex index outside 1..N reads
 // as the origin, so no triangle of a hand-written or damaged file reads outside Points.

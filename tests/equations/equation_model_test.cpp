@@ -50,7 +50,7 @@ TEST(EquationModel, DefaultEntryIsTheKnownSurface) {
   EXPECT_EQ(at34.y, 4);
   EXPECT_EQ(at34.z, -0.96f);
   EXPECT_EQ(at34.srcZ, -0.96f);
-  EXPECT_EQ(s.DrawPoints[static_cast<std::size_t>(61 * 33 + 35)].z, -0.96f);
+  EXPECT_TRUE(s.DrawPoints.empty());  // made by the first frame in points mode
 }
 
 TEST(EquationModel, PointsRunByColumnAndTrianglesPairPerCell) {

@@ -293,6 +293,61 @@ INSTANTIATE_TEST_SUITE_P(RandomModels, FastFrame,
                          ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(0, 1, 2, 3)),
                          CaseName);
 
+// A build makes no DrawPoints; the first frame in points mode makes them and copies every
+// record whole into them. What the frames give is the same as when each build made them and
+// every fit, reset and zoom kept their coordinates in step: the arrays bit for bit and the
+// pictures pixel for pixel, through frames of other modes, turns and fits before the first
+// points frame, turning points frames and a drawing alone after it, and back in another mode.
+TEST(Pipeline, DrawPointsMadeByTheFirstPointsFrameHoldWhatTheBuildsCopiesHeld) {
+  for (std::int32_t sort : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "sort " << sort);
+    ModelStore lazy;
+    testing::BuildRandomModel(lazy, 77, 3000, 5000, 200, 20, 16);
+    ASSERT_TRUE(lazy.DrawPoints.empty());
+    ModelStore eager = lazy;
+    // The drawing copy as builds used to make it: x, y, z and the colour of every point.
+    eager.DrawPoints.assign(eager.Points.size(), ModelPoint{});
+    for (std::size_t i = 1; i < eager.Points.size(); ++i) {
+      ModelPoint& d = eager.DrawPoints[i];
+      const ModelPoint& p = eager.Points[i];
+      d.x = p.x;
+      d.y = p.y;
+      d.z = p.z;
+      d.gradientColor = p.gradientColor;
+    }
+    ViewState view = testing::TestView(300, 200);
+    view.DepthSort = sort;
+    view.RotateX = view.RotateY = view.RotateZ = 1;
+    RasterSurface lazySurface(600, 400), eagerSurface(600, 400);
+    FrameMemory lazyMemory, eagerMemory;
+    const auto both = [&](auto step) {
+      step(lazy, lazySurface, lazyMemory);
+      step(eager, eagerSurface, eagerMemory);
+      ASSERT_TRUE(SameBits(lazy.Points, eager.Points));
+      ASSERT_TRUE(SameBits(lazy.Triangles, eager.Triangles));
+      ASSERT_TRUE(SamePixels(lazySurface, eagerSurface));
+    };
+    const auto turn = [&](ModelStore& s, RasterSurface& f, FrameMemory& m) { RunPipeline(s, view, f, 0.3f, m); };
+    const auto redraw = [&](ModelStore& s, RasterSurface& f, FrameMemory& m) { RunShortPipeline(s, view, f, m); };
+    view.DisplayType = 3;
+    both(turn);
+    both([](ModelStore& s, RasterSurface&, FrameMemory&) { ScaleToFit(s, 600, 400); });
+    both(turn);
+    EXPECT_TRUE(lazy.DrawPoints.empty());
+    view.DisplayType = 1;
+    both(redraw);
+    ASSERT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+    both(turn);
+    ASSERT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+    view.Gradient = view.Markers = 1;
+    both([&](ModelStore& s, RasterSurface& f, FrameMemory& m) { DrawModel(s, view, f, m); });
+    view.DisplayType = 2;
+    both([](ModelStore& s, RasterSurface&, FrameMemory&) { ResetModel(s); });
+    both(redraw);
+    EXPECT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+  }
+}
+
 TEST(Pipeline, EmptyModelsRunInEveryMode) {
   FrameMemory memory;
   for (std::int32_t mode : {1, 2, 3}) {
