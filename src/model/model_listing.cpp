@@ -16,43 +16,48 @@ constexpr std::ptrdiff_t kNearEnd = 2 + 3 * (kListingNumberMax + 1) + kListingNu
 constexpr char kPointsHead[] = "Points:";
 constexpr char kTrianglesHead[] = "\r\n\r\nTriangles:";
 
-// A point's line: CRLF, x with the mask "00", y and z with " 00". Away from the end of its
-// chunk a line may write past its own end, since the text after overwrites it; near the end
-// (`nearEnd`) it must not.
+// A point's line: CRLF, x with the mask "00", y and z with " 00", of the working or the
+// source coordinates. Away from the end of its chunk a line may write past its own end, since
+// the text after overwrites it; near the end (`nearEnd`) it must not.
+template <PointCoordinates kWhich>
 struct PointLines {
   static std::size_t Length(const ModelPoint* points, std::size_t count) {
-    return PointLinesLength(points, count);
+    return PointLinesLength(points, count, kWhich);
   }
   static char* Write(char* q, const ModelPoint& p, bool nearEnd) {
+    const float* xyz = ListedXyz(p, kWhich);
     *q++ = '\r';
     *q++ = '\n';
     if (nearEnd) {
-      q = WriteMaskedWhole(q, p.x);
+      q = WriteMaskedWhole(q, xyz[0]);
       *q++ = ' ';
-      q = WriteMaskedWhole(q, p.y);
+      q = WriteMaskedWhole(q, xyz[1]);
       *q++ = ' ';
-      return WriteMaskedWhole(q, p.z);
+      return WriteMaskedWhole(q, xyz[2]);
     }
-    q = WriteMaskedWholeOver(q, p.x);
+    q = WriteMaskedWholeOver(q, xyz[0]);
     *q++ = ' ';
-    q = WriteMaskedWholeOver(q, p.y);
+    q = WriteMaskedWholeOver(q, xyz[1]);
     *q++ = ' ';
-    return WriteMaskedWholeOver(q, p.z);
+    return WriteMaskedWholeOver(q, xyz[2]);
   }
 };
 
-// A triangle's line: CRLF and the three vertex indices.
+// A triangle's line: CRLF and the three vertex indices, of a ModelTriangle or of the vertices
+// kept for a listing left for later.
 struct TriangleLines {
-  static std::size_t Length(const ModelTriangle* triangles, std::size_t count) {
+  template <class Triangle>
+  static std::size_t Length(const Triangle* triangles, std::size_t count) {
     std::size_t total = 0;
     for (std::size_t j = 0; j < count; ++j) {
-      const ModelTriangle& t = triangles[j];
+      const Triangle& t = triangles[j];
       total += 2 + IndexNumberLength(t.vertex1) + IndexNumberLength(t.vertex2) +
                IndexNumberLength(t.vertex3);
     }
     return total;
   }
-  static char* Write(char* q, const ModelTriangle& t, bool nearEnd) {
+  template <class Triangle>
+  static char* Write(char* q, const Triangle& t, bool nearEnd) {
     *q++ = '\r';
     *q++ = '\n';
     if (nearEnd) {
@@ -111,16 +116,13 @@ class ChunkedLines {
   std::vector<std::size_t> sizes_;
 };
 
-}  // namespace
-
-const std::string& ModelStore::ModelListing() const {
-  static const std::string none;
-  return Listing ? *Listing : none;
-}
-
-void BuildModelListing(ModelStore& store) {
-  ChunkedLines<PointLines, ModelPoint> points(store.Points, store.PointCount());
-  ChunkedLines<TriangleLines, ModelTriangle> triangles(store.Triangles, store.TriangleCount());
+// The listing of points 1..n (their working or source coordinates) and of triangles 1..m
+// (records with vertex1..vertex3, index 0 unused), in a new text.
+template <PointCoordinates kWhich, class Triangle>
+std::shared_ptr<const std::string> ListingOf(const std::vector<ModelPoint>& pointRecords, std::int32_t n,
+                                             const std::vector<Triangle>& triangleRecords, std::int32_t m) {
+  ChunkedLines<PointLines<kWhich>, ModelPoint> points(pointRecords, n);
+  ChunkedLines<TriangleLines, Triangle> triangles(triangleRecords, m);
   const std::size_t pointsHead = sizeof kPointsHead - 1;
   const std::size_t trianglesHead = sizeof kTrianglesHead - 1;
   const std::size_t pointsSize = points.Measure();
@@ -137,7 +139,46 @@ void BuildModelListing(ModelStore& store) {
   points.Write(out);
   out = std::copy_n(kTrianglesHead, trianglesHead, out + pointsSize);
   triangles.Write(out);
-  store.Listing = std::move(listing);
+  return listing;
+}
+
+}  // namespace
+
+const std::string& ModelStore::ModelListing() const {
+  static const std::string none;
+  return Listing ? *Listing : none;
+}
+
+void BuildModelListing(ModelStore& store) {
+  store.Listing = ListingOf<PointCoordinates::Working>(store.Points, store.PointCount(),
+                                                        store.Triangles, store.TriangleCount());
+  ++store.ListingVersion;
+}
+
+void LeaveListingForLater(ModelStore& store) {
+  const std::int32_t m = store.TriangleCount();
+  std::vector<TriangleVertices>& kept = store.ListedTriangles;
+  kept.assign(m < 1 ? 0 : static_cast<std::size_t>(m) + 1, TriangleVertices{});
+  ForEachChunk(1, kept.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      const ModelTriangle& t = store.Triangles[j];
+      kept[j] = {t.vertex1, t.vertex2, t.vertex3};
+    }
+  });
+  store.Listing.reset();
+  store.Pending.listing = true;
+  ++store.ListingVersion;
+}
+
+void CompleteListing(ModelStore& store) {
+  if (!store.Pending.listing) return;
+  // The sources are the working coordinates as the build left them, and the kept vertices the
+  // triangles in the build's order: the listing the build would have made.
+  store.Listing = ListingOf<PointCoordinates::Source>(
+      store.Points, store.PointCount(), store.ListedTriangles,
+      static_cast<std::int32_t>(store.ListedTriangles.size()) - 1);
+  std::vector<TriangleVertices>().swap(store.ListedTriangles);
+  store.Pending.listing = false;
   ++store.ListingVersion;
 }
 

@@ -15,6 +15,20 @@ struct ModelExtents {
   float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
 };
 
+// Parts of the build protocol that a build may leave for later, so that its model shows
+// sooner: the gradient colours of every point and triangle (their keys, the extents and every
+// centerZ are made all the same) and the listing. CompleteModel makes what was left.
+struct LaterParts {
+  bool colours = false;
+  bool listing = false;
+};
+
+// The vertices of a triangle as the build made it, kept for a listing left for later: the
+// triangles themselves change their order with every depth sort.
+struct TriangleVertices {
+  std::int32_t vertex1 = 0, vertex2 = 0, vertex3 = 0;
+};
+
 struct ModelStore {
   std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
   // Empty until a frame in points mode makes it, then 0..N: the points in drawing order.
@@ -31,6 +45,13 @@ struct ModelStore {
   // Grows by one whenever BuildModelListing replaces the listing, so a view of it can tell
   // cheaply whether it changed.
   std::uint64_t ListingVersion = 0;
+  // What the next build into this store may leave for later (whoever builds asks for it),
+  // and what the last build left: until CompleteModel, every gradientColor is 0 while
+  // colours are left, and Listing is null while the listing is (ListedTriangles keeps the
+  // build's order of the triangles for it).
+  LaterParts LeaveForLater;
+  LaterParts Pending;
+  std::vector<TriangleVertices> ListedTriangles;
   // The model's y runs up the screen: STL files give right-handed coordinates with y up, so
   // their parts would otherwise show mirrored. The projection turns screen y round while it is
   // set, and the vertical drag and "Up"/"Down" follow the picture. Every build clears it; the
@@ -70,6 +91,16 @@ void ComputeTriangleExtents(ModelStore& store);
 void SetPointColors(ModelStore& store);
 void SetTriangleColors(ModelStore& store);
 void BuildModelListing(ModelStore& store);
+// The end of a build that leaves its listing for later: the triangles' vertices kept in the
+// build's order, Listing null, Pending.listing set.
+void LeaveListingForLater(ModelStore& store);
+// The parts a build left for later, each exactly as the build would have made it whatever the
+// frames did meanwhile: the colours of Points, of DrawPoints and of Triangles from each
+// record's own key, and the listing from the source coordinates and the kept vertices. Each
+// does nothing when its part was not left.
+void CompleteColours(ModelStore& store);
+void CompleteListing(ModelStore& store);
+void CompleteModel(ModelStore& store);
 // Working coordinates := source coordinates, in Points and DrawPoints.
 void ResetModel(ModelStore& store);
 // Working coordinates := source coordinates centred on the model's centre and scaled so the
