@@ -217,6 +217,11 @@ void MainWindow::ConnectGraphicArea() {
   connect(graphic_, &GraphicArea::released, this, [this] { app_->MouseRelease(); });
   connect(graphic_, &GraphicArea::doubleClicked, this, [this] { app_->GraphicDoubleClick(); });
   connect(graphic_, &GraphicArea::wheeled, this, [this](int delta) { app_->Wheel(delta); });
+  // Queued: what a frame shown starts runs once the painting is over and the frame on the
+  // screen.
+  connect(graphic_, &GraphicArea::framePainted, this, [this] {
+    if (started_ && !destroyed_) app_->FrameShown();
+  }, Qt::QueuedConnection);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
