@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/model_build.h"
 #include "pipeline/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "recording_surface.h"
@@ -345,6 +346,39 @@ TEST(Pipeline, DrawPointsMadeByTheFirstPointsFrameHoldWhatTheBuildsCopiesHeld) {
     both([](ModelStore& s, RasterSurface&, FrameMemory&) { ResetModel(s); });
     both(redraw);
     EXPECT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+  }
+}
+
+// A build that leaves its colours and listing for later, completed after frames of every
+// display mode (turning, sorting, culling, points copied and sorted): the arrays and the
+// listing are those of a build that made them at once, and so is the next picture in colour.
+TEST(Pipeline, ColoursAndListingLeftForLaterEndAsABuildMakesThemAtOnce) {
+  ModelStore atOnce;
+  testing::BuildRandomModel(atOnce, 5, 3000, 5000, 200, 20, 16);
+  ModelStore later;
+  later.LeaveForLater = {true, true};
+  testing::BuildRandomModel(later, 5, 3000, 5000, 200, 20, 16);
+  ASSERT_TRUE(later.Pending.colours && later.Pending.listing);
+  ViewState view = testing::TestView(300, 200);
+  view.RotateX = view.RotateY = view.RotateZ = 1;
+  RasterSurface atOnceSurface(600, 400), laterSurface(600, 400);
+  FrameMemory atOnceMemory, laterMemory;
+  for (std::int32_t display : {3, 1, 2}) {
+    view.DisplayType = display;
+    RunPipeline(atOnce, view, atOnceSurface, 0.4f, atOnceMemory);
+    RunPipeline(later, view, laterSurface, 0.4f, laterMemory);
+  }
+  CompleteModel(later);
+  EXPECT_TRUE(SameBits(later.Points, atOnce.Points));
+  EXPECT_TRUE(SameBits(later.DrawPoints, atOnce.DrawPoints));
+  EXPECT_TRUE(SameBits(later.Triangles, atOnce.Triangles));
+  EXPECT_EQ(later.ModelListing(), atOnce.ModelListing());
+  view.Gradient = 1;
+  for (std::int32_t display : {1, 3}) {
+    view.DisplayType = display;
+    RunShortPipeline(atOnce, view, atOnceSurface, atOnceMemory);
+    RunShortPipeline(later, view, laterSurface, laterMemory);
+    EXPECT_TRUE(SamePixels(laterSurface, atOnceSurface)) << display;
   }
 }
 
