@@ -41,6 +41,7 @@ void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangl
   store.YUp = false;
   store.Pending = {};
   std::vector<TriangleVertices>().swap(store.ListedTriangles);
+  store.ListedInThrees = -1;
   Recreate(store.Points, pointCount);
   std::vector<ModelPoint>().swap(store.DrawPoints);
   Recreate(store.Triangles, triangleCount);

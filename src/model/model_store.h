@@ -52,6 +52,9 @@ struct ModelStore {
   LaterParts LeaveForLater;
   LaterParts Pending;
   std::vector<TriangleVertices> ListedTriangles;
+  // Instead of that copy, when triangle j of the build named points 3j - 2, 3j - 1 and 3j for
+  // every j (every STL file): the number of triangles; -1 otherwise.
+  std::int32_t ListedInThrees = -1;
   // The model's y runs up the screen: STL files give right-handed coordinates with y up, so
   // their parts would otherwise show mirrored. The projection turns screen y round while it is
   // set, and the vertical drag and "Up"/"Down" follow the picture. Every build clears it; the

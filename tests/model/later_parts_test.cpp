@@ -18,9 +18,12 @@ bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
-// Points on a coarse grid (many equal keys), a few not numbers and signed zeros; triangles
-// naming random points, a few outside 1..N.
-void Build(ModelStore& store, LaterParts later, int points, int triangles) {
+// How the triangles name their points: at random (a few outside 1..N), or in threes as the
+// facets of an STL file do (triangle j: 3j - 2, 3j - 1, 3j), or so but for the last one.
+enum class Naming { Random, InThrees, InThreesButTheLast };
+
+// Points on a coarse grid (many equal keys), a few not numbers and signed zeros.
+void Build(ModelStore& store, LaterParts later, int points, int triangles, Naming naming = Naming::Random) {
   store.LeaveForLater = later;
   BeginModel(store, points, triangles);
   std::uint32_t seed = 99;
@@ -37,7 +40,9 @@ void Build(ModelStore& store, LaterParts later, int points, int triangles) {
     t.vertex1 = static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(points + 2));
     t.vertex2 = static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(points + 2));
     t.vertex3 = j % 50 == 0 ? -3 : static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(points + 1));
+    if (naming != Naming::Random) t = {3 * j - 2, 3 * j - 1, 3 * j, 0, 0, 0, 0};
   }
+  if (naming == Naming::InThreesButTheLast && triangles > 0) store.Triangles.back().vertex2 = 1;
   FinishModel(store);
 }
 
@@ -58,17 +63,29 @@ TEST(LaterParts, CompletedAfterFramesTheStoreIsTheOneABuildAtOnceMakes) {
   const struct {
     const char* what;
     int points, triangles;
-  } models[] = {{"large", 200000, 150000}, {"small", 30, 40}, {"no triangles", 5, 0}, {"nothing", 0, 0}};
+    Naming naming;
+  } models[] = {{"large", 200000, 150000, Naming::Random},
+                {"large in threes", 450000, 150000, Naming::InThrees},
+                {"large in threes but the last", 450000, 150000, Naming::InThreesButTheLast},
+                {"small", 30, 40, Naming::Random},
+                {"small in threes", 30, 10, Naming::InThrees},
+                {"no triangles", 5, 0, Naming::Random},
+                {"nothing", 0, 0, Naming::Random}};
   for (const auto& model : models) {
     for (const LaterParts later : {LaterParts{true, true}, LaterParts{true, false}, LaterParts{false, true}}) {
       SCOPED_TRACE(::testing::Message() << model.what << ", colours " << later.colours << ", listing " << later.listing);
       ModelStore atOnce, deferred;
-      Build(atOnce, {}, model.points, model.triangles);
-      Build(deferred, later, model.points, model.triangles);
+      Build(atOnce, {}, model.points, model.triangles, model.naming);
+      Build(deferred, later, model.points, model.triangles, model.naming);
+      // Triangles named in threes need no copy of their order.
+      const bool kept = later.listing && model.triangles > 0 && model.naming != Naming::InThrees;
+      EXPECT_EQ(!deferred.ListedTriangles.empty(), kept);
       EXPECT_EQ(deferred.Pending.colours, later.colours);
       EXPECT_EQ(deferred.Pending.listing, later.listing);
       EXPECT_EQ(deferred.Listing == nullptr, later.listing);
-      if (later.colours && model.points > 0) EXPECT_EQ(deferred.Points[1].gradientColor, 0);
+      if (later.colours && model.points > 0) {
+        EXPECT_EQ(deferred.Points[1].gradientColor, 0);
+      }
       FitTurnAndSort(atOnce);
       FitTurnAndSort(deferred);
       CompleteModel(deferred);

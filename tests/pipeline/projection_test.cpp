@@ -29,9 +29,13 @@ TEST(Projection, ParallelCopiesXAndYWhateverZ) {
     for (std::size_t i = 1; i <= 2; ++i) {
       EXPECT_EQ(target[i].screenX, 10);
       EXPECT_EQ(target[i].screenY, -20);
-      if (mode == 1) EXPECT_EQ(store.Points[i].screenX, 0);
+      if (mode == 1) {
+        EXPECT_EQ(store.Points[i].screenX, 0);
+      }
     }
-    if (mode != 1) EXPECT_TRUE(store.DrawPoints.empty());
+    if (mode != 1) {
+      EXPECT_TRUE(store.DrawPoints.empty());
+    }
   }
 }
 
