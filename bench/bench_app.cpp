@@ -100,18 +100,6 @@ void BM_PanelRefresh(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelRefresh)->Unit(benchmark::kMicrosecond);
 
-// The first refresh after a build, which takes its one copy of the listing.
-void BM_PanelAfterBuild(benchmark::State& state) {
-  LargeProgram& p = Program();
-  for (auto _ : state) {
-    ++p.app.State().ShownListingVersion;
-    DisplayInfo(p.app.State(), p.shell);
-  }
-  state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(p.app.State().Model.ModelListing.size()));
-}
-BENCHMARK(BM_PanelAfterBuild)->Unit(benchmark::kMillisecond);
-
 // "Left" and "Right" in turn: move every point, redraw, describe.
 void BM_MoveCommand(benchmark::State& state) {
   LargeProgram& p = Program();
@@ -122,6 +110,26 @@ void BM_MoveCommand(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MoveCommand)->Unit(benchmark::kMillisecond);
+
+// One step of a mouse drag with "x" and "y" pressed (as they start): a pixel up and a pixel
+// to the side, which turns the model about both axes and draws two frames; "redraws/s" counts
+// the frames a second of dragging shows.
+void BM_DragStep(benchmark::State& state) {
+  LargeProgram& p = Program();
+  ViewState& view = p.app.State().View;
+  view.PowerOn = 0;
+  view.RotateX = view.RotateY = 1;
+  p.app.MousePress(300, 200);
+  int step = 1;
+  for (auto _ : state) {
+    p.app.MouseMove(300 + step, 200 - step);
+    step = -step;
+  }
+  p.app.MouseRelease();
+  state.counters["redraws/s"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+                                                   benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace veltra

@@ -54,9 +54,9 @@ void BM_BuildModelListing(benchmark::State& state) {
   ModelStore& store = LargeModel();
   for (auto _ : state) {
     BuildModelListing(store);
-    benchmark::DoNotOptimize(store.ModelListing.data());
+    benchmark::DoNotOptimize(store.ModelListing().data());
   }
-  state.counters["MB"] = static_cast<double>(store.ModelListing.size()) / 1e6;
+  state.counters["MB"] = static_cast<double>(store.ModelListing().size()) / 1e6;
 }
 BENCHMARK(BM_BuildModelListing)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -83,7 +83,7 @@ void BM_FinishModel(benchmark::State& state) {
   ModelStore& store = LargeModel();
   for (auto _ : state) {
     FinishModel(store);
-    benchmark::DoNotOptimize(store.ModelListing.data());
+    benchmark::DoNotOptimize(store.ModelListing().data());
   }
 }
 BENCHMARK(BM_FinishModel)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -96,7 +96,7 @@ void BM_BeginFillFinish(benchmark::State& state) {
     BeginModel(store, kPoints, kTriangles);
     Fill(store);
     FinishModel(store);
-    benchmark::DoNotOptimize(store.ModelListing.data());
+    benchmark::DoNotOptimize(store.ModelListing().data());
   }
 }
 BENCHMARK(BM_BeginFillFinish)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -109,7 +109,7 @@ void BM_BeginFillFinishFresh(benchmark::State& state) {
     BeginModel(store, kPoints, kTriangles);
     Fill(store);
     FinishModel(store);
-    benchmark::DoNotOptimize(store.ModelListing.data());
+    benchmark::DoNotOptimize(store.ModelListing().data());
     state.PauseTiming();
     store = ModelStore{};
     state.ResumeTiming();

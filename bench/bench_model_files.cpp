@@ -146,7 +146,7 @@ const BenchFiles& Files() {
 
 void CheckModel(benchmark::State& state, const ModelStore& store) {
   if (store.TriangleCount() != kFacets || store.PointCount() != 3 * kFacets ||
-      store.ModelListing.empty())
+      store.ModelListing().empty())
     state.SkipWithError("the model read is not the one written");
 }
 
@@ -235,7 +235,7 @@ void BM_FinishModel(benchmark::State& state) {
   ReadStlBinaryFile(store, Files().binary);
   for (auto _ : state) {
     FinishModel(store);
-    benchmark::DoNotOptimize(store.ModelListing.data());
+    benchmark::DoNotOptimize(store.ModelListing().data());
   }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the real program (as ./run or ./test build it) with a 1,000,000-facet binary STL
 # as the stored model, to the first frame showing it: wall time and peak resident memory,
-# the median of several runs under a virtual X server.
+# the median of several runs under a virtual X server. Then the same to the moment the
+# information panel has the whole model data, which follows the first frame.
 #   bench/startup.sh [runs] [cores]      e.g. bench/startup.sh 5 0,1
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -25,15 +26,20 @@ for display in $(seq 140 199); do
   xpid=
 done
 [ -n "${xpid:-}" ] || { echo "no free X display"; exit 1; }
-times=() ; peaks=()
-for ((i = 0; i < runs; i++)); do
-  printf '[All]\r\nModelType=4\r\nCurrentFileName=%s\r\nPowerOn=0\r\n' "$work/torus.stlb" > "$work/veltra.ini"
-  sync
-  DISPLAY=":$display" VELTRA_QUIT_AFTER_FIRST_FRAME=1 \
-    taskset -c "$cores" /usr/bin/time -f '%e %M' -o "$work/time.txt" "$work/veltra" >/dev/null 2>&1
-  read -r seconds kilobytes < "$work/time.txt"
-  times+=("$seconds"); peaks+=("$kilobytes")
-  echo "run $((i + 1)): ${seconds} s to the first frame, peak resident $((kilobytes / 1024)) MB"
-done
 median() { printf '%s\n' "$@" | sort -n | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
-echo "median of $runs on cores $cores: $(median "${times[@]}") s, peak resident $(( $(median "${peaks[@]}") / 1024 )) MB"
+# measure QUIT_VARIABLE WHAT: runs the program until the variable makes it end.
+measure() {
+  local times=() peaks=()
+  for ((i = 0; i < runs; i++)); do
+    printf '[All]\r\nModelType=4\r\nCurrentFileName=%s\r\nPowerOn=0\r\n' "$work/torus.stlb" > "$work/veltra.ini"
+    sync
+    env DISPLAY=":$display" "$1=1" \
+      taskset -c "$cores" /usr/bin/time -f '%e %M' -o "$work/time.txt" "$work/veltra" >/dev/null 2>&1
+    read -r seconds kilobytes < "$work/time.txt"
+    times+=("$seconds"); peaks+=("$kilobytes")
+    echo "run $((i + 1)): ${seconds} s to $2, peak resident $((kilobytes / 1024)) MB"
+  done
+  echo "median of $runs on cores $cores: $(median "${times[@]}") s, peak resident $(( $(median "${peaks[@]}") / 1024 )) MB ($2)"
+}
+measure VELTRA_QUIT_AFTER_FIRST_FRAME "the first frame"
+measure VELTRA_QUIT_ONCE_MODEL_SHOWN "the whole model data in the panel"

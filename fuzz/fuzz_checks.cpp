@@ -114,7 +114,8 @@ void CheckDrawPoints(const ModelStore& store, bool sorted) {
 void CheckFrame(const ModelStore& store, const ViewState& view, const TriangleSums& sums,
                 std::size_t pointsSize, std::size_t trianglesSize) {
   FUZZ_CHECK(store.Points.size() == pointsSize);
-  FUZZ_CHECK(store.DrawPoints.size() == pointsSize);
+  FUZZ_CHECK(DrawPointsInStep(store));
+  if (view.DisplayType == 1) FUZZ_CHECK(store.DrawPoints.size() == pointsSize);
   FUZZ_CHECK(store.Triangles.size() == trianglesSize);
   FUZZ_CHECK(SumTriangles(store) == sums);
   if (view.DisplayType == 1) CheckDrawPoints(store, view.DepthSort == 1);
@@ -175,21 +176,19 @@ bool SameRecord(const ModelPoint& a, const ModelPoint& b) {
 }
 
 void CheckBuiltModel(const ModelStore& store) {
-  FUZZ_CHECK(store.Points.size() == store.DrawPoints.size());
+  // Only points mode draws from DrawPoints; its first frame makes them.
+  FUZZ_CHECK(store.DrawPoints.empty());
   const std::size_t n = LastIndex(store.Points);
   for (std::size_t i = 1; i <= n; ++i) {
     const ModelPoint& p = store.Points[i];
-    const ModelPoint& d = store.DrawPoints[i];
     FUZZ_CHECK(SameBits(p.srcX, p.x) && SameBits(p.srcY, p.y) && SameBits(p.srcZ, p.z));
-    FUZZ_CHECK(SameBits(d.x, p.x) && SameBits(d.y, p.y) && SameBits(d.z, p.z));
-    FUZZ_CHECK(d.gradientColor == p.gradientColor);
     const std::int32_t marker = i == n ? 1 : i == 1 ? -1 : 0;
     FUZZ_CHECK(p.endMarker == marker);
   }
   const std::size_t m = store.Triangles.empty() ? 0 : store.Triangles.size() - 1;
-  FUZZ_CHECK(store.ModelListing.starts_with("Points:"));
-  FUZZ_CHECK(CountCrLf(store.ModelListing) == n + m + 2);
-  FUZZ_CHECK(!store.ModelListing.ends_with("\r\n"));
+  FUZZ_CHECK(store.ModelListing().starts_with("Points:"));
+  FUZZ_CHECK(CountCrLf(store.ModelListing()) == n + m + 2);
+  FUZZ_CHECK(!store.ModelListing().ends_with("\r\n"));
 }
 
 void RunFrames(ModelStore& store) {
@@ -247,7 +246,7 @@ bool IsSentinelModel(const ModelStore& store) {
   BuildSentinelModel(fresh);
   if (store.Points.size() != fresh.Points.size() ||
       store.Triangles.size() != fresh.Triangles.size() ||
-      store.ModelListing != fresh.ModelListing)
+      store.ModelListing() != fresh.ModelListing())
     return false;
   for (std::size_t i = 0; i < fresh.Points.size(); ++i)
     if (!SameRecord(store.Points[i], fresh.Points[i])) return false;

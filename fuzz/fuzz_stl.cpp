@@ -104,7 +104,7 @@ bool SameModelBits(const veltra::ModelStore& a, const veltra::ModelStore& b) {
          (a.Points.empty() || std::memcmp(a.Points.data(), b.Points.data(), a.Points.size() * sizeof(veltra::ModelPoint)) == 0) &&
          (a.Triangles.empty() ||
           std::memcmp(a.Triangles.data(), b.Triangles.data(), a.Triangles.size() * sizeof(veltra::ModelTriangle)) == 0) &&
-         a.ModelListing == b.ModelListing;
+         a.ModelListing() == b.ModelListing();
 }
 
 }  // namespace

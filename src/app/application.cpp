@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include <utility>
+#include <vector>
 
 #include "app/animation_tick.h"
 #include "app/background_build.h"
@@ -8,6 +9,7 @@
 #include "app/commands.h"
 #include "app/drawing.h"
 #include "app/file_choice.h"
+#include "app/info_panel.h"
 #include "app/layout.h"
 #include "app/settings_routine.h"
 #include "app/start_up.h"
@@ -55,6 +57,17 @@ void Application::GraphicDoubleClick() {
     ResetModel(state_.Model);
     FitAndDraw(state_, shell_);
   });
+}
+
+void Application::FrameShown() {
+  ModelStore& model = state_.Model;
+  if (!model.Pending.colours && !model.Pending.listing) return;
+  if (!SurviveOutOfMemory(state_, shell_, "while the model's listing was made", [&] { CompleteModel(model); })) {
+    // Not tried again with every frame: the model shows without its listing.
+    model.Pending.listing = false;
+    std::vector<TriangleVertices>().swap(model.ListedTriangles);
+  }
+  SurviveOutOfMemory(state_, shell_, "while the model's listing was shown", [&] { DisplayInfo(state_, shell_); });
 }
 
 void Application::StopBuild() {

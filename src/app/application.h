@@ -31,6 +31,9 @@ class Application {
   void MouseMove(int x, int y);
   void MouseRelease();
   void Wheel(int delta);
+  // A frame has reached the screen: what the build of the model shown left for later (its
+  // listing, its colours) is made now, and the information panel shows it.
+  void FrameShown();
 
   // A build runs away from the window's thread; StopBuild asks it to stop (Escape, closing).
   bool Busy() const { return state_.RunningBuild != nullptr; }

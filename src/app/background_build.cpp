@@ -54,6 +54,8 @@ BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string&
   BuildProgress progress;
   ModelStore fresh;
   fresh.ListingVersion = state.Model.ListingVersion;
+  // What the first frame does not show waits until that frame is on the screen.
+  if (shell.ReportsShownFrames()) fresh.LeaveForLater = {state.View.Gradient == 0, true};
   bool outOfMemory = false;
   {
     const BusyCursor busy(shell);

@@ -25,7 +25,8 @@ using ModelBuilder = std::function<void(ModelStore& store, BuildProgress* progre
 
 // Runs the builder through Shell::RunInBackground, under the busy cursor, with `what` saying
 // on the progress bar what is being built. A builder that leaves its store untouched (a file
-// of another kind) changes nothing.
+// of another kind) changes nothing. Where the shell reports shown frames the build leaves the
+// listing, and the colours while Gradient is off, for Application::FrameShown.
 BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string& what,
                            const ModelBuilder& build);
 // The same on the window's thread, for the built-in models, which take no time.

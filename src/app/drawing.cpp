@@ -13,14 +13,20 @@ void AfterFrame(ProgramState& state, Shell& shell) {
   ShowFrameReadout(state, shell);
 }
 
+void ColoursForDrawing(ProgramState& state) {
+  if (state.View.Gradient != 0) CompleteColours(state.Model);
+}
+
 void Draw(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
+  ColoursForDrawing(state);
   RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
   AfterFrame(state, shell);
 }
 
 void DrawAgain(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
+  ColoursForDrawing(state);
   DrawModel(state.Model, state.View, shell.GraphicSurface(), state.Frame);
   AfterFrame(state, shell);
 }
@@ -29,12 +35,14 @@ void FitAndDraw(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   const ShellSize size = shell.GraphicSize();
   ScaleToFit(state.Model, size.width, size.height);
+  ColoursForDrawing(state);
   RunShortPipeline(state.Model, state.View, shell.GraphicSurface(), state.Frame);
   AfterFrame(state, shell);
 }
 
 void AnimateStep(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
+  ColoursForDrawing(state);
   RunPipeline(state.Model, state.View, shell.GraphicSurface(), state.View.Angle, state.Frame);
   AfterFrame(state, shell);
 }

@@ -6,6 +6,8 @@
 
 namespace veltra {
 
+// The gradient colours a build left for later, made before a frame that shows them.
+void ColoursForDrawing(ProgramState& state);
 // RunShortPipeline: the current state without a rotation step.
 void Draw(ProgramState& state, Shell& shell);
 // DrawModel: the last frame again, visibility and projection as they were.

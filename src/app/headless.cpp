@@ -92,7 +92,7 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
 
 // The panel's text with the line ends of this platform.
 int PrintInfo(const ProgramState& state, std::ostream& out) {
-  std::string text = InfoPanelText(state) + state.Model.ModelListing;
+  std::string text = InfoPanelText(state) + state.Model.ModelListing();
   std::string lines;
   lines.reserve(text.size() + 1);
   for (std::size_t i = 0; i < text.size(); ++i) {

@@ -1,7 +1,5 @@
 #include "app/info_panel.h"
 
-#include <memory>
-
 #include "equations/equation_commands.h"
 #include "text/blanks.h"
 #include "text/number_text.h"
@@ -96,11 +94,7 @@ std::string InfoPanelText(const ProgramState& state) {
 
 void DisplayInfo(ProgramState& state, Shell& shell) {
   if (state.View.DataDisplay != 1) return;
-  if (!state.ShownListing || state.ShownListingVersion != state.Model.ListingVersion) {
-    state.ShownListing = std::make_shared<const std::string>(state.Model.ModelListing);
-    state.ShownListingVersion = state.Model.ListingVersion;
-  }
-  shell.SetInfoText(InfoPanelText(state), state.ShownListing);
+  shell.SetInfoText(InfoPanelText(state), state.Model.Listing);
 }
 
 }  // namespace veltra

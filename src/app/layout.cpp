@@ -83,6 +83,7 @@ void LayOut(ProgramState& state, Shell& shell) {
   Surface& surface = shell.GraphicSurface();
   surface.SetBackColor(view.CurrentBackColor);
   ScaleToFit(state.Model, area.width, area.height);
+  ColoursForDrawing(state);
   RunShortPipeline(state.Model, view, surface, state.Frame);
   AfterFrame(state, shell);
 }

@@ -48,10 +48,6 @@ struct ProgramState {
   // What the window shows now, so that the routines never talk to controls that are gone.
   bool GraphicAreaExists = false;    // from the first layout pass on
   bool EquationEditorShown = false;  // the eight boxes exist (BuildLeftPanel)
-  // The listing last handed to the information panel, made anew only when the model's listing
-  // changes, so refreshing the panel of a large model costs no copy.
-  std::shared_ptr<const std::string> ShownListing;
-  std::uint64_t ShownListingVersion = 0;
 };
 
 // Where the program keeps its files.

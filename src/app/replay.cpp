@@ -26,6 +26,7 @@ void StartReplay(CommandCall& call) {
   replay.length = ReplayLength(state.Model, state.View);
   replay.ticks = ReplayTicks(state.View.Speed);
   replay.running = true;
+  ColoursForDrawing(state);
   BeginReplay(state.Model, state.View, call.shell.GraphicSurface(), state.Frame, replay.cursor);
 }
 

@@ -95,6 +95,11 @@ class Shell {
   virtual void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
                                const std::string& what) = 0;
 
+  // Whether the window tells the program when a frame has reached the screen
+  // (Application::FrameShown). Then a build leaves its listing, and its colours while they are
+  // not shown, for after its first frame is on the screen.
+  virtual bool ReportsShownFrames() { return false; }
+
   // The animation timer (restarted with the new period) and the time-stamp counter.
   virtual void StartTimer(int periodMs) = 0;
   virtual std::uint64_t TimeStamp() = 0;

@@ -4,6 +4,7 @@
 // otherwise mapped one small page at a time, each on a fault in the filling thread, which
 // costs far more than the writing itself.
 #include <cstddef>
+#include <vector>
 
 namespace veltra {
 
@@ -11,5 +12,19 @@ namespace veltra {
 // on separate threads. The contents are left alone. Does nothing for small ranges or where
 // the system offers no such calls; every later use of the memory is the same either way.
 void PrepareLargeMemory(void* data, std::size_t bytes);
+
+// items.resize(size), with new memory for a large array made ready first (PrepareLargeMemory),
+// so that the zero fill of the new records runs at the speed of writing.
+template <class Record>
+void ResizeLarge(std::vector<Record>& items, std::size_t size) {
+  if (size > items.capacity()) {
+    std::vector<Record> grown;
+    grown.reserve(size);
+    PrepareLargeMemory(grown.data(), size * sizeof(Record));
+    grown.assign(items.begin(), items.end());
+    items.swap(grown);
+  }
+  items.resize(size);
+}
 
 }  // namespace veltra

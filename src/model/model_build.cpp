@@ -39,45 +39,74 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
 
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
   store.YUp = false;
+  store.Pending = {};
+  std::vector<TriangleVertices>().swap(store.ListedTriangles);
+  store.ListedInThrees = -1;
   Recreate(store.Points, pointCount);
-  Recreate(store.DrawPoints, pointCount);
+  std::vector<ModelPoint>().swap(store.DrawPoints);
   Recreate(store.Triangles, triangleCount);
 }
 
-void FinishModel(ModelStore& store) {
+void PrepareDrawPoints(ModelStore& store) {
+  if (store.DrawPoints.size() == store.Points.size()) return;
+  Recreate(store.DrawPoints, static_cast<std::int64_t>(store.Points.size()) - 1);
+}
+
+namespace {
+
+// Steps 3 and 4 with the point colours of step 5 in the same pass: the working coordinates
+// are about to become the sources, so their extents are those SetPointColors would find; with
+// them known, copying and colouring take one pass over the large arrays instead of three.
+void FinishPoints(ModelStore& store, bool colours) {
   const std::int32_t n = store.PointCount();
-  if (n >= 1) {
-    // The working coordinates are about to become the sources, so their extents are those
-    // SetPointColors would find; with them known, copying and colouring take one pass over
-    // the large arrays instead of three.
-    store.Extents = PointExtents(store, PointCoordinates::Working);
-    const float maxZ = store.Extents.maxZ;
-    const float minZ = store.Extents.minZ;
-    const std::size_t drawn = store.DrawPoints.size();
-    ForEachChunk(1, static_cast<std::size_t>(n) + 1, kGrain, [&](std::size_t begin, std::size_t end) {
-      for (std::size_t i = begin; i < end; ++i) {
-        ModelPoint& p = store.Points[i];
-        p.srcX = p.x;
-        p.srcY = p.y;
-        p.srcZ = p.z;
-        p.gradientColor = GradientColor(p.srcZ, maxZ, minZ);
-        if (i < drawn) {
-          ModelPoint& d = store.DrawPoints[i];
-          d.x = p.x;
-          d.y = p.y;
-          d.z = p.z;
-          d.gradientColor = p.gradientColor;
-        }
+  store.Extents = PointExtents(store, PointCoordinates::Working);
+  const float maxZ = store.Extents.maxZ;
+  const float minZ = store.Extents.minZ;
+  const std::size_t drawn = store.DrawPoints.size();
+  ForEachChunk(1, static_cast<std::size_t>(n) + 1, kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      ModelPoint& p = store.Points[i];
+      p.srcX = p.x;
+      p.srcY = p.y;
+      p.srcZ = p.z;
+      if (colours) p.gradientColor = GradientColor(p.srcZ, maxZ, minZ);
+      if (i < drawn) {
+        ModelPoint& d = store.DrawPoints[i];
+        d.x = p.x;
+        d.y = p.y;
+        d.z = p.z;
+        d.gradientColor = p.gradientColor;
       }
-    });
-    // First -1, then +1: a model of one point carries the last-point marker alone.
-    store.Points[1].endMarker = -1;
-    store.Points[static_cast<std::size_t>(n)].endMarker = 1;
-  } else {
+    }
+  });
+  // First -1, then +1: a model of one point carries the last-point marker alone.
+  store.Points[1].endMarker = -1;
+  store.Points[static_cast<std::size_t>(n)].endMarker = 1;
+}
+
+}  // namespace
+
+void FinishModel(ModelStore& store) {
+  const LaterParts later = store.LeaveForLater;
+  if (store.PointCount() >= 1)
+    FinishPoints(store, !later.colours);
+  else
     SetPointColors(store);
-  }
-  SetTriangleColors(store);
-  BuildModelListing(store);
+  // The triangles' keys and bounds are made now either way; only their colours wait.
+  if (later.colours)
+    ComputeTriangleExtents(store);
+  else
+    SetTriangleColors(store);
+  store.Pending.colours = later.colours;
+  if (later.listing)
+    LeaveListingForLater(store);
+  else
+    BuildModelListing(store);
+}
+
+void CompleteModel(ModelStore& store) {
+  CompleteColours(store);
+  CompleteListing(store);
 }
 
 }  // namespace veltra

@@ -9,14 +9,20 @@
 
 namespace veltra {
 
-// Discards the three arrays and creates them anew with every field zero: Points and
-// DrawPoints 0..pointCount, Triangles 0..triangleCount. A negative count, or one beyond what
-// a 32-bit index can name, creates no array (the store then reads that count as -1, a list
-// without items); callers check counts from files against their own limits first.
+// Discards the three arrays and creates Points 0..pointCount and Triangles 0..triangleCount
+// anew with every field zero. A negative count, or one beyond what a 32-bit index can name,
+// creates no array (the store then reads that count as -1, a list without items); callers
+// check counts from files against their own limits first. DrawPoints is left empty: only
+// points mode draws from it, and its first frame there makes it (PrepareDrawPoints) and copies
+// every record whole into it, which is all a drawing of it ever shows.
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount);
-// Steps 3 to 5 of the protocol: srcX..srcZ := x..z and DrawPoints' x..z := the same; end
-// marker -1 on point 1, then +1 on point N; SetPointColors, SetTriangleColors,
-// BuildModelListing.
+// Steps 3 to 5 of the protocol: srcX..srcZ := x..z (and DrawPoints' x..z := the same while
+// DrawPoints exists); end marker -1 on point 1, then +1 on point N; SetPointColors,
+// SetTriangleColors, BuildModelListing.
 void FinishModel(ModelStore& store);
+// DrawPoints the size of Points, for a frame in points mode: left as it is when it has that
+// size, else made anew with every field zero (a build leaves it empty). DrawPoints is always
+// either empty or the size of Points.
+void PrepareDrawPoints(ModelStore& store);
 
 }  // namespace veltra

@@ -2,6 +2,8 @@
 #include "model/model_store.h"
 #include "model/parallel_chunks.h"
 
+#include <vector>
+
 namespace veltra {
 namespace {
 
@@ -42,6 +44,30 @@ void SetTriangleColors(ModelStore& store) {
       t.gradientColor = GradientColor(t.centerZ, zMax, zMin);
     }
   });
+}
+
+void CompleteColours(ModelStore& store) {
+  if (!store.Pending.colours) return;
+  // Every record's colour comes from its own key with the bounds of the build, so the order
+  // the frames have put DrawPoints and Triangles in makes no difference.
+  const float maxZ = store.Extents.maxZ;
+  const float minZ = store.Extents.minZ;
+  for (std::vector<ModelPoint>* points : {&store.Points, &store.DrawPoints}) {
+    std::vector<ModelPoint>& records = *points;
+    ForEachChunk(1, records.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+      for (std::size_t i = begin; i < end; ++i)
+        records[i].gradientColor = GradientColor(records[i].srcZ, maxZ, minZ);
+    });
+  }
+  const float zMax = store.TriangleZMax;
+  const float zMin = store.TriangleZMin;
+  ForEachChunk(1, store.Triangles.size(), kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t j = begin; j < end; ++j) {
+      ModelTriangle& t = store.Triangles[j];
+      t.gradientColor = GradientColor(t.centerZ, zMax, zMin);
+    }
+  });
+  store.Pending.colours = false;
 }
 
 }  // namespace veltra

@@ -1,10 +1,15 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/model_store.h"
+#include "model/parallel_chunks.h"
 
 namespace veltra {
 namespace {
+
+// Points per thread at the least.
+constexpr std::size_t kGrain = 1 << 15;
 
 void SetWorking(ModelStore& store, std::size_t i, float x, float y, float z) {
   ModelPoint& p = store.Points[i];
@@ -34,6 +39,32 @@ float FitScale(float radius, int width, int height) {
   return static_cast<float>(static_cast<double>(side) / (2.0 * radius) * 0.9);
 }
 
+// Working coordinates of points 1..last-1 := sources less the centre; returns the largest
+// distance from the centre. Each chunk finds the radius of its points, and the chunks' radii
+// give the same largest value in any order as one pass does.
+float CentreAndMeasure(ModelStore& store, std::size_t last, float cx, float cy, float cz) {
+  const std::size_t chunks = ChunkCount(last - 1, kGrain);
+  std::vector<float> radii(chunks, 0.0f);
+  RunChunks(chunks, [&](std::size_t k) {
+    float radius = 0;
+    for (std::size_t i = ChunkStart(1, last, chunks, k), end = ChunkStart(1, last, chunks, k + 1); i < end; ++i) {
+      const ModelPoint& p = store.Points[i];
+      const float x = p.srcX - cx;
+      const float y = p.srcY - cy;
+      const float z = p.srcZ - cz;
+      SetWorking(store, i, x, y, z);
+      const double xd = x, yd = y, zd = z;
+      const float d = static_cast<float>(std::sqrt(xd * xd + yd * yd + zd * zd));
+      if (std::fabs(d) > radius) radius = std::fabs(d);
+    }
+    radii[k] = radius;
+  });
+  float radius = 0;
+  for (const float r : radii)
+    if (r > radius) radius = r;
+  return radius;
+}
+
 }  // namespace
 
 void ResetModel(ModelStore& store) {
@@ -47,31 +78,19 @@ void ResetModel(ModelStore& store) {
 void ScaleToFit(ModelStore& store, int width, int height) {
   const std::int32_t n = store.PointCount();
   if (n < 1) return;
-  const std::size_t last = static_cast<std::size_t>(n);
+  const std::size_t last = static_cast<std::size_t>(n) + 1;
   const ModelExtents& e = store.Extents;
-  const float cx = Midpoint(e.minX, e.maxX);
-  const float cy = Midpoint(e.minY, e.maxY);
-  const float cz = Midpoint(e.minZ, e.maxZ);
-
-  float radius = 0;
-  for (std::size_t i = 1; i <= last; ++i) {
-    const ModelPoint& p = store.Points[i];
-    const float x = p.srcX - cx;
-    const float y = p.srcY - cy;
-    const float z = p.srcZ - cz;
-    SetWorking(store, i, x, y, z);
-    const double xd = x, yd = y, zd = z;
-    const float d = static_cast<float>(std::sqrt(xd * xd + yd * yd + zd * zd));
-    if (std::fabs(d) > radius) radius = std::fabs(d);
-  }
+  const float radius = CentreAndMeasure(store, last, Midpoint(e.minX, e.maxX),
+                                        Midpoint(e.minY, e.maxY), Midpoint(e.minZ, e.maxZ));
   store.ModelRadius = radius;
-
   const double s = FitScale(radius, width, height);
-  for (std::size_t i = 1; i <= last; ++i) {
-    const ModelPoint& p = store.Points[i];
-    SetWorking(store, i, static_cast<float>(s * p.x), static_cast<float>(s * p.y),
-               static_cast<float>(s * p.z));
-  }
+  ForEachChunk(1, last, kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const ModelPoint& p = store.Points[i];
+      SetWorking(store, i, static_cast<float>(s * p.x), static_cast<float>(s * p.y),
+                 static_cast<float>(s * p.z));
+    }
+  });
 }
 
 }  // namespace veltra

@@ -3,6 +3,7 @@
 // 1..N and triangles 1..M. Before the first build the arrays are empty and both counts read
 // -1, as the information panel shows them.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,18 +15,46 @@ struct ModelExtents {
   float maxX = 0, minX = 0, maxY = 0, minY = 0, maxZ = 0, minZ = 0;
 };
 
+// Parts of the build protocol that a build may leave for later, so that its model shows
+// sooner: the gradient colours of every point and triangle (their keys, the extents and every
+// centerZ are made all the same) and the listing. CompleteModel makes what was left.
+struct LaterParts {
+  bool colours = false;
+  bool listing = false;
+};
+
+// The vertices of a triangle as the build made it, kept for a listing left for later: the
+// triangles themselves change their order with every depth sort.
+struct TriangleVertices {
+  std::int32_t vertex1 = 0, vertex2 = 0, vertex3 = 0;
+};
+
 struct ModelStore {
   std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
-  std::vector<ModelPoint> DrawPoints;  // 0..N; points in drawing order in points mode
+  // Empty until a frame in points mode makes it, then 0..N: the points in drawing order.
+  std::vector<ModelPoint> DrawPoints;
   std::vector<ModelTriangle> Triangles;  // 0..M
   ModelExtents Extents;
   float TriangleZMax = 0;
   float TriangleZMin = 0;
   float ModelRadius = 0;
-  std::string ModelListing;
+  // The listing (BuildModelListing), shared with whoever shows it: the information panel keeps
+  // this pointer, not a copy. Null before the first listing; a listing is replaced whole,
+  // never changed in place.
+  std::shared_ptr<const std::string> Listing;
   // Grows by one whenever BuildModelListing replaces the listing, so a view of it can tell
   // cheaply whether it changed.
   std::uint64_t ListingVersion = 0;
+  // What the next build into this store may leave for later (whoever builds asks for it),
+  // and what the last build left: until CompleteModel, every gradientColor is 0 while
+  // colours are left, and Listing is null while the listing is (ListedTriangles keeps the
+  // build's order of the triangles for it).
+  LaterParts LeaveForLater;
+  LaterParts Pending;
+  std::vector<TriangleVertices> ListedTriangles;
+  // Instead of that copy, when triangle j of the build named points 3j - 2, 3j - 1 and 3j for
+  // every j (every STL file): the number of triangles; -1 otherwise.
+  std::int32_t ListedInThrees = -1;
   // The model's y runs up the screen: STL files give right-handed coordinates with y up, so
   // their parts would otherwise show mirrored. The projection turns screen y round while it is
   // set, and the vertical drag and "Up"/"Down" follow the picture. Every build clears it; the
@@ -35,7 +64,15 @@ struct ModelStore {
   // N and M: the upper index of the array, -1 while it does not exist.
   std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }
   std::int32_t TriangleCount() const { return static_cast<std::int32_t>(Triangles.size()) - 1; }
+  // The text of the listing; empty while there is none.
+  const std::string& ModelListing() const;
 };
+
+// DrawPoints is empty (no frame in points mode since the build made the model) or the size of
+// Points: a frame in points mode makes it (PrepareDrawPoints) and copies every record whole.
+inline bool DrawPointsInStep(const ModelStore& store) {
+  return store.DrawPoints.empty() || store.DrawPoints.size() == store.Points.size();
+}
 
 // The working coordinates of the point a triangle names. A vertex index outside 1..N reads
 // as the origin, so no triangle of a hand-written or damaged file reads outside Points.
@@ -57,6 +94,16 @@ void ComputeTriangleExtents(ModelStore& store);
 void SetPointColors(ModelStore& store);
 void SetTriangleColors(ModelStore& store);
 void BuildModelListing(ModelStore& store);
+// The end of a build that leaves its listing for later: the triangles' vertices kept in the
+// build's order, Listing null, Pending.listing set.
+void LeaveListingForLater(ModelStore& store);
+// The parts a build left for later, each exactly as the build would have made it whatever the
+// frames did meanwhile: the colours of Points, of DrawPoints and of Triangles from each
+// record's own key, and the listing from the source coordinates and the kept vertices. Each
+// does nothing when its part was not left.
+void CompleteColours(ModelStore& store);
+void CompleteListing(ModelStore& store);
+void CompleteModel(ModelStore& store);
 // Working coordinates := source coordinates, in Points and DrawPoints.
 void ResetModel(ModelStore& store);
 // Working coordinates := source coordinates centred on the model's centre and scaled so the

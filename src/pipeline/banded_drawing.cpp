@@ -211,7 +211,7 @@ void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory
 
 void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                 FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
   if (view.DisplayType == 1) DrawDiscs(surface, memory);
   if (view.DisplayType == 2 || view.DisplayType == 3) DrawTriangles(store, view, surface, memory);
 }

@@ -156,7 +156,7 @@ void DrawTriangles(const Corners& corners, const TriangleStyle& style, RasterSur
 
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
   if (view.DisplayType == 1) DrawDiscs(store, view, target, memory.depth);
   if (!TrianglesMode(view)) return;
   DrawTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), target, memory);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "model/check.h"
+#include "model/model_build.h"
 #include "pipeline/depth_keys.h"
 
 namespace veltra {
@@ -26,7 +27,8 @@ void SortDepthKeys(DepthKey* keys, std::int64_t count) {
 }
 
 void SortPointsByDepth(ModelStore& store, FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
+  PrepareDrawPoints(store);
   const std::int64_t n = store.PointCount();
   if (n < 1) return;
   std::vector<DepthKey>& keys = memory.plainKeys;

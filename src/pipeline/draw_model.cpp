@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "model/check.h"
 #include "pipeline/banded_drawing.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/frame_picture.h"
@@ -45,6 +46,8 @@ void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& s
 
 void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
                FrameMemory& memory, bool prepared) {
+  // Colours a build left for later are made before a frame shows them.
+  VELTRA_ASSERT(view.Gradient == 0 || !store.Pending.colours);
   PrepareLaboratory(store, view, memory, prepared);
   auto* raster = dynamic_cast<RasterSurface*>(&surface);
   if (raster == nullptr) {

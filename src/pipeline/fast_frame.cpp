@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/check.h"
+#include "model/model_build.h"
 #include "pipeline/culling.h"
 #include "pipeline/depth_keys.h"
 #include "pipeline/depth_list.h"
@@ -342,13 +343,14 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
 
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
   const FramePlan plan = PlanOf(store, view, angle);
   TurnAndProject(store, plan, memory.coords);
   const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {
     if (turned) EndStage(memory.stats, FrameStage::kPoints, "rotate");
     memory.discChunks = 0;
+    PrepareDrawPoints(store);
     if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
     EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");
     return;

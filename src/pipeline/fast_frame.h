@@ -16,7 +16,8 @@ namespace veltra {
 
 // Steps 1 to 6 of a frame (rotation only when angle is given), leaving the model exactly as
 // the stages one after the other would, and memory holding the frame's draw list for the
-// current mode (see PrepareDrawList). Points and DrawPoints have one size.
+// current mode (see PrepareDrawList). DrawPoints is empty or the size of Points; in points
+// mode the frame makes it the size of Points.
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory);
 

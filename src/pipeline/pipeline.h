@@ -8,7 +8,8 @@
 namespace veltra {
 
 // Every frame works in memory the caller owns (see FrameMemory) and expects the store as the
-// build protocol leaves it: Points and DrawPoints of one size, 0..N, or both empty.
+// build protocol leaves it: Points 0..N (or empty), and DrawPoints empty or of the same size
+// (DrawPointsInStep); a frame in points mode gives DrawPoints the size of Points.
 
 // A full frame with one rotation step by angle about every enabled axis.
 void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,

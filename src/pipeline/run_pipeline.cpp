@@ -7,7 +7,7 @@ namespace veltra {
 
 void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,
                  FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
   BeginFrameStats(memory.stats, view.StageReadout != 0);
   RunFrameGeometry(store, view, &angle, memory);
   DrawFrame(store, view, surface, memory, true);
@@ -15,7 +15,7 @@ void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, con
 
 void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface,
                       FrameMemory& memory) {
-  VELTRA_ASSERT(store.DrawPoints.size() == store.Points.size());
+  VELTRA_ASSERT(DrawPointsInStep(store));
   surface.Clear();
   BeginFrameStats(memory.stats, view.StageReadout != 0);
   RunFrameGeometry(store, view, nullptr, memory);

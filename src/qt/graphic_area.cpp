@@ -40,6 +40,7 @@ void GraphicArea::paintEvent(QPaintEvent*) {
   if (width() > w) painter.fillRect(w, 0, width() - w, height(), Qt::black);
   if (height() > h) painter.fillRect(0, h, w, height() - h, Qt::black);
   QuitAfterFirstFrameIfAsked();
+  if (surface_.showCount() > 0) emit framePainted();
 }
 
 // For measuring start-up (bench/startup.sh): with VELTRA_QUIT_AFTER_FIRST_FRAME set, the

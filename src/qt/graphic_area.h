@@ -35,6 +35,8 @@ class GraphicArea : public QWidget {
   void released();
   void doubleClicked();
   void wheeled(int delta);
+  // A frame has been painted onto the screen.
+  void framePainted();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

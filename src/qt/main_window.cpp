@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdlib>
 #include <utility>
 
 #include "qt/compact_toolbar_style.h"
@@ -217,6 +218,13 @@ void MainWindow::ConnectGraphicArea() {
   connect(graphic_, &GraphicArea::released, this, [this] { app_->MouseRelease(); });
   connect(graphic_, &GraphicArea::doubleClicked, this, [this] { app_->GraphicDoubleClick(); });
   connect(graphic_, &GraphicArea::wheeled, this, [this](int delta) { app_->Wheel(delta); });
+  // Queued: what a frame shown starts runs once the painting is over and the frame on the
+  // screen.
+  connect(graphic_, &GraphicArea::framePainted, this, [this] {
+    if (!started_ || destroyed_) return;
+    app_->FrameShown();
+    QuitOnceTheModelIsShownIfAsked();
+  }, Qt::QueuedConnection);
 }
 
 QAction* MainWindow::CommandAction(int id) const {
@@ -228,6 +236,15 @@ QToolButton* MainWindow::CommandButton(int id) const {
   const auto bar = toolbarOf_.find(id);
   if (bar == toolbarOf_.end()) return nullptr;
   return qobject_cast<QToolButton*>(bar->second->widgetForAction(actions_.at(id)));
+}
+
+// For measuring start-up (bench/startup.sh): with VELTRA_QUIT_ONCE_MODEL_SHOWN set, the
+// program ends as soon as the first frame is on the screen and the panel has the whole model
+// data that followed it, without saving its settings.
+void MainWindow::QuitOnceTheModelIsShownIfAsked() {
+  static const bool asked = qEnvironmentVariableIsSet("VELTRA_QUIT_ONCE_MODEL_SHOWN");
+  const ModelStore& model = app_->State().Model;
+  if (asked && !model.Pending.colours && !model.Pending.listing) std::_Exit(0);
 }
 
 void MainWindow::Start(const std::string& startFile) {

@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow {
   void RunCommand(int id);
   void RunLayout();
   void Tick();
+  void QuitOnceTheModelIsShownIfAsked();
   bool HandleFileDrop(QEvent* event);
 
   QWidget* client_ = nullptr;

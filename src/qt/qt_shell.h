@@ -92,6 +92,7 @@ class QtShell : public Shell {
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
                        const std::string& what) override;
 
+  bool ReportsShownFrames() override { return true; }
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
 

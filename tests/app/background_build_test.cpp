@@ -163,7 +163,7 @@ TEST_F(AppTest, ALongBuildLeftToFinishShowsItsSurface) {
   ASSERT_EQ(State().Model.PointCount(), 601 * 601);
   ModelStore direct;
   CreateEquationModel(direct, State().Equations, 0);
-  EXPECT_EQ(State().Model.ModelListing, direct.ModelListing);
+  EXPECT_EQ(State().Model.ModelListing(), direct.ModelListing());
   for (std::size_t i = 1; i < direct.Points.size(); ++i)
     ASSERT_EQ(State().Model.Points[i].srcZ, direct.Points[i].srcZ) << i;
   EXPECT_GT(State().Model.ListingVersion, 1u);

@@ -90,6 +90,7 @@ class FakeShell : public Shell {
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
                        const std::string& what) override;
 
+  bool ReportsShownFrames() override { return reportsShownFrames; }
   void StartTimer(int periodMs) override;
   std::uint64_t TimeStamp() override;
 
@@ -118,6 +119,9 @@ class FakeShell : public Shell {
   bool stopBuilds = false;
   std::function<void(BuildProgress&)> whileBuilding;
   std::vector<std::string> builds;  // what each background run said it builds
+  // Whether the window says when a frame is on the screen (Application::FrameShown), so that
+  // builds leave their listing and colours for after it.
+  bool reportsShownFrames = false;
 
   // What the window shows now.
   ShellRect graphicArea{};

@@ -7,6 +7,7 @@
 #include "app/info_panel.h"
 #include "app_fixture.h"
 #include "sources/builtin_models.h"
+#include "sources/model_files.h"
 
 namespace veltra::testing {
 namespace {
@@ -33,8 +34,96 @@ TEST_F(AppTest, PanelForTheCubeWithDefaults) {
             "Point Size:  2\r\n"
             "\r\n");
   ASSERT_NE(shell.infoListing, nullptr);
-  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing);
+  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing());
   EXPECT_EQ(shell.infoListing->rfind("Points:\r\n", 0), 0u);
+}
+
+// A TOV of the cube's corners and faces: colours that differ from point to point and from
+// triangle to triangle, and triangles that the depth sort reorders.
+std::string CubeTov() {
+  ModelStore cube;
+  CreateCube(cube);
+  std::string text = "zq3DModel\r\n8 12\r\n";
+  for (std::size_t i = 1; i <= 8; ++i) {
+    const ModelPoint& p = cube.Points[i];
+    text += std::to_string(i) + " " + std::to_string(static_cast<int>(p.x)) + " " +
+            std::to_string(static_cast<int>(p.y)) + " " + std::to_string(static_cast<int>(p.z)) + "\r\n";
+  }
+  for (std::size_t j = 1; j <= 12; ++j) {
+    const ModelTriangle& t = cube.Triangles[j];
+    text += std::to_string(j) + " " + std::to_string(t.vertex1) + " " + std::to_string(t.vertex2) + " " +
+            std::to_string(t.vertex3) + "\r\n";
+  }
+  return text;
+}
+
+// Where the window says when a frame is on the screen, a build shows its model first: the
+// panel has the summary lines at once and the listing once the first frame is shown, the
+// colours come with it, and both are what a build that made them at once gives.
+class LaterPartsTest : public AppTest {
+ public:
+  void StartWithTheCubeFile(const std::string& options = {}) {
+    folder.Write("cube.tov", CubeTov());
+    folder.Write("veltra.ini", "[All]\r\nModelType=4\r\nCurrentFileName=" + folder.File("cube.tov") +
+                                   "\r\nPowerOn=0\r\n" + options);
+    shell.reportsShownFrames = true;
+    Start();
+    LoadModelFile(atOnce, folder.File("cube.tov"));
+  }
+  void ExpectColoursOfABuildAtOnce() {
+    const ModelStore& model = State().Model;
+    ASSERT_EQ(model.Points.size(), atOnce.Points.size());
+    for (std::size_t i = 1; i < model.Points.size(); ++i)
+      EXPECT_EQ(model.Points[i].gradientColor, atOnce.Points[i].gradientColor) << "point " << i;
+    // The depth sort has moved the triangles; each keeps the colour of its own centre.
+    for (std::size_t j = 1; j < model.Triangles.size(); ++j) {
+      const ModelTriangle& t = model.Triangles[j];
+      const auto same = std::find_if(atOnce.Triangles.begin() + 1, atOnce.Triangles.end(), [&](const ModelTriangle& a) {
+        return a.vertex1 == t.vertex1 && a.vertex2 == t.vertex2 && a.vertex3 == t.vertex3;
+      });
+      ASSERT_NE(same, atOnce.Triangles.end());
+      EXPECT_EQ(t.gradientColor, same->gradientColor) << "triangle " << j;
+      EXPECT_EQ(t.centerZ, same->centerZ) << "triangle " << j;
+    }
+  }
+  ModelStore atOnce;
+};
+
+TEST_F(LaterPartsTest, TheListingFollowsOnceTheFirstFrameIsShown) {
+  StartWithTheCubeFile();
+  EXPECT_TRUE(State().Model.Pending.listing);
+  EXPECT_TRUE(State().Model.Pending.colours);
+  EXPECT_EQ(shell.infoListing, nullptr);
+  EXPECT_EQ(shell.infoFixed, InfoPanelText(State()));
+  EXPECT_EQ(shell.infoFixed.rfind("Model: <file>\r\ncube.tov\r\n\r\nPoints:  8\r\n", 0), 0u);
+
+  app->FrameShown();
+  EXPECT_EQ(TakeLog(), (std::vector<std::string>{"InfoText"}));
+  ASSERT_NE(shell.infoListing, nullptr);
+  EXPECT_EQ(shell.infoListing, State().Model.Listing);
+  EXPECT_EQ(*shell.infoListing, atOnce.ModelListing());
+  EXPECT_EQ(shell.infoFixed, InfoPanelText(State()));
+  ExpectColoursOfABuildAtOnce();
+
+  app->FrameShown();  // nothing left: the panel stays as it is
+  EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(LaterPartsTest, ColoursShownBeforeTheFrameIsOnTheScreenAreMadeFirst) {
+  StartWithTheCubeFile();
+  app->Command(215);  // Gradient on
+  EXPECT_FALSE(State().Model.Pending.colours);
+  EXPECT_TRUE(State().Model.Pending.listing);
+  ExpectColoursOfABuildAtOnce();
+  app->FrameShown();
+  EXPECT_EQ(*shell.infoListing, atOnce.ModelListing());
+}
+
+TEST_F(LaterPartsTest, WithGradientOnABuildMakesItsColoursAtOnce) {
+  StartWithTheCubeFile("Gradient=1\r\n");
+  EXPECT_FALSE(State().Model.Pending.colours);
+  EXPECT_TRUE(State().Model.Pending.listing);
+  ExpectColoursOfABuildAtOnce();
 }
 
 struct LineCase {
@@ -148,10 +237,11 @@ TEST_F(AppTest, ListingIsSharedUntilTheModelChanges) {
   Start();
   const std::shared_ptr<const std::string> first = shell.infoListing;
   app->Command(235);
+  EXPECT_EQ(first, State().Model.Listing);  // the store's own text, not a copy
   EXPECT_EQ(shell.infoListing, first);  // a move keeps the listing
   app->Command(301);
   EXPECT_NE(shell.infoListing, first);
-  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing);
+  EXPECT_EQ(*shell.infoListing, State().Model.ModelListing());
 }
 
 TEST(FileNamePart, TakesWhatFollowsTheLastSlash) {

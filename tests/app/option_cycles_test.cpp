@@ -81,6 +81,7 @@ ModelStore TwoPoints() {
   store.Points[1].z = 10;
   store.Points[2].x = 0.1f;
   FinishModel(store);
+  PrepareDrawPoints(store);  // as a frame in points mode leaves it: zoom and pan keep it in step
   return store;
 }
 
@@ -138,6 +139,13 @@ TEST(ZoomAndPan, NoModelIsLeftAlone) {
   MoveDown(ragged);
   EXPECT_EQ(ragged.Points[2].y, 25.0f);
   EXPECT_EQ(ragged.DrawPoints.size(), 2u);
+
+  ModelStore unmade = TwoPoints();
+  unmade.DrawPoints.clear();  // as a build leaves it: zoom and pan make no drawing copy
+  ChangeSize(unmade, +1);
+  MoveLeft(unmade);
+  EXPECT_FLOAT_EQ(unmade.Points[1].x, 35.0f);
+  EXPECT_TRUE(unmade.DrawPoints.empty());
 }
 
 }  // namespace

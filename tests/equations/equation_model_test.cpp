@@ -50,7 +50,7 @@ TEST(EquationModel, DefaultEntryIsTheKnownSurface) {
   EXPECT_EQ(at34.y, 4);
   EXPECT_EQ(at34.z, -0.96f);
   EXPECT_EQ(at34.srcZ, -0.96f);
-  EXPECT_EQ(s.DrawPoints[static_cast<std::size_t>(61 * 33 + 35)].z, -0.96f);
+  EXPECT_TRUE(s.DrawPoints.empty());  // made by the first frame in points mode
 }
 
 TEST(EquationModel, PointsRunByColumnAndTrianglesPairPerCell) {
@@ -158,7 +158,7 @@ TEST(EquationModel, RefusedGridReplacesTheModelByAnEmptyOne) {
   CreateEquationModel(s, EquationList{Entry("x", 0, 1, 0, 0, 1, 1)}, 0);
   EXPECT_EQ(s.PointCount(), 0);
   EXPECT_EQ(s.TriangleCount(), 0);
-  EXPECT_EQ(s.ModelListing, "Points:\r\n\r\nTriangles:");
+  EXPECT_EQ(s.ModelListing(), "Points:\r\n\r\nTriangles:");
 
   ModelStore fromNothing;
   CreateEquationModel(fromNothing, EquationList{}, 0);
@@ -244,7 +244,7 @@ TEST(EquationModel, ThreadsChangeNothing) {
     EXPECT_EQ(std::memcmp(many.Triangles.data(), one.Triangles.data(),
                           one.Triangles.size() * sizeof(ModelTriangle)), 0)
         << threads << " threads";
-    EXPECT_EQ(many.ModelListing, one.ModelListing) << threads << " threads";
+    EXPECT_EQ(many.ModelListing(), one.ModelListing()) << threads << " threads";
   }
 }
 

@@ -115,7 +115,7 @@ TEST(SurfaceProgress, CountsEveryColumnAndChangesNothing) {
     EXPECT_EQ(progress.done.load(), 121u);
     EXPECT_TRUE(SameBytes(watched.Points, plain.Points)) << threads;
     EXPECT_TRUE(SameBytes(watched.Triangles, plain.Triangles)) << threads;
-    EXPECT_EQ(watched.ModelListing, plain.ModelListing);
+    EXPECT_EQ(watched.ModelListing(), plain.ModelListing());
   }
 }
 

@@ -9,27 +9,23 @@ namespace {
 
 using test::BuildModel;
 
-TEST(BuildProtocol, CopiesSourcesAndDrawingCoordinatesAndMarksTheEnds) {
+TEST(BuildProtocol, CopiesSourcesAndMarksTheEnds) {
   ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}, {-7, -8, -9}}, {{1, 2, 3}});
   const int markers[] = {0, -1, 0, 1};
   for (std::size_t i = 1; i <= 3; ++i) {
     const ModelPoint& p = store.Points[i];
-    const ModelPoint& d = store.DrawPoints[i];
     EXPECT_EQ(p.srcX, p.x);
     EXPECT_EQ(p.srcY, p.y);
     EXPECT_EQ(p.srcZ, p.z);
-    EXPECT_EQ(d.x, p.x);
-    EXPECT_EQ(d.y, p.y);
-    EXPECT_EQ(d.z, p.z);
-    EXPECT_EQ(d.gradientColor, p.gradientColor);
     EXPECT_EQ(p.endMarker, markers[i]) << "point " << i;
-    EXPECT_EQ(d.endMarker, 0) << "the drawing copy gets markers with its next full copy";
   }
+  // Only points mode draws from DrawPoints, and its first frame copies every record whole.
+  EXPECT_TRUE(store.DrawPoints.empty());
   // Colours by source z: lowest blue, highest red.
   EXPECT_EQ(store.Points[3].gradientColor, 16711680);
   EXPECT_EQ(store.Points[2].gradientColor, 255);
   EXPECT_EQ(store.Triangles[1].gradientColor, 16711680);  // the only centre: a flat range
-  EXPECT_EQ(store.ModelListing.substr(0, 17), "Points:\r\n01 02 03");
+  EXPECT_EQ(store.ModelListing().substr(0, 17), "Points:\r\n01 02 03");
 }
 
 TEST(BuildProtocol, AOnePointModelCarriesTheLastMarkerAlone) {
@@ -42,10 +38,11 @@ TEST(BuildProtocol, StartsFromFreshZeroedArrays) {
   ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}}, {{1, 2, 2}});
   store.Points[1].screenX = 9;
   store.Triangles[1].facing = 1;
+  PrepareDrawPoints(store);
   BeginModel(store, 3, 1);
   ASSERT_EQ(store.PointCount(), 3);
   ASSERT_EQ(store.TriangleCount(), 1);
-  ASSERT_EQ(store.DrawPoints.size(), 4u);
+  EXPECT_TRUE(store.DrawPoints.empty());  // the drawing copy of the model before goes too
   for (const ModelPoint& p : store.Points) {
     EXPECT_EQ(p.x, 0.0f);
     EXPECT_EQ(p.srcX, 0.0f);
@@ -74,9 +71,33 @@ TEST(BuildProtocol, CountsOutsideTheIndexRangeCreateNoArray) {
     BeginModel(store, c.points, c.triangles);
     EXPECT_EQ(store.PointCount(), c.n) << c.points << ", " << c.triangles;
     EXPECT_EQ(store.TriangleCount(), c.m) << c.points << ", " << c.triangles;
-    EXPECT_EQ(store.DrawPoints.size(), store.Points.size());
+    EXPECT_TRUE(store.DrawPoints.empty());
     FinishModel(store);  // must run without points or triangles as well
+    PrepareDrawPoints(store);
+    EXPECT_EQ(store.DrawPoints.size(), store.Points.size());
     EXPECT_EQ(store.Extents.maxX, 0.0f);
+  }
+}
+
+// A frame in points mode makes DrawPoints the size of Points, every field zero, once; the
+// colours and working coordinates set while it exists go into it as well.
+TEST(BuildProtocol, DrawPointsAreMadeOnceAndThenKeptInStep) {
+  ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}, {-7, -8, -9}});
+  PrepareDrawPoints(store);
+  ASSERT_EQ(store.DrawPoints.size(), store.Points.size());
+  for (const ModelPoint& d : store.DrawPoints) {
+    EXPECT_EQ(d.x, 0.0f);
+    EXPECT_EQ(d.gradientColor, 0);
+    EXPECT_EQ(d.endMarker, 0);
+  }
+  store.DrawPoints[2].screenX = 7;
+  PrepareDrawPoints(store);  // already made: left as it is
+  EXPECT_EQ(store.DrawPoints[2].screenX, 7.0f);
+  SetPointColors(store);
+  ResetModel(store);
+  for (std::size_t i = 1; i <= 3; ++i) {
+    EXPECT_EQ(store.DrawPoints[i].gradientColor, store.Points[i].gradientColor) << i;
+    EXPECT_EQ(store.DrawPoints[i].z, store.Points[i].z) << i;
   }
 }
 
@@ -88,7 +109,7 @@ TEST(BuildProtocol, TrianglesWithoutPointsGetColoursFromTheOrigin) {
   FinishModel(store);
   EXPECT_EQ(store.Triangles[1].centerZ, 0.0f);
   EXPECT_EQ(store.Triangles[2].gradientColor, 16711680);
-  EXPECT_EQ(store.ModelListing, "Points:\r\n\r\nTriangles:\r\n 1 0 0\r\n 0 5 0");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n\r\nTriangles:\r\n 1 0 0\r\n 0 5 0");
 }
 
 }  // namespace

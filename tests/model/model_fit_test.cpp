@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "model_test_support.h"
 
@@ -10,16 +12,25 @@ namespace {
 
 using test::BuildModel;
 
+// The store as a frame in points mode leaves it: with DrawPoints, which the fit and the reset
+// then keep in step with the working coordinates.
+ModelStore WithDrawPoints(ModelStore store) {
+  PrepareDrawPoints(store);
+  return store;
+}
+
 // A box from (10, -4, 100) to (30, 4, 106), away from the origin on every axis.
 ModelStore OffsetBox() {
-  return BuildModel({{10, -4, 100}, {30, 4, 106}, {10, 4, 106}, {30, -4, 100}, {20, 0, 103}},
-                    {{1, 2, 3}, {2, 3, 4}});
+  return WithDrawPoints(
+      BuildModel({{10, -4, 100}, {30, 4, 106}, {10, 4, 106}, {30, -4, 100}, {20, 0, 103}},
+                 {{1, 2, 3}, {2, 3, 4}}));
 }
 
 void ExpectWorking(const ModelStore& store, std::size_t i, float x, float y, float z) {
   EXPECT_FLOAT_EQ(store.Points[i].x, x) << "point " << i;
   EXPECT_FLOAT_EQ(store.Points[i].y, y) << "point " << i;
   EXPECT_FLOAT_EQ(store.Points[i].z, z) << "point " << i;
+  ASSERT_EQ(store.DrawPoints.size(), store.Points.size());
   EXPECT_EQ(store.DrawPoints[i].x, store.Points[i].x) << "point " << i;
   EXPECT_EQ(store.DrawPoints[i].y, store.Points[i].y) << "point " << i;
   EXPECT_EQ(store.DrawPoints[i].z, store.Points[i].z) << "point " << i;
@@ -59,7 +70,7 @@ TEST(ScaleToFit, AModelWithoutSizeKeepsItsScaleAtTheCentre) {
 }
 
 TEST(ScaleToFit, AFlatModelCentresOnItsPlane) {
-  ModelStore store = BuildModel({{5, -1, 0}, {5, 1, 0}, {5, 0, 2}});  // minX = maxX
+  ModelStore store = WithDrawPoints(BuildModel({{5, -1, 0}, {5, 1, 0}, {5, 0, 2}}));  // minX = maxX
   ScaleToFit(store, 100, 100);
   EXPECT_FLOAT_EQ(store.ModelRadius, std::sqrt(2.0f));
   const float s = 100 / (2 * std::sqrt(2.0f)) * 0.9f;
@@ -93,7 +104,7 @@ void TurnZoomAndPan(ModelStore& store, int steps) {
       p.x = x * 1.1f + 3;
       p.y = y - 2;
       p.z = z;
-      store.DrawPoints[i].x = p.x + 1;
+      if (i < store.DrawPoints.size()) store.DrawPoints[i].x = p.x + 1;
     }
   }
 }
@@ -121,7 +132,7 @@ TEST(ScaleToFit, UndoesEveryTurnZoomAndPan) {
 }
 
 TEST(ResetModel, CopiesTheSourceBackBitForBit) {
-  ModelStore store = BuildModel({{0.1f, -7.25f, 1e-30f}, {3e38f, 0, -0.0f}});
+  ModelStore store = WithDrawPoints(BuildModel({{0.1f, -7.25f, 1e-30f}, {3e38f, 0, -0.0f}}));
   TurnZoomAndPan(store, 3);
   store.Points[1].screenX = 17;
   ResetModel(store);
@@ -132,6 +143,66 @@ TEST(ResetModel, CopiesTheSourceBackBitForBit) {
         << "point " << i;
   }
   EXPECT_EQ(store.Points[1].screenX, 17.0f);  // nothing but the coordinates changes
+}
+
+// A large model is fitted in chunks on several threads: the working coordinates and the
+// radius are those of the plain rule, one point after the other, also with points that are
+// not numbers and a largest distance that several points share.
+TEST(ScaleToFit, ALargeModelFitsAsThePlainRuleGives) {
+  constexpr std::size_t kPoints = 300000;
+  ModelStore store;
+  BeginModel(store, kPoints, 0);
+  for (std::size_t i = 1; i <= kPoints; ++i) {
+    ModelPoint& p = store.Points[i];
+    p.x = static_cast<float>(i % 1000) * 0.37f - 100;
+    p.y = static_cast<float>(i % 777) * -0.5f;
+    p.z = i % 4099 == 0 ? std::nanf("") : static_cast<float>(i % 13);
+  }
+  store.Points[kPoints / 2].x = 9999;  // the farthest, twice
+  store.Points[kPoints - 3].x = 9999;
+  FinishModel(store);
+  ScaleToFit(store, 640, 480);
+
+  const ModelExtents& e = store.Extents;
+  const auto mid = [](float a, float b) { return static_cast<float>((static_cast<double>(a) + b) / 2); };
+  const float c[3] = {mid(e.minX, e.maxX), mid(e.minY, e.maxY), mid(e.minZ, e.maxZ)};
+  std::vector<std::array<float, 3>> plain(kPoints + 1);
+  float radius = 0;
+  for (std::size_t i = 1; i <= kPoints; ++i) {
+    const ModelPoint& p = store.Points[i];
+    plain[i] = {p.srcX - c[0], p.srcY - c[1], p.srcZ - c[2]};
+    const double x = plain[i][0], y = plain[i][1], z = plain[i][2];
+    const float d = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+    if (std::fabs(d) > radius) radius = std::fabs(d);
+  }
+  EXPECT_EQ(store.ModelRadius, radius);
+  const double s = static_cast<float>(480.0 / (2.0 * radius) * 0.9);
+  for (std::size_t i = 1; i <= kPoints; ++i) {
+    const float expected[3] = {static_cast<float>(s * plain[i][0]), static_cast<float>(s * plain[i][1]),
+                               static_cast<float>(s * plain[i][2])};
+    ASSERT_EQ(std::memcmp(&store.Points[i].x, expected, sizeof expected), 0) << "point " << i;
+  }
+}
+
+// Before a frame in points mode has made DrawPoints there is nothing to keep in step: the fit
+// and the reset give the same working coordinates and leave DrawPoints empty.
+TEST(ScaleToFit, WithoutDrawPointsFitsAlikeAndLeavesThemUnmade) {
+  ModelStore bare = BuildModel({{10, -4, 100}, {30, 4, 106}, {10, 4, 106}, {30, -4, 100}, {20, 0, 103}},
+                               {{1, 2, 3}, {2, 3, 4}});
+  ModelStore made = OffsetBox();
+  ASSERT_TRUE(bare.DrawPoints.empty());
+  for (int round = 0; round < 2; ++round) {
+    TurnZoomAndPan(bare, 3);
+    TurnZoomAndPan(made, 3);
+    for (ModelStore* store : {&bare, &made}) {
+      if (round == 0) ScaleToFit(*store, 640, 480);
+      if (round == 1) ResetModel(*store);
+    }
+    EXPECT_TRUE(bare.DrawPoints.empty());
+    ASSERT_EQ(bare.Points.size(), made.Points.size());
+    EXPECT_EQ(std::memcmp(bare.Points.data(), made.Points.data(), bare.Points.size() * sizeof(ModelPoint)), 0)
+        << "round " << round;
+  }
 }
 
 }  // namespace

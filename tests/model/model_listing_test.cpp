@@ -106,35 +106,42 @@ TEST(ListingNumbers, LinesOfManyPointsMeasureAsWritten) {
                           9.5f,    -9.5f,   99.49999f, 99.5f,   -99.5f,       999.49994f,
                           999.5f,  -999.5f, 9999.499f, 9999.5f, -9999.5f,     10000.5f,
                           123456,  -1e9f,   1e20f,    inf,      -inf,         nan};
-  std::vector<ModelPoint> points;
-  for (float x : values)
-    for (float y : {0.0f, -3.0f, 250.25f})
-      for (float z : {x, -x}) {
-        ModelPoint p;
-        p.x = x;
-        p.y = y;
-        p.z = z;
-        p.srcX = nan;  // beside x, y and z in memory, but not part of the line
-        points.push_back(p);
-      }
-  std::size_t written = 0;
-  for (const ModelPoint& p : points) {
-    char line[4 * kListingNumberMax];
-    char* q = WriteMaskedWhole(line, p.x);
-    q = WriteMaskedWhole(q, p.y);
-    q = WriteMaskedWhole(q, p.z);
-    const std::size_t length = 4 + static_cast<std::size_t>(q - line);
-    EXPECT_EQ(PointLinesLength(&p, 1), length) << p.x << " " << p.y << " " << p.z;
-    written += length;
+  for (const PointCoordinates which : {PointCoordinates::Working, PointCoordinates::Source}) {
+    const bool working = which == PointCoordinates::Working;
+    std::vector<ModelPoint> points;
+    for (float x : values)
+      for (float y : {0.0f, -3.0f, 250.25f})
+        for (float z : {x, -x}) {
+          ModelPoint p;
+          // The other three coordinates and the field after the measured ones lie beside them
+          // in memory, but are not part of the line.
+          p.x = p.y = p.z = p.srcX = p.srcY = p.srcZ = p.screenX = nan;
+          float* xyz = working ? &p.x : &p.srcX;
+          xyz[0] = x;
+          xyz[1] = y;
+          xyz[2] = z;
+          points.push_back(p);
+        }
+    std::size_t written = 0;
+    for (const ModelPoint& p : points) {
+      const float* xyz = working ? &p.x : &p.srcX;
+      char line[4 * kListingNumberMax];
+      char* q = WriteMaskedWhole(line, xyz[0]);
+      q = WriteMaskedWhole(q, xyz[1]);
+      q = WriteMaskedWhole(q, xyz[2]);
+      const std::size_t length = 4 + static_cast<std::size_t>(q - line);
+      EXPECT_EQ(PointLinesLength(&p, 1, which), length) << xyz[0] << " " << xyz[1] << " " << xyz[2];
+      written += length;
+    }
+    EXPECT_EQ(PointLinesLength(points.data(), points.size(), which), written);
+    EXPECT_EQ(PointLinesLength(points.data(), 0, which), 0u);
   }
-  EXPECT_EQ(PointLinesLength(points.data(), points.size()), written);
-  EXPECT_EQ(PointLinesLength(points.data(), 0), 0u);
 }
 
 TEST(ModelListing, ListsPointsThenTrianglesWithCrLfBetweenLines) {
   ModelStore store = BuildModel({{-50, 7.6f, 100}, {0.4f, -0.6f, 12}, {3, 3, -3}},
                                 {{1, 2, 3}, {3, 2, 1}});
-  EXPECT_EQ(store.ModelListing,
+  EXPECT_EQ(store.ModelListing(),
             "Points:\r\n"
             "-50 08 100\r\n"
             "00 -01 12\r\n"
@@ -157,14 +164,14 @@ TEST(ModelListing, EmptyPartsKeepTheirHeadings) {
   };
   for (auto c : cases) {
     BuildModelListing(c.store);
-    EXPECT_EQ(c.store.ModelListing, c.text) << c.what;
+    EXPECT_EQ(c.store.ModelListing(), c.text) << c.what;
   }
 }
 
 TEST(ModelListing, ShowsTheVertexIndicesAsStored) {
   // A damaged file may name points that do not exist; the listing shows what it holds.
   ModelStore store = BuildModel({{0, 0, 0}}, {{0, -3, 99}});
-  EXPECT_EQ(store.ModelListing, "Points:\r\n00 00 00\r\n\r\nTriangles:\r\n 0-3 99");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n00 00 00\r\n\r\nTriangles:\r\n 0-3 99");
 }
 
 TEST(ModelListing, EachRebuildCountsAsANewVersion) {
@@ -172,10 +179,10 @@ TEST(ModelListing, EachRebuildCountsAsANewVersion) {
   const std::uint64_t built = store.ListingVersion;
   EXPECT_GE(built, 1u);
   store.Points[1].x = 42;  // the listing stays as built while the model turns
-  EXPECT_EQ(store.ModelListing, "Points:\r\n01 01 01\r\n\r\nTriangles:");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n01 01 01\r\n\r\nTriangles:");
   BuildModelListing(store);
   EXPECT_EQ(store.ListingVersion, built + 1);
-  EXPECT_EQ(store.ModelListing, "Points:\r\n42 01 01\r\n\r\nTriangles:");
+  EXPECT_EQ(store.ModelListing(), "Points:\r\n42 01 01\r\n\r\nTriangles:");
 }
 
 // Lines of a large model are written by several threads; joined, they must read in order.
@@ -196,7 +203,7 @@ TEST(ModelListing, ALargeModelListsEveryLineInOrder) {
   }
   FinishModel(store);
 
-  const std::string& text = store.ModelListing;
+  const std::string& text = store.ModelListing();
   std::size_t at = 0;
   auto nextLine = [&] {
     const std::size_t end = text.find("\r\n", at);

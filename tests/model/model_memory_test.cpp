@@ -65,6 +65,8 @@ TEST(ModelMemory, FitsWhenTheNeedIsWithinWhatIsLeftAndWhatTheOldModelGivesBack) 
   ModelStore previous;
   BeginModel(previous, 3000, 1000);
   FinishModel(previous);
+  EXPECT_EQ(ModelArrayBytes(previous), 3001u * 40 + 1001u * 28);
+  PrepareDrawPoints(previous);  // as points mode leaves it
   const std::uint64_t arrays = ModelArrayBytes(previous);
   EXPECT_EQ(arrays, 3001u * 80 + 1001u * 28);
   EXPECT_TRUE(CheckModelMemory(previous, 3000, 1000, 0, need - arrays).fits);

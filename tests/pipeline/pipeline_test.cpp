@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "model/model_build.h"
 #include "pipeline/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "recording_surface.h"
@@ -292,6 +293,94 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<ModelCase, std::i
 INSTANTIATE_TEST_SUITE_P(RandomModels, FastFrame,
                          ::testing::Combine(::testing::ValuesIn(kModels), ::testing::Values(0, 1, 2, 3)),
                          CaseName);
+
+// A build makes no DrawPoints; the first frame in points mode makes them and copies every
+// record whole into them. What the frames give is the same as when each build made them and
+// every fit, reset and zoom kept their coordinates in step: the arrays bit for bit and the
+// pictures pixel for pixel, through frames of other modes, turns and fits before the first
+// points frame, turning points frames and a drawing alone after it, and back in another mode.
+TEST(Pipeline, DrawPointsMadeByTheFirstPointsFrameHoldWhatTheBuildsCopiesHeld) {
+  for (std::int32_t sort : {0, 1}) {
+    SCOPED_TRACE(::testing::Message() << "sort " << sort);
+    ModelStore lazy;
+    testing::BuildRandomModel(lazy, 77, 3000, 5000, 200, 20, 16);
+    ASSERT_TRUE(lazy.DrawPoints.empty());
+    ModelStore eager = lazy;
+    // The drawing copy as builds used to make it: x, y, z and the colour of every point.
+    eager.DrawPoints.assign(eager.Points.size(), ModelPoint{});
+    for (std::size_t i = 1; i < eager.Points.size(); ++i) {
+      ModelPoint& d = eager.DrawPoints[i];
+      const ModelPoint& p = eager.Points[i];
+      d.x = p.x;
+      d.y = p.y;
+      d.z = p.z;
+      d.gradientColor = p.gradientColor;
+    }
+    ViewState view = testing::TestView(300, 200);
+    view.DepthSort = sort;
+    view.RotateX = view.RotateY = view.RotateZ = 1;
+    RasterSurface lazySurface(600, 400), eagerSurface(600, 400);
+    FrameMemory lazyMemory, eagerMemory;
+    const auto both = [&](auto step) {
+      step(lazy, lazySurface, lazyMemory);
+      step(eager, eagerSurface, eagerMemory);
+      ASSERT_TRUE(SameBits(lazy.Points, eager.Points));
+      ASSERT_TRUE(SameBits(lazy.Triangles, eager.Triangles));
+      ASSERT_TRUE(SamePixels(lazySurface, eagerSurface));
+    };
+    const auto turn = [&](ModelStore& s, RasterSurface& f, FrameMemory& m) { RunPipeline(s, view, f, 0.3f, m); };
+    const auto redraw = [&](ModelStore& s, RasterSurface& f, FrameMemory& m) { RunShortPipeline(s, view, f, m); };
+    view.DisplayType = 3;
+    both(turn);
+    both([](ModelStore& s, RasterSurface&, FrameMemory&) { ScaleToFit(s, 600, 400); });
+    both(turn);
+    EXPECT_TRUE(lazy.DrawPoints.empty());
+    view.DisplayType = 1;
+    both(redraw);
+    ASSERT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+    both(turn);
+    ASSERT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+    view.Gradient = view.Markers = 1;
+    both([&](ModelStore& s, RasterSurface& f, FrameMemory& m) { DrawModel(s, view, f, m); });
+    view.DisplayType = 2;
+    both([](ModelStore& s, RasterSurface&, FrameMemory&) { ResetModel(s); });
+    both(redraw);
+    EXPECT_TRUE(SameBits(lazy.DrawPoints, eager.DrawPoints));
+  }
+}
+
+// A build that leaves its colours and listing for later, completed after frames of every
+// display mode (turning, sorting, culling, points copied and sorted): the arrays and the
+// listing are those of a build that made them at once, and so is the next picture in colour.
+TEST(Pipeline, ColoursAndListingLeftForLaterEndAsABuildMakesThemAtOnce) {
+  ModelStore atOnce;
+  testing::BuildRandomModel(atOnce, 5, 3000, 5000, 200, 20, 16);
+  ModelStore later;
+  later.LeaveForLater = {true, true};
+  testing::BuildRandomModel(later, 5, 3000, 5000, 200, 20, 16);
+  ASSERT_TRUE(later.Pending.colours && later.Pending.listing);
+  ViewState view = testing::TestView(300, 200);
+  view.RotateX = view.RotateY = view.RotateZ = 1;
+  RasterSurface atOnceSurface(600, 400), laterSurface(600, 400);
+  FrameMemory atOnceMemory, laterMemory;
+  for (std::int32_t display : {3, 1, 2}) {
+    view.DisplayType = display;
+    RunPipeline(atOnce, view, atOnceSurface, 0.4f, atOnceMemory);
+    RunPipeline(later, view, laterSurface, 0.4f, laterMemory);
+  }
+  CompleteModel(later);
+  EXPECT_TRUE(SameBits(later.Points, atOnce.Points));
+  EXPECT_TRUE(SameBits(later.DrawPoints, atOnce.DrawPoints));
+  EXPECT_TRUE(SameBits(later.Triangles, atOnce.Triangles));
+  EXPECT_EQ(later.ModelListing(), atOnce.ModelListing());
+  view.Gradient = 1;
+  for (std::int32_t display : {1, 3}) {
+    view.DisplayType = display;
+    RunShortPipeline(atOnce, view, atOnceSurface, atOnceMemory);
+    RunShortPipeline(later, view, laterSurface, laterMemory);
+    EXPECT_TRUE(SamePixels(laterSurface, atOnceSurface)) << display;
+  }
+}
 
 TEST(Pipeline, EmptyModelsRunInEveryMode) {
   FrameMemory memory;

@@ -23,13 +23,18 @@ TEST(Projection, ParallelCopiesXAndYWhateverZ) {
     ViewState view = testing::TestView(0, 0);
     view.DisplayType = mode;
     view.Projection = 0;
+    if (mode == 1) store.DrawPoints = store.Points;  // the frame's whole-record copy before
     ProjectToScreen(store, view);
     std::vector<ModelPoint>& target = mode == 1 ? store.DrawPoints : store.Points;
-    const std::vector<ModelPoint>& other = mode == 1 ? store.Points : store.DrawPoints;
     for (std::size_t i = 1; i <= 2; ++i) {
       EXPECT_EQ(target[i].screenX, 10);
       EXPECT_EQ(target[i].screenY, -20);
-      EXPECT_EQ(other[i].screenX, 0);
+      if (mode == 1) {
+        EXPECT_EQ(store.Points[i].screenX, 0);
+      }
+    }
+    if (mode != 1) {
+      EXPECT_TRUE(store.DrawPoints.empty());
     }
   }
 }
@@ -107,6 +112,7 @@ TEST(Projection, AModelWithYUpShowsItsYUpTheScreen) {
       view.DisplayType = mode;
       view.Projection = perspective;
       view.POV = 1000;
+      if (mode == 1) store.DrawPoints = store.Points;  // the frame's whole-record copy before
       ProjectToScreen(store, view);
       const std::vector<ModelPoint>& target = mode == 1 ? store.DrawPoints : store.Points;
       EXPECT_FLOAT_EQ(target[1].screenX, perspective ? 80 : 40);

@@ -74,6 +74,10 @@ void Draw(const ModelStore& store, const ViewState& view, Surface& surface) {
 }
 
 void Rest(ModelStore& store, const ViewState& view, Surface& surface) {
+  // Points mode draws from DrawPoints, which a build leaves empty: made here, zeroed, it is
+  // filled by the copy below.
+  if (view.DisplayType == 1 && store.DrawPoints.size() != store.Points.size())
+    store.DrawPoints.assign(store.Points.size(), ModelPoint{});
   if (view.DepthSort == 1 && view.DisplayType == 1) SortPoints(store);
   if (view.DepthSort == 1 && (view.DisplayType == 2 || view.DisplayType == 3)) SortTriangles(store);
   if (view.DepthSort != 1 && view.DisplayType == 1)

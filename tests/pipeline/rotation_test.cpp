@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/model_build.h"
 #include "pipeline/pipeline.h"
 #include "pipeline_fixtures.h"
 
@@ -29,6 +30,8 @@ TEST(Rotation, QuarterTurnsOfTheCubeCorner) {
     SCOPED_TRACE(c.axis);
     ModelStore store;
     BuildModel(store, {{50, 50, 50}, {1, 2, 3}}, {});
+    PrepareDrawPoints(store);  // as points mode leaves it, in step with the working coordinates
+    ResetModel(store);
     c.rotate(store, quarter);
     EXPECT_NEAR(store.Points[1].x, c.x, 1e-4);
     EXPECT_NEAR(store.Points[1].y, c.y, 1e-4);

@@ -74,6 +74,49 @@ TEST(InfoLinesTest, LongestLineIsFoundInEitherPart) {
   EXPECT_EQ(lines.Line(lines.LongestLine()), "abcdefg");
 }
 
+// The lines of a text split the plain way, byte by byte: the reference for the index.
+std::vector<std::string> PlainLines(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r' && text[i] != '\n') {
+      out.back() += text[i];
+      continue;
+    }
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out.emplace_back();
+  }
+  return out;
+}
+
+// Thousands of lines of every length (empty ones, ones longer than the vector steps), every
+// kind of line end, and line ends at the edges of the index's blocks: each line read in order,
+// backwards and by leaps reads as the plain split gives it.
+TEST(InfoLinesTest, EveryLineOfALongTextReadsTheSameInAnyOrder) {
+  const char* const ends[] = {"\r\n", "\r", "\n", "\n\r"};
+  std::string listing;
+  std::uint32_t seed = 12345;
+  const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  for (int i = 0; i < 5000; ++i) {
+    listing += std::string(next() % 3 == 0 ? 0 : next() % 40, static_cast<char>('a' + i % 26));
+    if (i == 4000) listing += std::string(300, 'L');  // the longest line
+    listing += ends[next() % 4];
+  }
+  listing += "tail";
+  InfoLines lines;
+  lines.Set("head\r\n", std::make_shared<const std::string>(listing));
+  std::vector<std::string> expected = PlainLines(listing);
+  expected.insert(expected.begin(), "head");
+  ASSERT_EQ(lines.LineCount(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(lines.Line(i), expected[i]) << i;
+  for (std::size_t i = expected.size(); i-- > 0;) ASSERT_EQ(lines.Line(i), expected[i]) << i;
+  for (std::size_t i = 0, k = 0; k < expected.size(); ++k, i = (i + 977) % expected.size())
+    ASSERT_EQ(lines.Line(i), expected[i]) << i;
+  std::size_t longest = 0;
+  for (std::size_t i = 1; i < expected.size(); ++i)
+    if (expected[i].size() > expected[longest].size()) longest = i;
+  EXPECT_EQ(lines.LongestLine(), longest);
+}
+
 class InfoPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -23,15 +23,19 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/info_panel.h"
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"
 #include "qt/qt_shell.h"
 #include "qt_test_application.h"
+#include "sources/model_files.h"
 #include "support/window_table.h"
 
 namespace veltra {
@@ -535,6 +539,89 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(window_->App().State().View.ModelType, 1);
   EXPECT_EQ(InfoLine(0), "Model: Cube");
+}
+
+// A binary STL file of `facets` small triangles scattered through a box, the same each time.
+void WriteStlFacets(const QString& path, std::uint32_t facets) {
+  QByteArray bytes(80, ' ');
+  bytes.append(reinterpret_cast<const char*>(&facets), 4);
+  std::uint32_t seed = 7;
+  const auto coordinate = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 20) / 16.0f - 128.0f;
+  };
+  for (std::uint32_t f = 0; f < facets; ++f) {
+    float record[12] = {0, 0, 1};
+    for (int k = 3; k < 12; ++k) record[k] = coordinate() + (k > 5 ? record[k - 3] / 2 : 0);
+    bytes.append(reinterpret_cast<const char*>(record), sizeof record);
+    bytes.append(2, '\0');
+  }
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0;;) {
+    const std::size_t end = text.find("\r\n", at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) return lines;
+    at = end + 2;
+  }
+}
+
+// A model file shows its first frame before its listing is made: the panel has the summary
+// lines at once and the listing, with the colours, once that frame is on the screen; both as
+// a build that makes them at once has them.
+TEST_F(MainWindowTest, AModelFileShowsItsListingOnceItsFirstFrameIsOnTheScreen) {
+  const QString path = folder_.filePath("part.stlb");
+  WriteStlFacets(path, 3000);
+  Start(kStill + "ModelType=4\r\nCurrentFileName=" + path.toStdString() + "\r\n");
+  const ProgramState& state = window_->App().State();
+  EXPECT_TRUE(state.Model.Pending.listing);
+  EXPECT_TRUE(state.Model.Pending.colours);
+  EXPECT_EQ(InfoLine(4), "Triangles:  3000");
+  ModelStore atOnce;
+  LoadModelFile(atOnce, path.toStdString());
+
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !state.Model.Pending.listing; }, 10000));
+  EXPECT_FALSE(state.Model.Pending.colours);
+  EXPECT_EQ(state.Model.ModelListing(), atOnce.ModelListing());
+  const std::vector<std::string> expected = CrLfLines(InfoPanelText(state) + atOnce.ModelListing());
+  ASSERT_EQ(Panel()->Lines().LineCount(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_EQ(InfoLine(i), expected[i]) << "line " << i;
+  for (std::size_t i = 1; i < atOnce.Points.size(); ++i)
+    ASSERT_EQ(state.Model.Points[i].gradientColor, atOnce.Points[i].gradientColor) << "point " << i;
+}
+
+// Gradient switched on before the first frame is on the screen makes the colours first: the
+// picture is the one of a window that starts with Gradient on.
+TEST_F(MainWindowTest, GradientBeforeTheFirstFrameIsShownDrawsTheColoursOfTheBuild) {
+  const QString path = folder_.filePath("part.stlb");
+  WriteStlFacets(path, 3000);
+  const std::string settings = kStill + "ModelType=4\r\nCurrentFileName=" + path.toStdString() + "\r\n";
+  Start(settings + "Gradient=1\r\n");
+  const ProgramState* state = &window_->App().State();
+  EXPECT_FALSE(state->Model.Pending.colours);
+  const RasterSurface withGradient = Graphic().Surface();
+  window_->close();
+  window_.reset();
+
+  Start(settings);
+  state = &window_->App().State();
+  ASSERT_TRUE(state->Model.Pending.colours);
+  Press(215);
+  EXPECT_FALSE(state->Model.Pending.colours);
+  const RasterSurface& switched = Graphic().Surface();
+  ASSERT_EQ(switched.width(), withGradient.width());
+  ASSERT_EQ(switched.height(), withGradient.height());
+  EXPECT_TRUE(std::equal(switched.data(), switched.data() + switched.width() * switched.height(),
+                         withGradient.data()));
+  // Gradient colours, not the plain triangle colour.
+  EXPECT_EQ(CountPixels(kDarkRed), 0);
+  std::set<std::int32_t> colours(switched.data(), switched.data() + switched.width() * switched.height());
+  EXPECT_GT(colours.size(), 20u);
 }
 
 }  // namespace

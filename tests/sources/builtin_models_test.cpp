@@ -6,6 +6,8 @@
 #include <cstring>
 #include <set>
 
+#include "model/model_build.h"
+
 namespace veltra {
 namespace {
 
@@ -56,7 +58,7 @@ TEST(Cube, HasItsCornersAndFitsLikeAnyModel) {
 TEST(Cube, ListsItsPointsAndTriangles) {
   ModelStore store;
   CreateCube(store);
-  EXPECT_EQ(store.ModelListing,
+  EXPECT_EQ(store.ModelListing(),
             "Points:\r\n"
             "-50 -50 -50\r\n"
             "-50 50 -50\r\n"
@@ -219,6 +221,7 @@ TEST(BuiltinModels, EachBuildReplacesTheModelWhole) {
   ModelStore twice;
   CreateCube(twice);
   ScaleToFit(twice, 300, 300);
+  PrepareDrawPoints(twice);  // as a frame in points mode leaves it
   CreateSphere(twice);
   CreateSphere(twice);
   ASSERT_EQ(twice.Points.size(), once.Points.size());
@@ -226,13 +229,11 @@ TEST(BuiltinModels, EachBuildReplacesTheModelWhole) {
   EXPECT_EQ(std::memcmp(twice.Points.data(), once.Points.data(),
                         once.Points.size() * sizeof(ModelPoint)),
             0);
-  EXPECT_EQ(std::memcmp(twice.DrawPoints.data(), once.DrawPoints.data(),
-                        once.DrawPoints.size() * sizeof(ModelPoint)),
-            0);
+  EXPECT_TRUE(twice.DrawPoints.empty());  // the build discards the drawing copy before
   EXPECT_EQ(std::memcmp(twice.Triangles.data(), once.Triangles.data(),
                         once.Triangles.size() * sizeof(ModelTriangle)),
             0);
-  EXPECT_EQ(twice.ModelListing, once.ModelListing);
+  EXPECT_EQ(twice.ModelListing(), once.ModelListing());
 
   CreateCube(twice);
   EXPECT_EQ(twice.PointCount(), 8);

@@ -63,7 +63,7 @@ inline ::testing::AssertionResult SameModel(const ModelStore& a, const ModelStor
     return ::testing::AssertionFailure() << "DrawPoints differ";
   if (!SameRecords(a.Triangles, b.Triangles))
     return ::testing::AssertionFailure() << "Triangles differ";
-  if (a.ModelListing != b.ModelListing) return ::testing::AssertionFailure() << "listings differ";
+  if (a.ModelListing() != b.ModelListing()) return ::testing::AssertionFailure() << "listings differ";
   return ::testing::AssertionSuccess();
 }
 
