@@ -62,9 +62,11 @@ struct TriangleStyle {
   const std::int32_t* shadedFills = nullptr;  // indexed like Triangles, or none
 
   bool drawn(const ModelTriangle& t) const { return !cull || t.facing > 0; }
-  std::int32_t fill(const ModelTriangle& t, std::size_t j) const {
-    if (shadedFills != nullptr) return shadedFills[j];
+  std::int32_t plainFill(const ModelTriangle& t) const {
     return gradient ? t.gradientColor : triangleColor;
+  }
+  std::int32_t fill(const ModelTriangle& t, std::size_t j) const {
+    return shadedFills != nullptr ? shadedFills[j] : plainFill(t);
   }
   std::int32_t outline(const ModelTriangle& t, std::size_t j) const {
     return noLine ? fill(t, j) : lineColor;

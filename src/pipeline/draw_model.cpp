@@ -56,8 +56,7 @@ void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
     EndDrawingStats(memory.stats, store, view);
     return;
   }
-  // The frame makes its draw list before the shaded fills exist: shaded, it is made again.
-  if (!prepared || ShadesSurfaces(view)) PrepareDrawList(store, view, memory);
+  if (!prepared) PrepareDrawList(store, view, memory);
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   // The bands of either drawing clear their own rows; the picture of no mode is the background.
   if (!(triangles || view.DisplayType == 1)) raster->Clear();

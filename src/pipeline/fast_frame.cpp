@@ -17,6 +17,7 @@
 #include "pipeline/packed_sort.h"
 #include "pipeline/projection.h"
 #include "pipeline/rotation.h"
+#include "pipeline/shading.h"
 #include "pipeline/worker_pool.h"
 
 namespace veltra {
@@ -40,7 +41,8 @@ struct FramePlan {
   bool cull = false;
   bool drawTriangles = false;  // lines and surfaces: the pass over the triangles makes the draw list
   bool depthKeys = false;      // and the depth test's keys beside it
-  TriangleStyle style;
+  bool shade = false;          // and the shaded fills from the normals of facing
+  TriangleStyle style;         // its fills, shaded, those of FrameMemory::shadedFills
   double centreX = 0, centreY = 0;
 };
 
@@ -59,6 +61,7 @@ FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* an
   plan.cull = view.BackFace == 1 && view.DisplayType == 3;
   plan.drawTriangles = view.DisplayType == 2 || view.DisplayType == 3;
   plan.depthKeys = DepthTestsTriangles(view);
+  plan.shade = ShadesSurfaces(view);
   plan.style = StyleOf(view);
   plan.centreX = view.GraphicCentreX;
   plan.centreY = view.GraphicCentreY;
@@ -129,11 +132,26 @@ SurfacePoint CornerAt(const FramePlan& plan, const Vertex3& p) {
   return {static_cast<float>(plan.centreX + s.x), static_cast<float>(plan.centreY + s.y)};
 }
 
-// Depth and packed key (when sorting), facing (when culling) and the corners in whole pixels
-// (when drawing) of triangles [begin, end); false when some depth is not a number. culled
-// counts the triangles culling removes.
+// Facing (when culling) and the shaded fill into fills (when shading) of triangle t with
+// these corners, from the one normal of both; culled counts the triangles culling removes.
+inline void FaceAndShade(const FramePlan& plan, float pov, ModelTriangle& t, const Vertex3& p1,
+                         const Vertex3& p2, const Vertex3& p3, std::int32_t* fills,
+                         std::size_t j, std::int64_t& culled) {
+  if (!plan.cull && !plan.shade) return;
+  const Vertex3 n = NormalOf(p1, p2, p3);
+  if (plan.cull) {
+    t.facing = static_cast<float>(FacingOf(n, pov));
+    culled += t.facing > 0 ? 0 : 1;
+  }
+  if (plan.shade) fills[j] = ShadedFillOf(plan.style, t, n);
+}
+
+// Depth and packed key (when sorting), facing (when culling), the shaded fill into fills
+// (when shading) and the corners in whole pixels (when drawing) of triangles [begin, end);
+// false when some depth is not a number. culled counts the triangles culling removes.
 bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory,
-                       std::size_t begin, std::size_t end, std::int64_t& culled) {
+                       std::int32_t* fills, std::size_t begin, std::size_t end,
+                       std::int64_t& culled) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
   const FrameCoords& coords = memory.coords;
   VELTRA_ASSERT(coords.size >= 1 && coords.xyz.size() == coords.size);
@@ -154,10 +172,7 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
       ordered = ordered && !std::isnan(t.depth);
       memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
-    if (plan.cull) {
-      t.facing = static_cast<float>(FacingOf(NormalOf(p1, p2, p3), pov));
-      culled += t.facing > 0 ? 0 : 1;
-    }
+    FaceAndShade(plan, pov, t, p1, p2, p3, fills, j, culled);
     if (!plan.drawTriangles) continue;
     const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
     const CornerSlot slot = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
@@ -176,24 +191,34 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
     memory.depth.corners.resize(m);
   else if (plan.drawTriangles)
     memory.corners.resize(m);
+  // Unsorted, the fills are in their final places already.
+  std::int32_t* fills = plan.sortTriangles ? memory.passFills.data() : memory.shadedFills.data();
   std::atomic<bool> ordered{true};
   std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
     std::int64_t pieceCulled = 0;
-    if (!TrianglePassPiece(store, plan, pov, memory, begin, end, pieceCulled)) ordered.store(false);
+    if (!TrianglePassPiece(store, plan, pov, memory, fills, begin, end, pieceCulled))
+      ordered.store(false);
     culled += pieceCulled;
   });
   if (plan.cull) memory.stats.culled = culled.load();
   return ordered.load();
 }
 
+// Where the sort's one move of every record puts it, and its shaded fill when shading.
+struct Moved {
+  ModelTriangle* triangles = nullptr;
+  std::int32_t* fills = nullptr;
+};
+
 // Slots [begin, end) of the final order, each from slot from(k) of the order the triangle
-// pass saw: moved into gathered when it is given (the sort's one move of every record), and
+// pass saw: moved when moved.triangles is given (with its fill when moved.fills is), and
 // when drawing, the draw list's record made from its corner slot (and its keys put beside).
 template <class From>
 void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
-                std::size_t begin, std::size_t end, From from, ModelTriangle* gathered,
+                std::size_t begin, std::size_t end, From from, Moved moved,
                 std::vector<PixelTriangle>& out, DepthKeyList* keys) {
+  ModelTriangle* gathered = moved.triangles;
   out.clear();
   if (keys != nullptr) keys->Clear();
   PixelTriangle r;
@@ -201,6 +226,7 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     if (k + kAhead < end) {
       const std::size_t ahead = from(k + kAhead);
       if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
+      if (moved.fills != nullptr) Prefetch(memory.passFills.data() + ahead);
       if (keys != nullptr)
         Prefetch(memory.depth.corners.data() + ahead);
       else if (plan.drawTriangles)
@@ -209,6 +235,7 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     const std::size_t j = from(k);
     VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
     const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
+    if (moved.fills != nullptr) moved.fills[k] = memory.passFills[j];
     if (!plan.drawTriangles) continue;
     const CornerSlot& slot = keys != nullptr ? memory.depth.corners[j].slot : memory.corners[j];
     if (!PixelTriangleOf(plan.style, t, slot, k, r)) continue;
@@ -220,11 +247,12 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
 template <class From>
 void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from,
               ModelTriangle* gathered) {
+  const Moved moved{gathered, gathered != nullptr && plan.shade ? memory.shadedFills.data() : nullptr};
   BeginDepthKeys(memory.depth, plan.depthKeys);
   memory.triangleChunks = ForEachNumberedPiece(
       1, store.Triangles.size(), kGrain, memory.triangleLists,
       [&](std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
-        OrderPiece(store, plan, memory, begin, end, from, gathered, out,
+        OrderPiece(store, plan, memory, begin, end, from, moved, out,
                    DepthKeysBeside(memory.depth, memory.triangleLists, out));
       });
 }
@@ -339,12 +367,29 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
   }
 }
 
+// The shaded fills sized for the triangles when the frame shades (element 0 not drawn, the
+// rest the triangle pass's), emptied otherwise; what the drawing then reads them from.
+const std::int32_t* BeginShadedFills(const ModelStore& store, const FramePlan& plan,
+                                     FrameMemory& memory) {
+  std::vector<std::int32_t>& fills = memory.shadedFills;
+  if (!plan.shade) {
+    fills.clear();
+    return nullptr;
+  }
+  const std::size_t m = store.Triangles.size();
+  fills.resize(m);
+  if (m > 0) fills[0] = 0;
+  if (plan.sortTriangles) memory.passFills.resize(m);
+  return fills.data();
+}
+
 }  // namespace
 
 void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
                       FrameMemory& memory) {
   VELTRA_ASSERT(DrawPointsInStep(store));
-  const FramePlan plan = PlanOf(store, view, angle);
+  FramePlan plan = PlanOf(store, view, angle);
+  plan.style.shadedFills = BeginShadedFills(store, plan, memory);
   TurnAndProject(store, plan, memory.coords);
   const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {

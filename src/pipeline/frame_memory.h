@@ -47,6 +47,9 @@ struct FrameMemory {
   // (indexed like Triangles), and what the frame noted about itself.
   DepthMemory depth;
   std::vector<std::int32_t> shadedFills;
+  // A sorting frame's shaded fills in the order of its pass over the triangles, moved into
+  // shadedFills with the records.
+  std::vector<std::int32_t> passFills;
   FrameStats stats;
 };
 

@@ -34,15 +34,13 @@ void PackWorkingCoords(const ModelStore& store, FrameCoords& coords) {
 
 void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemory& memory,
                        bool packed) {
+  // The frame has packed the working coordinates and made the shaded fills on its way.
+  if (packed) return;
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   const bool corners = view.DepthTest != 0 || view.PainterErrors != 0 || ShadesSurfaces(view);
-  // The frame packs the working coordinates alone (the screen positions are their
-  // projection); the depth test's keys and shading read them, shading the screen positions
-  // too (a drawing alone packs those for its draw list).
-  if (triangles && corners) {
-    if (ShadesSurfaces(view)) PackScreenCoords(store, memory.coords);
-    if (!packed) PackWorkingCoords(store, memory.coords);
-  }
+  // The depth test's keys and shading read the working coordinates (the draw list packs the
+  // screen positions itself).
+  if (triangles && corners) PackWorkingCoords(store, memory.coords);
   PrepareShading(store, view, memory);
 }
 

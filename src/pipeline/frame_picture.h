@@ -11,8 +11,8 @@
 namespace veltra {
 
 // Before the drawing: what the switches need that the frame has not made. A redraw without
-// the frame's first pass (packed false) packs the points' screen positions and working
-// coordinates when the depth test or shading reads them; then the shaded fills.
+// the frame before it (packed false) packs the points' working coordinates when the depth
+// test or shading reads them, then makes the shaded fills; after a frame nothing is left.
 void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemory& memory,
                        bool packed);
 // coords.xyz := the working coordinates of every point, element 0 the origin.

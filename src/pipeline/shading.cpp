@@ -62,8 +62,8 @@ void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory&
     return;
   }
   const FrameCoords& coords = memory.coords;
-  VELTRA_ASSERT(coords.xyz.size() == coords.screen.size() &&
-                coords.xyz.size() == std::max<std::size_t>(store.Points.size(), 1));
+  VELTRA_ASSERT(coords.xyz.size() == coords.size &&
+                coords.size == std::max<std::size_t>(store.Points.size(), 1));
   const std::size_t m = store.Triangles.size();
   fills.resize(m);
   if (m > 0) fills[0] = 0;

@@ -20,9 +20,18 @@ bool ShadesSurfaces(const ViewState& view);
 // even; a normal of no length or not a number counts as seen edge-on.
 std::int32_t ShadedColor(std::int32_t color, const Vertex3& normal);
 
-// memory.shadedFills[j] := the shaded fill of triangle j, for every triangle, when the view
+// The fill of triangle t with this normal: its plain fill shaded, or as it is where the style
+// does not draw the triangle (culled).
+inline std::int32_t ShadedFillOf(const TriangleStyle& style, const ModelTriangle& t,
+                                 const Vertex3& normal) {
+  const std::int32_t plain = style.plainFill(t);
+  return style.drawn(t) ? ShadedColor(plain, normal) : plain;
+}
+
+// A redraw without the frame before it: memory.shadedFills[j] := the shaded fill of triangle j, for every triangle, when the view
 // shades; emptied otherwise. The corners come from memory.coords.xyz, which then holds every
-// point's working coordinates (see PrepareLaboratory).
+// point's working coordinates (see PrepareLaboratory). A frame makes the same fills on its
+// way, from the normals of its pass over the triangles.
 void PrepareShading(const ModelStore& store, const ViewState& view, FrameMemory& memory);
 
 // StyleOf(view) with the shaded fills that PrepareShading left for these triangles, if any.
