@@ -21,7 +21,7 @@
 #include "pipeline/painter_errors.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
-#include "pipeline/shading.h"
+#include "pipeline/draw_list.h"
 #include "pipeline_fixtures.h"
 #include "reference_pipeline.h"
 
@@ -139,8 +139,10 @@ void ExpectSameAsPlain(const DepthModel& c, const DepthMode& m, bool reversed,
     const ViewState view = ViewOf(m);
     if (k < 2) testing::ReferencePipeline(plain, view, ignored, angles[k]);
     if (k == 2) testing::ReferenceShortPipeline(plain, view, ignored);
-    // The shaded fills of the frame (the same arrays in every copy); the pictures from them.
-    const TriangleStyle style = FrameStyleOf(fast[0], view, memories[0]);
+    // The pictures with the plain shading's fills, if any.
+    const std::vector<std::int32_t> shaded = testing::ReferenceShadedFills(plain, view);
+    TriangleStyle style = StyleOf(view);
+    if (!shaded.empty()) style.shadedFills = shaded.data();
     DrawModelThrough(plain, view, painter, style);
     depth.Clear();
     testing::ReferenceDepthTested(plain, view, style, depth);

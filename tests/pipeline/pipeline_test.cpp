@@ -150,11 +150,13 @@ TEST(Pipeline, TheShortFrameClearsFirstAndShowsLastAroundTheDrawing) {
 // reverse (with painted-through tiles skipped), and as the load picks. The large models sort
 // on threads and paint in several bands; some models have many equal depths, so the
 // quicksort's order of equal keys is checked through every path; one has points that are not
-// numbers, which sends the sort down its plain path.
+// numbers, which sends the sort down its plain path. Shaded surfaces take the fills of the
+// plain shading (culled triangles and other modes none).
 struct ModeCase {
   std::int32_t display, sort, cull, projection, gradient, markers;
   float noLine;
   bool yUp = false;  // a model shown with y up the screen (STL)
+  std::int32_t shading = 0;
 };
 
 std::vector<ModeCase> EveryMode() {
@@ -164,6 +166,12 @@ std::vector<ModeCase> EveryMode() {
       modes.push_back({display, std::int32_t(bits & 1), std::int32_t((bits >> 1) & 1),
                        std::int32_t((bits >> 2) & 1), std::int32_t((bits >> 3) & 1),
                        std::int32_t((bits >> 4) & 1), float((bits >> 5) & 1), ((bits >> 6) & 1) != 0});
+  // Shaded: surfaces in every mode markers leave alone, a few of lines and points.
+  for (std::int32_t display : {1, 2, 3})
+    for (unsigned bits = 0; bits < (display == 3 ? 64u : 8u); ++bits)
+      modes.push_back({display, std::int32_t(bits & 1), std::int32_t((bits >> 1) & 1),
+                       std::int32_t((bits >> 2) & 1), std::int32_t((bits >> 3) & 1), 0,
+                       float((bits >> 4) & 1), ((bits >> 5) & 1) != 0, 1});
   modes.push_back({0, 1, 1, 0, 0, 0, 0});
   return modes;
 }
@@ -172,6 +180,8 @@ const ModeCase kSomeModes[] = {
     {3, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 1, 0, 1}, {3, 0, 1, 0, 1, 1, 0}, {3, 1, 0, 0, 0, 0, 1},
     {0, 1, 1, 0, 0, 0, 0}, {3, 1, 1, 1, 0, 0, 0, true}, {1, 1, 0, 1, 0, 1, 0, true},
     {2, 0, 0, 0, 1, 0, 0, true},
+    {3, 1, 1, 0, 0, 0, 0, false, 1}, {3, 1, 0, 1, 1, 0, 1, false, 1}, {3, 0, 1, 1, 1, 0, 0, true, 1},
+    {3, 0, 0, 0, 0, 0, 1, false, 1}, {2, 1, 0, 1, 0, 0, 0, false, 1}, {1, 1, 0, 0, 1, 0, 0, false, 1},
 };
 
 struct ModelCase {
@@ -201,6 +211,7 @@ ViewState ViewOf(const ModeCase& m) {
   view.Gradient = m.gradient;
   view.Markers = m.markers;
   view.NoLine = m.noLine;
+  view.Shading = m.shading;
   view.RotateX = view.RotateY = view.RotateZ = 1;
   return view;
 }
@@ -239,7 +250,8 @@ void ExpectFastFramesMatch(const ModelCase& c, const ModeCase& m, FrameMemory (&
   SCOPED_TRACE(::testing::Message() << c.name << ", mode " << m.display << " sort " << m.sort
                                     << " cull " << m.cull << " projection " << m.projection
                                     << " gradient " << m.gradient << " markers " << m.markers
-                                    << " no line " << m.noLine << " y up " << m.yUp);
+                                    << " no line " << m.noLine << " y up " << m.yUp
+                                    << " shading " << m.shading);
   ModelStore plain;
   BuildCase(plain, c, static_cast<std::uint32_t>(c.triangles + m.display));
   plain.YUp = m.yUp;

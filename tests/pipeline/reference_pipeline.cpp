@@ -4,6 +4,7 @@
 #include "pipeline/depth_sort.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/projection.h"
+#include "pipeline/shading.h"
 
 namespace veltra::testing {
 namespace {
@@ -56,6 +57,7 @@ void Draw(const ModelStore& store, const ViewState& view, Surface& surface) {
                       static_cast<float>(cx + r), static_cast<float>(cy + r), color, color);
     }
   } else if (view.DisplayType == 2 || view.DisplayType == 3) {
+    const std::vector<std::int32_t> shaded = ReferenceShadedFills(store, view);
     for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
       const ModelTriangle& t = store.Triangles[j];
       const std::array<SurfacePoint, 3> v = {Corner(store, view, t.vertex1),
@@ -66,7 +68,9 @@ void Draw(const ModelStore& store, const ViewState& view, Surface& surface) {
         continue;
       }
       if (view.BackFace == 1 && !(t.facing > 0)) continue;
-      const std::int32_t fill = view.Gradient != 0 ? t.gradientColor : view.TriangleColor;
+      const std::int32_t fill = !shaded.empty()      ? shaded[j]
+                                : view.Gradient != 0 ? t.gradientColor
+                                                     : view.TriangleColor;
       surface.Polygon(v, view.NoLine != 0.0f ? fill : view.LineColor, fill);
     }
   }
@@ -91,6 +95,18 @@ void Rest(ModelStore& store, const ViewState& view, Surface& surface) {
 
 void ReferenceDraw(const ModelStore& store, const ViewState& view, Surface& surface) {
   Draw(store, view, surface);
+}
+
+std::vector<std::int32_t> ReferenceShadedFills(const ModelStore& store, const ViewState& view) {
+  std::vector<std::int32_t> fills;
+  if (view.Shading == 0 || view.DisplayType != 3) return fills;
+  for (std::size_t j = 0; j < store.Triangles.size(); ++j) {
+    const ModelTriangle& t = store.Triangles[j];
+    const std::int32_t fill = view.Gradient != 0 ? t.gradientColor : view.TriangleColor;
+    const bool culled = view.BackFace == 1 && !(t.facing > 0);
+    fills.push_back(j == 0 || culled ? fill : ShadedColor(fill, TriangleNormal(store, t)));
+  }
+  return fills;
 }
 
 void ReferencePipeline(ModelStore& store, const ViewState& view, Surface& surface,

@@ -40,5 +40,9 @@ void ReferencePipeline(ModelStore& store, const ViewState& view, Surface& surfac
 void ReferenceShortPipeline(ModelStore& store, const ViewState& view, Surface& surface);
 // DrawModel: clear, every primitive of the current mode in drawing order, show.
 void ReferenceDraw(const ModelStore& store, const ViewState& view, Surface& surface);
+// With shading on in surfaces mode, the fill of every triangle of Triangles: its own or its
+// gradient colour shaded by the normal of its points' x, y, z, or as it is where culling
+// removes it; empty otherwise.
+std::vector<std::int32_t> ReferenceShadedFills(const ModelStore& store, const ViewState& view);
 
 }  // namespace veltra::testing
