@@ -35,12 +35,13 @@ struct CornerKeys {
   float k[3];
 };
 
-// A triangle's corner slot with its keys, as the frame's pass over the triangles leaves them
-// for the depth test instead of the slot alone: the move of the records then reads both at
-// one place.
+// A triangle's corner slot with its keys (and its shaded fill when the frame shades), as the
+// frame's pass over the triangles leaves them for the depth test instead of the slot alone:
+// the move of the records then reads them all at one place.
 struct DepthCorner {
   CornerSlot slot;
   CornerKeys keys;
+  std::int32_t fill;
 };
 
 inline float LargestFinite(float most, float key) {

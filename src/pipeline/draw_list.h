@@ -122,6 +122,13 @@ inline CornerSlot CornerSlotOf(const SurfacePoint (&v)[3]) {
 }
 inline constexpr CornerSlot kNotDrawn = {{kCornerMark, 0, 0}, {0, 0, 0}};
 
+// A corner slot as the frame's pass over the triangles leaves it, with the triangle's shaded
+// fill when the frame shades: the move of the records reads both at one place.
+struct FrameCorner {
+  CornerSlot slot;
+  std::int32_t fill;
+};
+
 // The draw list's record of triangle t at `position` in Triangles; false when not drawn.
 inline bool PixelTriangleOf(const TriangleStyle& style, const ModelTriangle& t,
                             const CornerSlot& slot, std::size_t position, PixelTriangle& r) {

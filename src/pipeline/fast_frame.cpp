@@ -132,26 +132,25 @@ SurfacePoint CornerAt(const FramePlan& plan, const Vertex3& p) {
   return {static_cast<float>(plan.centreX + s.x), static_cast<float>(plan.centreY + s.y)};
 }
 
-// Facing (when culling) and the shaded fill into fills (when shading) of triangle t with
-// these corners, from the one normal of both; culled counts the triangles culling removes.
-inline void FaceAndShade(const FramePlan& plan, float pov, ModelTriangle& t, const Vertex3& p1,
-                         const Vertex3& p2, const Vertex3& p3, std::int32_t* fills,
-                         std::size_t j, std::int64_t& culled) {
-  if (!plan.cull && !plan.shade) return;
+// Facing (when culling) of triangle t with these corners, and its shaded fill (when shading;
+// 0 otherwise), from the one normal of both; culled counts the triangles culling removes.
+inline std::int32_t FaceAndShade(const FramePlan& plan, float pov, ModelTriangle& t,
+                                 const Vertex3& p1, const Vertex3& p2, const Vertex3& p3,
+                                 std::int64_t& culled) {
+  if (!plan.cull && !plan.shade) return 0;
   const Vertex3 n = NormalOf(p1, p2, p3);
   if (plan.cull) {
     t.facing = static_cast<float>(FacingOf(n, pov));
     culled += t.facing > 0 ? 0 : 1;
   }
-  if (plan.shade) fills[j] = ShadedFillOf(plan.style, t, n);
+  return plan.shade ? ShadedFillOf(plan.style, t, n) : 0;
 }
 
-// Depth and packed key (when sorting), facing (when culling), the shaded fill into fills
-// (when shading) and the corners in whole pixels (when drawing) of triangles [begin, end);
-// false when some depth is not a number. culled counts the triangles culling removes.
+// Depth and packed key (when sorting), facing (when culling), and the corners in whole pixels
+// with the shaded fill beside (when drawing) of triangles [begin, end); false when some depth
+// is not a number. culled counts the triangles culling removes.
 bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory,
-                       std::int32_t* fills, std::size_t begin, std::size_t end,
-                       std::int64_t& culled) {
+                       std::size_t begin, std::size_t end, std::int64_t& culled) {
   VELTRA_ASSERT(begin >= 1 && begin <= end && end <= store.Triangles.size());
   const FrameCoords& coords = memory.coords;
   VELTRA_ASSERT(coords.size >= 1 && coords.xyz.size() == coords.size);
@@ -172,14 +171,14 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
       ordered = ordered && !std::isnan(t.depth);
       memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
     }
-    FaceAndShade(plan, pov, t, p1, p2, p3, fills, j, culled);
+    const std::int32_t fill = FaceAndShade(plan, pov, t, p1, p2, p3, culled);
     if (!plan.drawTriangles) continue;
     const SurfacePoint v[3] = {CornerAt(plan, p1), CornerAt(plan, p2), CornerAt(plan, p3)};
     const CornerSlot slot = plan.style.drawn(t) ? CornerSlotOf(v) : kNotDrawn;
     if (plan.depthKeys)
-      memory.depth.corners[j] = {slot, CornerKeysOf(plan.rule, p1, p2, p3, slot, v)};
+      memory.depth.corners[j] = {slot, CornerKeysOf(plan.rule, p1, p2, p3, slot, v), fill};
     else
-      memory.corners[j] = slot;
+      memory.corners[j] = {slot, fill};
   }
   return ordered;
 }
@@ -191,29 +190,27 @@ bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemo
     memory.depth.corners.resize(m);
   else if (plan.drawTriangles)
     memory.corners.resize(m);
-  // Unsorted, the fills are in their final places already.
-  std::int32_t* fills = plan.sortTriangles ? memory.passFills.data() : memory.shadedFills.data();
   std::atomic<bool> ordered{true};
   std::atomic<std::int64_t> culled{0};
   ForEachPiece(1, m, kGrain, [&](std::size_t begin, std::size_t end) {
     std::int64_t pieceCulled = 0;
-    if (!TrianglePassPiece(store, plan, pov, memory, fills, begin, end, pieceCulled))
-      ordered.store(false);
+    if (!TrianglePassPiece(store, plan, pov, memory, begin, end, pieceCulled)) ordered.store(false);
     culled += pieceCulled;
   });
   if (plan.cull) memory.stats.culled = culled.load();
   return ordered.load();
 }
 
-// Where the sort's one move of every record puts it, and its shaded fill when shading.
+// Where slot k of the final order goes: the sort's one move of every record (when sorting)
+// and the shaded fill (when shading).
 struct Moved {
   ModelTriangle* triangles = nullptr;
   std::int32_t* fills = nullptr;
 };
 
 // Slots [begin, end) of the final order, each from slot from(k) of the order the triangle
-// pass saw: moved when moved.triangles is given (with its fill when moved.fills is), and
-// when drawing, the draw list's record made from its corner slot (and its keys put beside).
+// pass saw: moved where moved says, and when drawing, the draw list's record made from its
+// corner slot (and its keys put beside).
 template <class From>
 void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
                 std::size_t begin, std::size_t end, From from, Moved moved,
@@ -226,7 +223,6 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     if (k + kAhead < end) {
       const std::size_t ahead = from(k + kAhead);
       if (gathered != nullptr) Prefetch(store.Triangles.data() + ahead);
-      if (moved.fills != nullptr) Prefetch(memory.passFills.data() + ahead);
       if (keys != nullptr)
         Prefetch(memory.depth.corners.data() + ahead);
       else if (plan.drawTriangles)
@@ -235,9 +231,10 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     const std::size_t j = from(k);
     VELTRA_ASSERT(j >= 1 && j < store.Triangles.size());
     const ModelTriangle& t = gathered != nullptr ? (gathered[k] = store.Triangles[j]) : store.Triangles[k];
-    if (moved.fills != nullptr) moved.fills[k] = memory.passFills[j];
     if (!plan.drawTriangles) continue;
-    const CornerSlot& slot = keys != nullptr ? memory.depth.corners[j].slot : memory.corners[j];
+    const CornerSlot& slot = keys != nullptr ? memory.depth.corners[j].slot : memory.corners[j].slot;
+    if (moved.fills != nullptr)
+      moved.fills[k] = keys != nullptr ? memory.depth.corners[j].fill : memory.corners[j].fill;
     if (!PixelTriangleOf(plan.style, t, slot, k, r)) continue;
     out.push_back(r);
     if (keys != nullptr) keys->Add(memory.depth.corners[j].keys);
@@ -247,7 +244,7 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
 template <class From>
 void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memory, From from,
               ModelTriangle* gathered) {
-  const Moved moved{gathered, gathered != nullptr && plan.shade ? memory.shadedFills.data() : nullptr};
+  const Moved moved{gathered, plan.shade ? memory.shadedFills.data() : nullptr};
   BeginDepthKeys(memory.depth, plan.depthKeys);
   memory.triangleChunks = ForEachNumberedPiece(
       1, store.Triangles.size(), kGrain, memory.triangleLists,
@@ -379,7 +376,6 @@ const std::int32_t* BeginShadedFills(const ModelStore& store, const FramePlan& p
   const std::size_t m = store.Triangles.size();
   fills.resize(m);
   if (m > 0) fills[0] = 0;
-  if (plan.sortTriangles) memory.passFills.resize(m);
   return fills.data();
 }
 

@@ -31,8 +31,9 @@ struct FrameMemory {
   std::vector<DepthKey> plainKeys;
   // The records in their new order, swapped with Triangles after the sort.
   std::vector<ModelTriangle> triangles;
-  // The triangles' corners in whole pixels, in the order of the pass over the triangles.
-  std::vector<CornerSlot> corners;
+  // The triangles' corners in whole pixels (and shaded fills), in the order of the pass over
+  // the triangles.
+  std::vector<FrameCorner> corners;
   // The draw list in whole pixels, one list per piece of its preparation: the first
   // triangleChunks or discChunks lists, in drawing order.
   std::vector<std::vector<PixelTriangle>> triangleLists;
@@ -47,9 +48,6 @@ struct FrameMemory {
   // (indexed like Triangles), and what the frame noted about itself.
   DepthMemory depth;
   std::vector<std::int32_t> shadedFills;
-  // A sorting frame's shaded fills in the order of its pass over the triangles, moved into
-  // shadedFills with the records.
-  std::vector<std::int32_t> passFills;
   FrameStats stats;
 };
 
