@@ -84,6 +84,22 @@ inline TriangleStyle StyleOf(const ViewState& view) {
   return s;
 }
 
+// Triangle j of Triangles through the surface, as DrawModel draws it; false when the style
+// leaves it out.
+inline bool DrawTriangleThrough(const ModelStore& store, const ViewState& view,
+                                const TriangleStyle& style, Surface& surface, std::size_t j) {
+  const ModelTriangle& t = store.Triangles[j];
+  if (!style.drawn(t)) return false;
+  const std::array<SurfacePoint, 3> v = {CornerOf(store, view, t.vertex1),
+                                         CornerOf(store, view, t.vertex2),
+                                         CornerOf(store, view, t.vertex3)};
+  if (style.surfaces)
+    surface.Polygon(v, style.outline(t, j), style.fill(t, j));
+  else
+    surface.Polygon(v, style.outline(t, j), std::nullopt);
+  return true;
+}
+
 // The same primitives in whole pixels, as the banded drawing keeps them for its bands: a
 // triangle's corners and colours as pixels. A triangle that the guard clipped into more
 // corners keeps its number instead (x[0] = kWideTriangle, y[0] = its index in Triangles) and

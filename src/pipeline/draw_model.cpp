@@ -20,17 +20,8 @@ void DrawPointsThrough(const ModelStore& store, const ViewState& view, Surface& 
 
 void DrawTrianglesThrough(const ModelStore& store, const ViewState& view, Surface& surface,
                           const TriangleStyle& style) {
-  for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
-    const ModelTriangle& t = store.Triangles[j];
-    if (!style.drawn(t)) continue;
-    const std::array<SurfacePoint, 3> v = {CornerOf(store, view, t.vertex1),
-                                           CornerOf(store, view, t.vertex2),
-                                           CornerOf(store, view, t.vertex3)};
-    if (style.surfaces)
-      surface.Polygon(v, style.outline(t, j), style.fill(t, j));
-    else
-      surface.Polygon(v, style.outline(t, j), std::nullopt);
-  }
+  for (std::size_t j = 1; j < store.Triangles.size(); ++j)
+    DrawTriangleThrough(store, view, style, surface, j);
 }
 
 }  // namespace

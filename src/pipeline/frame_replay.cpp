@@ -25,16 +25,7 @@ bool DrawOnePainted(const ModelStore& store, const ViewState& view, const Triang
     surface.Ellipse(d.x1, d.y1, d.x2, d.y2, d.color, d.color);
     return true;
   }
-  const ModelTriangle& t = store.Triangles[index];
-  if (!style.drawn(t)) return false;
-  const std::array<SurfacePoint, 3> v = {CornerOf(store, view, t.vertex1),
-                                         CornerOf(store, view, t.vertex2),
-                                         CornerOf(store, view, t.vertex3)};
-  if (style.surfaces)
-    surface.Polygon(v, style.outline(t, index), style.fill(t, index));
-  else
-    surface.Polygon(v, style.outline(t, index), std::nullopt);
-  return true;
+  return DrawTriangleThrough(store, view, style, surface, index);
 }
 
 }  // namespace

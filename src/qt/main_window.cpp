@@ -124,12 +124,17 @@ void MainWindow::BuildMenuBar() {
 
 // The laboratory's switches and Replay once more in a menu of their own: the same actions as
 // the buttons (so the check marks follow them), reachable where a narrow window hides the end
-// of the lower toolbar.
+// of the lower toolbar. The menu leaves the buttons' icons out: beside an icon the style shows a
+// switch that is on by a faint frame instead of a check mark.
 void MainWindow::BuildLaboratoryMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Laboratory"));
   menu->setObjectName(QStringLiteral("laboratoryMenu"));
-  for (const CommandRow& row : CommandTable())
-    if (row.laboratory) menu->addAction(actions_.at(Number(row.id)));
+  for (const CommandRow& row : CommandTable()) {
+    if (!row.laboratory) continue;
+    QAction* action = actions_.at(Number(row.id));
+    action->setIconVisibleInMenu(false);
+    menu->addAction(action);
+  }
 }
 
 // A command's action: its label, tooltip and shortcut, sending its identifier when triggered.

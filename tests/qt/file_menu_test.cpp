@@ -212,8 +212,13 @@ TEST_F(FileMenuTest, LaboratoryMenuHoldsTheButtonsActions) {
   auto* menu = window_->menuBar()->findChild<QMenu*>(QStringLiteral("laboratoryMenu"));
   ASSERT_NE(menu, nullptr);
   QStringList texts;
-  for (QAction* item : menu->actions()) texts << item->text();
+  for (QAction* item : menu->actions()) {
+    texts << item->text();
+    // Beside an icon a switch that is on shows no check mark.
+    EXPECT_FALSE(item->isIconVisibleInMenu()) << item->text().toStdString();
+  }
   EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages"}));
+  EXPECT_FALSE(window_->CommandButton(242)->icon().isNull());
   QAction* shading = menu->actions().at(3);
   EXPECT_EQ(shading, window_->CommandAction(242));
   EXPECT_TRUE(shading->isCheckable());

@@ -37,6 +37,7 @@
 #include "qt_test_application.h"
 #include "sources/model_files.h"
 #include "support/window_table.h"
+#include "when_dialog_opens.h"
 
 namespace veltra {
 namespace {
@@ -44,25 +45,6 @@ namespace {
 constexpr std::int32_t kDarkRed = 128;     // the default triangle colour
 constexpr std::int32_t kYellow = 65535;    // the default line colour
 constexpr std::int32_t kPointRed = 255;    // the default point colour
-
-// Runs `inspect` on the dialog of type T as soon as the next call opens it. It gives up after
-// a few seconds, so a dialog that never opens fails the test instead of hanging it.
-template <typename T>
-void WhenDialogOpens(std::function<void(T*)> inspect) {
-  auto poll = std::make_shared<std::function<void(int)>>();
-  *poll = [inspect, poll](int triesLeft) {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<T*>(widget); dialog && dialog->isVisible()) {
-        inspect(dialog);
-        *poll = nullptr;
-        return;
-      }
-    }
-    if (triesLeft > 0) QTimer::singleShot(10, [poll, triesLeft] { if (*poll) (*poll)(triesLeft - 1); });
-    else *poll = nullptr;
-  };
-  QTimer::singleShot(0, [poll] { (*poll)(300); });
-}
 
 class MainWindowTest : public ::testing::Test {
  protected:
