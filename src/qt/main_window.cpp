@@ -285,9 +285,15 @@ bool MainWindow::HandleFileDrop(QEvent* event) {
   auto* drop = static_cast<QDropEvent*>(event);
   const QString file = DroppedFile(drop->mimeData());
   if (file.isEmpty()) return false;
+  // While a build runs (or before the start, or after the end) a file would be refused once
+  // dropped: the drag shows at once that it cannot drop here.
+  if (!started_ || destroyed_ || app_->Busy()) {
+    drop->ignore();
+    return true;
+  }
   drop->setDropAction(Qt::CopyAction);
   drop->accept();
-  if (type == QEvent::Drop && started_ && !destroyed_) {
+  if (type == QEvent::Drop) {
     // The drop's source waits for the answer; the file opens once the drop is over.
     const std::string path = PathToBytes(file);
     QTimer::singleShot(0, this, [this, path] {

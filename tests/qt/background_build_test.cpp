@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QDragEnterEvent>
+#include <QUrl>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -115,6 +118,26 @@ TEST_F(BackgroundBuildTest, EscapeStopsALongBuildAndTheCubeStays) {
   WhenTheBarMoves(0.01, [this] { QTest::keyClick(window_.get(), Qt::Key_Escape); });
   window_->CommandAction(302)->trigger();  // returns once the build has ended
   ExpectTheCubeStayed();
+}
+
+// A file dragged over the window while a build runs is refused at once (the drag shows it),
+// not accepted and then dropped without a word.
+TEST_F(BackgroundBuildTest, AFileCannotBeDroppedWhileABuildRuns) {
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(folder_.filePath("part.stl"))});
+  bool entered = true;
+  WhenTheBarMoves(0, [&] {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    entered = enter.isAccepted();
+    Cancel()->click();
+  });
+  window_->CommandAction(302)->trigger();
+  EXPECT_TRUE(sawBusy_);
+  EXPECT_FALSE(entered);
+  QDragEnterEvent after(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_.get(), &after);
+  EXPECT_TRUE(after.isAccepted());
 }
 
 TEST_F(BackgroundBuildTest, TheCancelButtonStopsItToo) {
