@@ -83,6 +83,21 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   return outcome;
 }
 
+// True when the first bytes of a file already show that its text does not begin with "solid",
+// so a large file of another kind is refused without being read (or weighed against the
+// memory it would need).
+bool SurelyNoStlText(ByteFile& file) {
+  char head[4096];
+  const std::size_t count = file.ReadAt(0, head, sizeof head);
+  const std::string_view bytes(head, count);
+  const std::string_view text = SkipByteOrderMark(TextPart(bytes));
+  if (BeginsWithSolidWord(text)) return false;
+  if (text.size() < bytes.size() || count == file.Size()) return true;  // the whole text
+  std::size_t first = 0;
+  while (first < text.size() && IsStlWordBreak(text[first])) ++first;
+  return first + 5 <= text.size();
+}
+
 }  // namespace
 
 LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
@@ -100,6 +115,7 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
       if (IsBinaryStlSize(stated, file.Size()))
         return ReadStlBinaryRecords(store, path, stated, file.Size(), chunking, ModelFileKind::Stl);
     }
+    if (SurelyNoStlText(file)) return Outcome(LoadResult::NotThisKind);
   }
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);

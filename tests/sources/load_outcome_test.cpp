@@ -238,6 +238,36 @@ TEST(LoadOutcome, EveryReaderRefusesAModelBeyondTheMemoryLeft) {
   }
 }
 
+// A ".stl" that is no STL file says so from its first bytes, however large it is and however
+// little memory is left, while a text whose first word lies beyond them is still weighed.
+TEST(LoadOutcome, AStlOfAnotherKindIsRefusedBeforeItIsWeighed) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    LoadResult result;
+  };
+  const std::string facets = TextFacet(1) + TextFacet(2);
+  const std::vector<Case> cases = {
+      {"zip", "PK\x03\x04" + std::string(1 << 20, 'x'), LoadResult::NotThisKind},
+      {"blanks_then_words", std::string(100, '\n') + "hello " + std::string(1 << 20, 'y'),
+       LoadResult::NotThisKind},
+      {"marked", "\xEF\xBB\xBFsolids are fine\n" + facets + std::string(1 << 20, ' '),
+       LoadResult::TooLarge},
+      {"solid_after_many_blanks", std::string(8000, ' ') + "solid\n" + facets, LoadResult::TooLarge},
+      {"only_blanks", std::string(8000, ' '), LoadResult::TooLarge},
+  };
+  test::TempFolder folder;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write(std::string(c.name) + ".stl", c.bytes);
+    ReadChunking tight;
+    tight.availableMemory = 64;
+    ModelStore store = test::SampleStore();
+    EXPECT_EQ(ReadStlFile(store, path, tight).result, c.result);
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+  }
+}
+
 TEST(LoadOutcome, MessagesForModelsTooLargeForMemory) {
   struct Case {
     ModelFileKind kind;
