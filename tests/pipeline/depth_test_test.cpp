@@ -193,6 +193,39 @@ TEST(DepthTest, PiercingTrianglesShowBothAndPaintersOrderErrsWhateverTheSort) {
     }
 }
 
+// Under the perspective a point near or behind the eye (the model zoomed until its near side
+// reaches the eye) has a key far larger than the rest. A tiny triangle there, off the picture,
+// must not widen every other triangle's tolerance until the piercing pair ties.
+TEST(DepthTest, PiercingTrianglesStayApartWithATriangleAtTheEyeOffThePicture) {
+  struct Case {
+    const char* name;
+    float z;  // of the tiny triangle, the eye at 400
+  };
+  const Case cases[] = {{"far from the eye", 0}, {"near the eye", 390}, {"behind the eye", 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelStore store;
+    BuildModel(store,
+               {{-60, -40, -30}, {60, -40, 30}, {0, 50, 0}, {-60, 40, 35}, {60, 40, -25},
+                {0, -50, 5}, {3000, 0, c.z}, {3001, 0, c.z}, {3000, 1, c.z}},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    ViewState view = Centred();
+    view.BackFace = 0;
+    view.DepthSort = 1;
+    view.Gradient = 1;
+    view.NoLine = 1;
+    view.Projection = 1;
+    view.POV = 400;
+    view.DepthTest = 1;
+    const Frame depth = Render(store, view);
+    ASSERT_NE(store.Triangles[1].gradientColor, store.Triangles[2].gradientColor);
+    for (std::size_t t : {1, 2})
+      EXPECT_GT(CountColor(depth.picture, store.Triangles[t].gradientColor), 1000) << t;
+    view.PainterErrors = 1;
+    EXPECT_GT(Render(store, view).stats.errorPixels, 500);
+  }
+}
+
 // Coplanar triangles tie: the one drawn later covers the other, as in painter's order; an
 // outline covers its own fill.
 TEST(DepthTest, TiesGoToTheLaterPrimitiveAsInPaintersOrder) {
