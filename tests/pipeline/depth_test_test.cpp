@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/model_store.h"
+#include "pipeline/frame_replay.h"
 #include "pipeline/painter_errors.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
@@ -221,6 +222,15 @@ TEST(DepthTest, PiercingTrianglesStayApartWithATriangleAtTheEyeOffThePicture) {
     ASSERT_NE(store.Triangles[1].gradientColor, store.Triangles[2].gradientColor);
     for (std::size_t t : {1, 2})
       EXPECT_GT(CountColor(depth.picture, store.Triangles[t].gradientColor), 1000) << t;
+    // Drawn again one primitive at a time, the same picture.
+    ModelStore drawn = store;
+    RasterSurface frame(kWidth, kHeight), replay(kWidth, kHeight);
+    FrameMemory memory;
+    RunShortPipeline(drawn, view, frame, memory);
+    ReplayCursor cursor;
+    BeginReplay(drawn, view, replay, memory, cursor);
+    ReplayUpTo(drawn, view, replay, memory, cursor, ReplayLength(drawn, view));
+    EXPECT_EQ(Differing(frame, replay), 0);
     view.PainterErrors = 1;
     EXPECT_GT(Render(store, view).stats.errorPixels, 500);
   }
