@@ -29,6 +29,16 @@ constexpr NumberBox kNumberBoxes[] = {
 constexpr int kExpressionBox = 520;
 constexpr int kDescriptionBox = 527;
 
+// A number box still showing the text the editor put there keeps the entry's value: that text
+// has seven digits by the shown rounding, which for some values reads back as a neighbouring
+// real, so reading it again would change a value nobody edited.
+float BoxValue(Shell& shell, const NumberBox& box, const EquationEntry& entry) {
+  const std::string text = shell.EditText(box.id);
+  const float value = entry.*box.field;
+  if (text == SignedNumberText(value, kRealDigits)) return value;
+  return static_cast<float>(NumberValue(text));
+}
+
 }  // namespace
 
 void AddProgressbar(Shell& shell) {
@@ -77,9 +87,7 @@ void ModifyCurrentEquation(ProgramState& state, Shell& shell) {
   const bool renamed = expression != entry.Expression;
   entry.Expression = std::move(expression);
   entry.Description = PadEquationText(shell.EditText(kDescriptionBox));
-  for (const NumberBox& box : kNumberBoxes) {
-    entry.*box.field = static_cast<float>(NumberValue(shell.EditText(box.id)));
-  }
+  for (const NumberBox& box : kNumberBoxes) entry.*box.field = BoxValue(shell, box, entry);
   // The menu shows the expressions: an item left with the old text would name another surface.
   if (renamed) CreateDropdownMenu(state.Equations, shell);
 }

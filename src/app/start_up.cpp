@@ -82,6 +82,18 @@ bool OpenStartFile(ProgramState& state, Shell& shell, const std::string& startFi
   return false;
 }
 
+// The start file, or the stored model when there is none or it builds no model. The reason
+// the start file was refused stays in the status bar over whatever the stored model's build
+// says, with that added when it has something to say (a stored file gone, say).
+void OpenStartModel(ProgramState& state, Shell& shell, const std::string& startFile) {
+  if (!startFile.empty() && OpenStartFile(state, shell, startFile)) return;
+  const std::string refused = state.ModelMessage;
+  BuildStartModel(state, shell);
+  const std::string stored = state.ModelMessage;
+  if (refused.empty() || stored == refused) return;
+  ShowModelMessage(state, shell, stored.empty() ? refused : refused + "; " + stored);
+}
+
 }  // namespace
 
 // Each step survives an allocation that fails in it (SurviveOutOfMemory), so the program starts
@@ -101,7 +113,7 @@ void StartUp(ProgramState& state, Shell& shell, const ProgramPaths& paths,
   // An index below 0 or beyond the list (an edited settings file) names the first entry.
   state.View.CurrentEquationIndex = CurrentEquation(state.Equations, state.View);
   SurviveOutOfMemory(state, shell, "while the program started", [&] {
-    if (startFile.empty() || !OpenStartFile(state, shell, startFile)) BuildStartModel(state, shell);
+    OpenStartModel(state, shell, startFile);
     BuildLeftPanel(state, shell);
     FitAndDraw(state, shell);
     DisplayInfo(state, shell);

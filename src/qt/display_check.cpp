@@ -1,13 +1,19 @@
 #include "qt/display_check.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
+
+#include <QDir>
+#include <QLibraryInfo>
+#include <QStringList>
 
 namespace veltra {
 namespace {
@@ -41,17 +47,31 @@ bool LocalServerMissing(std::string_view display) {
   return true;
 }
 
+// True when a Wayland compositor listens where WAYLAND_DISPLAY points (a name in
+// XDG_RUNTIME_DIR, or a full path) and the toolkit has its Wayland plugin: otherwise the
+// toolkit falls back to X and ends the program when there is none.
+bool WaylandUsable(std::string_view name) {
+  if (name.empty()) return false;
+  std::string socketPath(name);
+  if (name[0] != '/') {
+    const std::string_view runtime = Variable("XDG_RUNTIME_DIR");
+    if (runtime.empty()) return false;
+    socketPath = std::string(runtime) + "/" + socketPath;
+  }
+  struct stat info {};
+  if (::stat(socketPath.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode)) return false;
+  const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+  return !platforms.entryList({QStringLiteral("libqwayland*")}, QDir::Files).isEmpty();
+}
+
 }  // namespace
 
 std::string MissingDisplayMessage() {
   const std::string_view platform = Variable("QT_QPA_PLATFORM");
   if (!platform.empty() && platform.substr(0, 3) != "xcb") return {};
   const std::string_view display = Variable("DISPLAY");
-  if (display.empty() && (platform.empty() && !Variable("WAYLAND_DISPLAY").empty())) return {};
-  if (display.empty()) return "no display: set DISPLAY, or use --render";
-  if (LocalServerMissing(display))
-    return "no display: nothing answers on DISPLAY=" + std::string(display) +
-           "; set DISPLAY, or use --render";
+  if (display.empty() && platform.empty() && WaylandUsable(Variable("WAYLAND_DISPLAY"))) return {};
+  if (display.empty() || LocalServerMissing(display)) return "no display: set DISPLAY, or use --render";
   return {};
 }
 

@@ -16,7 +16,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
               const std::string& startFile) {
   const std::string missing = veltra::MissingDisplayMessage();
   if (!missing.empty()) {
-    std::cerr << "veltra: " << missing << '\n';
+    std::cerr << missing << '\n';
     return 1;
   }
   QApplication application(argc, argv);

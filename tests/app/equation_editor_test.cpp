@@ -5,6 +5,7 @@
 #include "app/equation_menu.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
+#include "text/number_value.h"
 
 namespace veltra::testing {
 namespace {
@@ -101,6 +102,29 @@ TEST_F(EquationEditor, UpdateCopiesTheBoxesIntoTheCurrentEntry) {
   EXPECT_EQ(e.YMin, 0.0f);
   EXPECT_EQ(e.YStep, -0.5f);
   EXPECT_EQ(State().Equations[0].Expression, PadEquationText("  x*y"));
+}
+
+// Some seven-digit values show as a text that reads back as the neighbouring real: "Update"
+// must not move a value whose box was left as shown, while an edited box is read.
+TEST_F(EquationEditor, UpdateKeepsTheValuesOfBoxesLeftAsShown) {
+  EquationEntry entry = Entry("x", "drift", 2);
+  entry.XMax = 9.234305E-3f;
+  entry.YStep = -9.234305E-3f;
+  State().Equations = {entry};
+  View().ModelType = 3;
+  BuildLeftPanel(State(), shell);
+  for (int id : {521, 526})
+    ASSERT_NE(static_cast<float>(NumberValue(shell.editBoxes[id])),
+              id == 521 ? entry.XMax : entry.YStep)
+        << "the shown text " << shell.editBoxes[id] << " reads back as the value itself";
+  ModifyCurrentEquation(State(), shell);
+  EXPECT_EQ(State().Equations[0].XMax, entry.XMax);
+  EXPECT_EQ(State().Equations[0].YStep, entry.YStep);
+  const std::string shown = shell.editBoxes[521];
+  shell.editBoxes[521] = shown.substr(1);  // the same digits typed without the sign's blank
+  ModifyCurrentEquation(State(), shell);
+  EXPECT_EQ(State().Equations[0].XMax, static_cast<float>(NumberValue(shown)));
+  EXPECT_EQ(State().Equations[0].YStep, entry.YStep);
 }
 
 TEST_F(EquationEditor, UpdateWithoutTheEditorChangesNothing) {

@@ -91,6 +91,7 @@ struct StartFileCase {
   std::int32_t modelType;
   std::int32_t points;
   const char* message;
+  const char* settings = "[All]\r\nModelType=2\r\n";  // stored model: the sphere
 };
 
 void PrintTo(const StartFileCase& c, std::ostream* os) { *os << c.name; }
@@ -99,15 +100,24 @@ const StartFileCase kStartFiles[] = {
     {"Model", "model.tov", OneTriangleTov(), 4, 3, ""},
     {"Gone", nullptr, "", 2, 402, "Cannot open gone.tov: no such file or directory"},
     {"OtherKind", "notes.txt", "hello", 2, 402, "notes.txt: not a model file"},
+    // The stored model's own build, which may say something or nothing, leaves the reason.
+    {"GoneOverAStoredSurface", nullptr, "", 3, 3721, "Cannot open gone.tov: no such file",
+     "[All]\r\nModelType=3\r\n"},
+    {"GoneOverAStoredFile", "stored.tov", OneTriangleTov(), 4, 3,
+     "Cannot open gone.tov: no such file", "[All]\r\nModelType=4\r\nCurrentFileName=stored.tov\r\n"},
+    {"GoneOverAStoredFileGoneToo", nullptr, "", 1, 8,
+     "Cannot open gone.tov: no such file or directory; Cannot open lost.tov: no such file",
+     "[All]\r\nModelType=4\r\nCurrentFileName=lost.tov\r\n"},
 };
 
 class StartFile : public AppTest, public ::testing::WithParamInterface<StartFileCase> {};
 
 TEST_P(StartFile, ReplacesTheStoredModelOrLeavesItShown) {
   const StartFileCase& c = GetParam();
-  folder.Write("veltra.ini", "[All]\r\nModelType=2\r\n");
-  const std::string name = c.file != nullptr ? c.file : "gone.tov";
-  if (c.file != nullptr) folder.Write(name, c.content);
+  folder.Write("veltra.ini", c.settings);
+  const bool start = c.file != nullptr && std::string(c.file) != "stored.tov";
+  const std::string name = start ? c.file : "gone.tov";
+  if (c.file != nullptr) folder.Write(c.file, c.content);
   // A relative name is kept as the full path.
   const std::filesystem::path cwd = std::filesystem::current_path();
   std::filesystem::current_path(folder.Path());
@@ -115,7 +125,9 @@ TEST_P(StartFile, ReplacesTheStoredModelOrLeavesItShown) {
   std::filesystem::current_path(cwd);
   EXPECT_EQ(View().ModelType, c.modelType);
   EXPECT_EQ(State().Model.PointCount(), c.points);
-  EXPECT_EQ(View().CurrentFileName, c.modelType == 4 ? folder.File(name) : "");
+  if (std::string(c.settings).find("CurrentFileName") == std::string::npos) {
+    EXPECT_EQ(View().CurrentFileName, c.modelType == 4 ? folder.File(name) : "");
+  }
   if (c.message[0] == '\0')
     EXPECT_EQ(shell.status[0], "");
   else

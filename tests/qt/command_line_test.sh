@@ -29,7 +29,15 @@ grep -qx 'Triangles:  1' info.txt || fail "--info does not count the triangle"
 
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM ./veltra > win.txt 2> win.err; status=$?
 [ $status -eq 1 ] || fail "the window without a display exits $status"
-[ "$(cat win.err)" = "veltra: no display: set DISPLAY, or use --render" ] || fail "no display says: $(cat win.err)"
+[ "$(cat win.err)" = "no display: set DISPLAY, or use --render" ] || fail "no display says: $(cat win.err)"
+
+# A Wayland name with no compositor behind it, and an X display nobody serves, are no display
+# either (the toolkit would end the program with an abort).
+for case in "WAYLAND_DISPLAY=wayland-nowhere XDG_RUNTIME_DIR=$work" "DISPLAY=:64999"; do
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM $case ./veltra > win.txt 2> win.err; status=$?
+  [ $status -eq 1 ] || fail "the window with $case exits $status"
+  [ "$(cat win.err)" = "no display: set DISPLAY, or use --render" ] || fail "$case says: $(cat win.err)"
+done
 
 [ "$(ls | sort | tr '\n' ' ')" = "bad.err bad.txt help.err help.txt info.txt out.png tri.stla veltra win.err win.txt " ] ||
   fail "files written: $(ls)"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
+#include <QStatusBar>
 #include <QApplication>
 #include <QDropEvent>
 #include <QFile>
@@ -104,6 +106,32 @@ TEST_F(FileMenuTest, OpenThenTheRecentFilesThenSavePictureThenExit) {
   EXPECT_EQ(View().ModelType, 4);
   QApplication::processEvents();  // the item that ran goes only now
   EXPECT_EQ(MenuTexts()[2], QStringLiteral("&1 ") + QString(a).replace("&", "&&"));
+}
+
+// A reason longer than the window leaves the read-out beside it in view and keeps its end
+// (the reason itself); the whole text is in the tooltip.
+TEST_F(FileMenuTest, ALongReasonFitsBesideTheReadOut) {
+  Start();
+  window_->resize(600, 400);
+  window_->show();
+  QApplication::processEvents();
+  const QString gone = folder_.filePath(QString(200, QLatin1Char('a')) + QStringLiteral(".stl"));
+  window_->App().OpenDroppedFile(gone.toStdString());
+  QApplication::processEvents();
+  auto* part = window_->statusBar()->findChild<QLabel*>(QStringLiteral("statusPart1"));
+  auto* readOut = window_->statusBar()->findChild<QLabel*>(QStringLiteral("statusPart3"));
+  const QString whole = part->toolTip();
+  EXPECT_TRUE(whole.startsWith(QStringLiteral("Cannot open aaaa"))) << whole.toStdString();
+  EXPECT_TRUE(part->text().endsWith(QStringLiteral(" no such file or directory")))
+      << part->text().toStdString();
+  EXPECT_LT(part->text().size(), whole.size());
+  EXPECT_LE(part->geometry().right(), readOut->geometry().left());
+  EXPECT_GE(window_->statusBar()->width() - readOut->geometry().left(), 60);
+  // A short one is whole, with no tooltip.
+  window_->App().OpenDroppedFile(folder_.filePath(QStringLiteral("b.stl")).toStdString());
+  QApplication::processEvents();
+  EXPECT_EQ(part->text().toStdString(), "Cannot open b.stl: no such file or directory");
+  EXPECT_TRUE(part->toolTip().isEmpty());
 }
 
 TEST_F(FileMenuTest, ADroppedFileOpensWhereverItLands) {
