@@ -220,8 +220,9 @@ void TakeMask(const DepthBand& band, std::uint32_t mask, std::int64_t left, std:
 
 }  // namespace
 
-void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces, float share) {
-  const float tolerance = r.tolerance + share;
+void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces,
+                       DepthShare share) {
+  const float tolerance = r.tolerance + share.Of(r.lowest, r.highest);
   if (DrawnAsOnePixel(band, r.x, r.y, r.k0, r.lowest, r.highest, tolerance, r.outline)) return;
   const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
   const PlaneKey key{r.k0, r.dx, r.dy, r.lowest, r.highest, r.x[0], r.y[0]};
@@ -230,11 +231,11 @@ void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfa
 
 void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
                         const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
-                        float share) {
+                        DepthShare share) {
   const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
   const double k[3] = {keys.k[0], keys.k[1], keys.k[2]};
   const KeyPlane plane = PixelPlaneOf(r.x, r.y, k);
-  const float tolerance = plane.tolerance + share;
+  const float tolerance = plane.tolerance + share.Of(plane.lowest, plane.highest);
   if (DrawnAsOnePixel(band, r.x, r.y, plane.k0, plane.lowest, plane.highest, tolerance, r.outline))
     return;
   const PlaneKey key{plane.k0, plane.dx, plane.dy, plane.lowest, plane.highest, r.x[0], r.y[0]};
@@ -251,9 +252,10 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
   DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance, key);
 }
 
-void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes) {
+void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
+                   EllipseShapes& shapes) {
   const auto key = [&d](std::int64_t, std::int64_t) { return d.key; };
-  DepthSink<decltype(key)> sink{band, d.color, share, key};
+  DepthSink<decltype(key)> sink{band, d.color, share.Of(d.key, d.key), key};
   CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 

@@ -34,7 +34,7 @@ inline bool ReachesBand(const DepthBand& band, const PixelTriangle& r) {
 }
 
 // A triangle's key as a plane through its whole-pixel corners (a triangle of no area: along
-// its longest side), with its range and its own tolerance (the frame's share comes on top).
+// its longest side), with its range and its own tolerance (the rounding share comes on top).
 struct KeyPlane {
   float k0, dx, dy, lowest, highest, tolerance;
 };
@@ -103,16 +103,18 @@ void DrawDepthPolygon(const DepthBand& band, const PixelPoint* p, int count, std
   CoverOutline(t, p, count, line);
 }
 
-// A prepared triangle (not a wide one), filled in surfaces mode; share is the frame's part of
-// the tolerance.
-void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces, float share);
+// A prepared triangle (not a wide one), filled in surfaces mode, its tolerance widened by its
+// share.
+void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfaces,
+                       DepthShare share);
 // A triangle of the draw list (not a wide one) that reaches the band, with its corners' keys:
 // its key plane worked out, and a triangle within a box of 4 x 4 pixels from the table of
 // small triangles.
 void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
                         const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
-                        float share);
-// A prepared disc, at its centre's key, known to within the frame's share.
-void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, float share, EllipseShapes& shapes);
+                        DepthShare share);
+// A prepared disc, at its centre's key, known to within its share.
+void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
+                   EllipseShapes& shapes);
 
 }  // namespace veltra

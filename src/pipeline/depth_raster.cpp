@@ -15,9 +15,6 @@ namespace veltra {
 namespace {
 
 constexpr std::size_t kGrain = 16384;
-// The frame's share of the tolerance, as a part of the largest key it draws: far above the
-// rounding of 4-byte reals, far below any gap between surfaces that a picture shows.
-constexpr double kKeyShare = 1.0 / 1024;
 
 bool TrianglesMode(const ViewState& view) { return view.DisplayType == 2 || view.DisplayType == 3; }
 
@@ -25,10 +22,16 @@ Corners CornersOf(const ModelStore& store, const ViewState& view) {
   return {store, view, ProjectionRuleOf(store, view)};
 }
 
+// The rounding share of a frame whose largest key drawn is largest (see DepthShare).
+DepthShare ShareOf(const ProjectionRule& rule, float largest) {
+  if (rule.perspective) return {0, true};
+  return {static_cast<float>(kKeyShare * largest), false};
+}
+
 // A triangle the guard clipped, worked out again from its number, with its key plane in double
 // precision about its first corner.
 void DrawWideTriangle(const DepthBand& band, const Corners& corners, const DepthTriangle& r,
-                      bool surfaces, float share) {
+                      bool surfaces, DepthShare share) {
   VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < corners.store.Triangles.size());
   const ModelTriangle& t = corners.store.Triangles[static_cast<std::size_t>(r.y[0])];
   const std::int32_t v[3] = {t.vertex1, t.vertex2, t.vertex3};
@@ -37,12 +40,13 @@ void DrawWideTriangle(const DepthBand& band, const Corners& corners, const Depth
   PixelPoint p[8];
   const int n = ToPixelPolygon(s, 3, p);
   const WideKeyPlane plane = WideKeyPlaneOf(s, k);
-  DrawDepthPolygon(band, p, n, r.outline, surfaces ? &r.fill : nullptr, plane.tolerance + share,
+  const float tolerance = plane.tolerance + share.Of(plane.lowest, plane.highest);
+  DrawDepthPolygon(band, p, n, r.outline, surfaces ? &r.fill : nullptr, tolerance,
                    [&plane](std::int64_t x, std::int64_t y) { return plane.At(x, y); });
 }
 
 void DrawTriangle(const DepthBand& band, const Corners& corners, const DepthTriangle& r,
-                  float share) {
+                  DepthShare share) {
   const bool surfaces = corners.view.DisplayType == 3;
   if (r.x[0] == kWideTriangle)
     DrawWideTriangle(band, corners, r, surfaces, share);
@@ -57,24 +61,26 @@ std::size_t BandCount(const RasterSurface& surface, std::size_t items) {
 }
 
 // Cuts [first, last) into pieces, runs part(k, begin, end) on them side by side, each giving
-// the largest key of its records, and sets the frame's share of the tolerance from those;
-// returns how many pieces there were.
+// the largest key of its records, and sets the share of the tolerance from those; returns how
+// many pieces there were.
 template <class Part>
-std::size_t ShareOverPieces(DepthMemory& depth, std::size_t first, std::size_t last, Part part) {
+std::size_t ShareOverPieces(DepthMemory& depth, const ProjectionRule& rule, std::size_t first,
+                            std::size_t last, Part part) {
   const std::size_t count = last > first ? last - first : 0;
   const std::size_t pieces = std::min(FrameWorkers(), std::max<std::size_t>(1, count / kGrain));
   std::vector<float> largest(pieces, 0.0f);
   RunTasks(pieces, [&](std::size_t k) {
     largest[k] = part(k, first + count * k / pieces, first + count * (k + 1) / pieces);
   });
-  depth.share = static_cast<float>(kKeyShare * *std::max_element(largest.begin(), largest.end()));
+  depth.share = ShareOf(rule, *std::max_element(largest.begin(), largest.end()));
   return pieces;
 }
 
 // The discs of DrawPoints in lists, one per piece; returns how many lists it filled.
 std::size_t PrepareAllDiscs(const ModelStore& store, const ViewState& view, DepthMemory& depth) {
   if (depth.discLists.size() < FrameWorkers()) depth.discLists.resize(FrameWorkers());
-  return ShareOverPieces(depth, 1, std::max<std::size_t>(store.DrawPoints.size(), 1),
+  return ShareOverPieces(depth, ProjectionRuleOf(store, view), 1,
+                         std::max<std::size_t>(store.DrawPoints.size(), 1),
                          [&](std::size_t k, std::size_t b, std::size_t e) {
                            return PrepareDiscs(store, view, b, e, depth.discLists[k]);
                          });
@@ -116,7 +122,7 @@ void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& ta
 // A triangle of the draw list: one the guard clipped is worked out again from the model.
 void DrawListed(const DepthBand& band, const Corners& corners, const TriangleStyle& style,
                 const SmallTriangleMasks* small, const PixelTriangle& r, const CornerKeys& keys,
-                float share) {
+                DepthShare share) {
   if (r.x[0] != kWideTriangle) {
     if (ReachesBand(band, r)) DrawListedTriangle(band, small, r, keys, style.surfaces, share);
     return;
@@ -140,7 +146,7 @@ void DrawTriangles(const Corners& corners, const TriangleStyle& style, RasterSur
     largest = std::max(largest, depth.keyLists[c].largest);
     drawn += memory.triangleLists[c].size();
   }
-  depth.share = static_cast<float>(kKeyShare * largest);
+  depth.share = ShareOf(corners.rule, largest);
   const SmallTriangleMasks* small = SmallTriangleTable();
   DrawBands(target, depth, BandCount(target, drawn), [&](DepthBand& band, std::size_t) {
     for (std::size_t c = 0; c < chunks; ++c) {
@@ -165,12 +171,13 @@ void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurfa
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory) {
   DepthMemory& depth = memory.depth;
-  // The frame's share of the tolerance, from the same records as a frame drawn whole.
+  // The share of the tolerance, from the same records as a frame drawn whole.
+  const Corners corners = CornersOf(store, view);
+  depth.share = ShareOf(corners.rule, 0);
   if (view.DisplayType == 1) PrepareAllDiscs(store, view, depth);
-  if (TrianglesMode(view)) {
-    const Corners corners = CornersOf(store, view);
+  if (TrianglesMode(view) && !depth.share.own) {
     const TriangleStyle style = FrameStyleOf(store, view, memory);
-    ShareOverPieces(depth, 1, std::max<std::size_t>(store.Triangles.size(), 1),
+    ShareOverPieces(depth, corners.rule, 1, std::max<std::size_t>(store.Triangles.size(), 1),
                     [&](std::size_t, std::size_t b, std::size_t e) {
                       return LargestTriangleKey(corners, style, b, e);
                     });

@@ -7,8 +7,9 @@
 // centre's key for a disc. Larger keys are nearer.
 //
 // A pixel's key is known to within a tolerance: the key's spread over one pixel of its
-// triangle (never more than the triangle's own range) plus a frame-wide share of the keys'
-// size for rounding. Fragments whose keys, each widened by its tolerance, overlap count as a
+// triangle (never more than the triangle's own range) plus a share of the keys' size for
+// rounding (see DepthShare): under the parallel projection one for the whole frame, under the
+// perspective each primitive's own. Fragments whose keys, each widened by its tolerance, overlap count as a
 // tie, and a tie goes as painter's order takes it: to the primitive drawn later, and within a
 // triangle to its outline. So each pixel shows the last-drawn of the fragments that reach the
 // front (key + tolerance >= the largest key - tolerance among all of them). That depends on
@@ -21,6 +22,8 @@
 // The triangles are drawn from the frame's draw list (draw_list.h) with each record's corner
 // keys beside it (depth_list.h), in bands on the worker threads like the painter's drawing;
 // each band clears its rows of the front and draws every primitive that reaches them.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -55,8 +58,29 @@ struct DepthDisc {
   std::uint32_t color;
 };
 
+// The rounding share of a primitive's tolerance, a part of the size of the keys: far above the
+// rounding of 4-byte reals, far below any gap between surfaces that a picture shows.
+inline constexpr double kKeyShare = 1.0 / 1024;
+
+// Under the parallel projection the keys are z, near 0 for a triangle that crosses z = 0 while
+// their rounding comes from coordinates of the model's size: the share is the frame's, of the
+// largest key drawn (the model is fitted to the window, so that is of the model's size).
+// Under the perspective a key is 1 / the distance and its rounding is a part of the key itself,
+// while one point at or behind the eye has a key hundreds of times the rest: the share is each
+// primitive's own, of the largest key among its corners.
+struct DepthShare {
+  float frame = 0;
+  bool own = false;
+
+  // The share of a primitive whose corners' keys run from lowest to highest.
+  float Of(float lowest, float highest) const {
+    if (!own) return frame;
+    return static_cast<float>(kKeyShare * std::max(std::fabs(lowest), std::fabs(highest)));
+  }
+};
+
 struct DepthMemory {
-  float share = 0;  // the frame's part of the tolerance
+  DepthShare share;  // the rounding part of the tolerance
   // Beside the frame's draw list (see depth_list.h), when keyed: the corners and keys of every
   // triangle in the order of the frame's pass over them (in place of FrameMemory::corners),
   // and the keys of each list of the draw list.
@@ -94,8 +118,9 @@ inline DepthKeyList* DepthKeysBeside(DepthMemory& depth,
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory);
 
-// For a frame drawn again one primitive at a time (the replay): the frame's share of the
-// tolerance from the model's points, and the whole picture cleared, front and all.
+// For a frame drawn again one primitive at a time (the replay): the share of the tolerance
+// (the frame's from the model's points under the parallel projection), and the whole picture
+// cleared, front and all.
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                       FrameMemory& memory);
 // Then element index of Triangles (lines and surfaces modes) or of DrawPoints (points mode),

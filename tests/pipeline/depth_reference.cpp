@@ -152,6 +152,15 @@ float Largest(float most, float key) {
   return std::isfinite(key) ? std::max(most, std::fabs(key)) : most;
 }
 
+// The rounding share of a primitive with keys from lowest to highest: under the perspective a
+// part of its own largest key, under the parallel projection the frame's, a part of the largest
+// key drawn.
+float ShareOf(const ProjectionRule& rule, float frameLargest, float lowest, float highest) {
+  const double largest =
+      rule.perspective ? std::max(std::fabs(lowest), std::fabs(highest)) : frameLargest;
+  return static_cast<float>(kKeyShare * largest);
+}
+
 // The picture, its stamps and front, and the stamps given out.
 struct Buffers {
   PixelTarget colour, stamps;
@@ -251,9 +260,8 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
         discs.push_back(d);
         most = Largest(most, d.key);
       }
-    const auto share = static_cast<float>(kKeyShare * most);
     EllipseShapes shapes;
-    for (const Disc& disc : discs) DrawDisc(b, disc, share, shapes);
+    for (const Disc& disc : discs) DrawDisc(b, disc, ShareOf(rule, most, disc.key, disc.key), shapes);
   }
   if (view.DisplayType != 2 && view.DisplayType != 3) return;
   std::vector<Triangle> triangles;
@@ -263,8 +271,9 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
       triangles.push_back(r);
       most = Largest(Largest(most, r.plane.lowest), r.plane.highest);
     }
-  const auto share = static_cast<float>(kKeyShare * most);
-  for (const Triangle& t : triangles) DrawTriangle(b, t, view.DisplayType == 3, share);
+  for (const Triangle& t : triangles)
+    DrawTriangle(b, t, view.DisplayType == 3,
+                 ShareOf(rule, most, t.plane.lowest, t.plane.highest));
 }
 
 }  // namespace veltra::testing

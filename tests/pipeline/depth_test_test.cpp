@@ -6,6 +6,7 @@
 #include <random>
 
 #include "model/model_store.h"
+#include "pipeline/frame_replay.h"
 #include "pipeline/painter_errors.h"
 #include "pipeline/pipeline.h"
 #include "pipeline/raster_surface.h"
@@ -191,6 +192,48 @@ TEST(DepthTest, PiercingTrianglesShowBothAndPaintersOrderErrsWhateverTheSort) {
       const Frame over = Render(store, view);
       EXPECT_EQ(over.stats.errorPixels, map.stats.errorPixels);
     }
+}
+
+// Under the perspective a point near or behind the eye (the model zoomed until its near side
+// reaches the eye) has a key far larger than the rest. A tiny triangle there, off the picture,
+// must not widen every other triangle's tolerance until the piercing pair ties.
+TEST(DepthTest, PiercingTrianglesStayApartWithATriangleAtTheEyeOffThePicture) {
+  struct Case {
+    const char* name;
+    float z;  // of the tiny triangle, the eye at 400
+  };
+  const Case cases[] = {{"far from the eye", 0}, {"near the eye", 390}, {"behind the eye", 500}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModelStore store;
+    BuildModel(store,
+               {{-60, -40, -30}, {60, -40, 30}, {0, 50, 0}, {-60, 40, 35}, {60, 40, -25},
+                {0, -50, 5}, {3000, 0, c.z}, {3001, 0, c.z}, {3000, 1, c.z}},
+               {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+    ViewState view = Centred();
+    view.BackFace = 0;
+    view.DepthSort = 1;
+    view.Gradient = 1;
+    view.NoLine = 1;
+    view.Projection = 1;
+    view.POV = 400;
+    view.DepthTest = 1;
+    const Frame depth = Render(store, view);
+    ASSERT_NE(store.Triangles[1].gradientColor, store.Triangles[2].gradientColor);
+    for (std::size_t t : {1, 2})
+      EXPECT_GT(CountColor(depth.picture, store.Triangles[t].gradientColor), 1000) << t;
+    // Drawn again one primitive at a time, the same picture.
+    ModelStore drawn = store;
+    RasterSurface frame(kWidth, kHeight), replay(kWidth, kHeight);
+    FrameMemory memory;
+    RunShortPipeline(drawn, view, frame, memory);
+    ReplayCursor cursor;
+    BeginReplay(drawn, view, replay, memory, cursor);
+    ReplayUpTo(drawn, view, replay, memory, cursor, ReplayLength(drawn, view));
+    EXPECT_EQ(Differing(frame, replay), 0);
+    view.PainterErrors = 1;
+    EXPECT_GT(Render(store, view).stats.errorPixels, 500);
+  }
 }
 
 // Coplanar triangles tie: the one drawn later covers the other, as in painter's order; an

@@ -17,7 +17,7 @@ bool SamePixels(const RasterSurface& a, const RasterSurface& b) {
 
 struct ReplayCase {
   const char* name;
-  std::int32_t display, depthTest, shading;
+  std::int32_t display, depthTest, shading, projection = 0;
 };
 
 // Replayed to its end in steps of any size, the picture is the frame's own, in every mode,
@@ -27,13 +27,17 @@ TEST(Replay, EndsOnTheFramesPictureWhateverTheSteps) {
   testing::BuildRandomModel(store, 21, 1200, 900, 70, 12);
   const ReplayCase cases[] = {
       {"surfaces", 3, 0, 0}, {"surfaces shaded", 3, 0, 1}, {"surfaces depth-tested", 3, 1, 1},
-      {"lines", 2, 0, 0},    {"points", 1, 0, 0},          {"points depth-tested", 1, 1, 0}};
+      {"lines", 2, 0, 0},    {"points", 1, 0, 0},          {"points depth-tested", 1, 1, 0},
+      {"surfaces depth-tested, perspective", 3, 1, 1, 1},
+      {"points depth-tested, perspective", 1, 1, 0, 1}};
   for (const ReplayCase& c : cases) {
     SCOPED_TRACE(c.name);
     ViewState view = testing::TestView(80, 60);
     view.DisplayType = c.display;
     view.DepthTest = c.depthTest;
     view.Shading = c.shading;
+    view.Projection = c.projection;
+    view.POV = 200;
     view.Gradient = 1;
     RasterSurface frame(160, 120);
     FrameMemory memory;
