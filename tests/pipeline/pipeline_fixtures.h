@@ -1,7 +1,10 @@
 #pragma once
 // Small models for the pipeline tests, built through the model's own build protocol.
 #include <array>
+#include <cctype>
 #include <cstdint>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/model_store.h"
@@ -31,5 +34,15 @@ void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int tri
 
 // The start view with the graphic centre at (cx, cy).
 ViewState TestView(float cx, float cy);
+
+// The name of a case of random models by display mode: the model's name in letters and digits,
+// then "_display" and the mode.
+template <class Model>
+std::string ModelDisplayName(const std::tuple<Model, std::int32_t>& param) {
+  std::string name;
+  for (const char* q = std::get<0>(param).name; *q != 0; ++q)
+    if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
+  return name + "_display" + std::to_string(std::get<1>(param));
+}
 
 }  // namespace veltra::testing

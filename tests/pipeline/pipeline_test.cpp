@@ -296,10 +296,7 @@ TEST_P(FastFrame, MatchesThePlainFrame) {
 }
 
 std::string CaseName(const ::testing::TestParamInfo<std::tuple<ModelCase, std::int32_t>>& p) {
-  std::string name;
-  for (const char* q = std::get<0>(p.param).name; *q != 0; ++q)
-    if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
-  return name + "_display" + std::to_string(std::get<1>(p.param));
+  return testing::ModelDisplayName(p.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomModels, FastFrame,
