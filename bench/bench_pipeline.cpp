@@ -116,26 +116,34 @@ ViewState FrameView(std::int32_t display) {
   return view;
 }
 
-void Frame(benchmark::State& state, Model m, std::int32_t display) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(display);
-  RasterSurface surface(kWidth, kHeight);
+// A model after one frame: the order of the last frame, as when turning.
+struct FramedModel {
+  ModelStore store;
+  ViewState view;
+  RasterSurface surface;
   FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);  // the order of the last frame, as when turning
-  for (auto _ : state) {
+  FramedModel(Model m, const ViewState& v) : store(Built(m)), view(v), surface(kWidth, kHeight) {
     RunPipeline(store, view, surface, view.Angle, memory);
-    benchmark::DoNotOptimize(surface.data());
   }
-  state.counters["triangles"] = static_cast<double>(store.TriangleCount());
+};
+
+void TimeFrames(benchmark::State& state, Model m, const ViewState& view) {
+  FramedModel framed(m, view);
+  for (auto _ : state) {
+    RunPipeline(framed.store, framed.view, framed.surface, framed.view.Angle, framed.memory);
+    benchmark::DoNotOptimize(framed.surface.data());
+  }
+  state.counters["triangles"] = static_cast<double>(framed.store.TriangleCount());
+}
+
+void Frame(benchmark::State& state, Model m, std::int32_t display) {
+  TimeFrames(state, m, FrameView(display));
 }
 
 // The frame a drag redraws: no turn, so the sort finds the order the last frame left.
 void ShortFrame(benchmark::State& state, Model m) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   for (auto _ : state) {
     RunShortPipeline(store, view, surface, memory);
     benchmark::DoNotOptimize(surface.data());
@@ -143,11 +151,8 @@ void ShortFrame(benchmark::State& state, Model m) {
 }
 
 void DrawOnly(benchmark::State& state, Model m) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   for (auto _ : state) {
     DrawModel(store, view, surface, memory);
     benchmark::DoNotOptimize(surface.data());
@@ -157,11 +162,8 @@ void DrawOnly(benchmark::State& state, Model m) {
 enum class Step { kRotate, kSort, kCull, kProject };
 
 void OneStep(benchmark::State& state, Model m, Step step) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   const float angle = view.Angle;
   for (auto _ : state) {
     switch (step) {
@@ -186,11 +188,8 @@ void OneStep(benchmark::State& state, Model m, Step step) {
 // The depth quicksort of a turning frame alone, on packed (key, index) words: the keys of
 // the triangles in the order the last frame left them, after one more turn.
 void PackedSort(benchmark::State& state, Model m) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   RotateAroundX(store, view.Angle);
   std::vector<std::uint64_t> keys(store.Triangles.size() - 1), work;
   for (std::size_t j = 1; j < store.Triangles.size(); ++j)
@@ -210,11 +209,8 @@ BENCHMARK_CAPTURE(PackedSort, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisec
 // What a Qt programmer would write: QPainter::drawPolygon per triangle into a QImage, no
 // antialiasing, solid fill, one-pixel pen, the triangles and colours of the same frame.
 void QPainterBaseline(benchmark::State& state, Model m) {
-  ModelStore store = Built(m);
-  const ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   auto qcolor = [](std::int32_t c) { return QColor(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff); };
   for (auto _ : state) {
@@ -263,17 +259,9 @@ BENCHMARK_CAPTURE(OneStep, project_mesh1m, Model::kMesh1m, Step::kProject)->Unit
 // picture with the map of its errors (both pictures and their comparison), shading, and the
 // stage read-out's clock and counts.
 void FrameWith(benchmark::State& state, Model m, std::int32_t ViewState::*on) {
-  ModelStore store = Built(m);
   ViewState view = FrameView(3);
   view.*on = 1;
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
-  for (auto _ : state) {
-    RunPipeline(store, view, surface, view.Angle, memory);
-    benchmark::DoNotOptimize(surface.data());
-  }
-  state.counters["triangles"] = static_cast<double>(store.TriangleCount());
+  TimeFrames(state, m, view);
 }
 BENCHMARK_CAPTURE(FrameWith, mesh1m_depth_test, Model::kMesh1m, &ViewState::DepthTest)
     ->Unit(benchmark::kMillisecond);
@@ -287,11 +275,8 @@ BENCHMARK_CAPTURE(FrameWith, sphere_depth_test, Model::kSphere, &ViewState::Dept
     ->Unit(benchmark::kMillisecond);
 // The drawing alone of the frame above, as DrawOnly times painter's.
 void DrawWith(benchmark::State& state, Model m, std::int32_t ViewState::*on) {
-  ModelStore store = Built(m);
-  ViewState view = FrameView(3);
-  RasterSurface surface(kWidth, kHeight);
-  FrameMemory memory;
-  RunPipeline(store, view, surface, view.Angle, memory);
+  FramedModel framed(m, FrameView(3));
+  auto& [store, view, surface, memory] = framed;
   view.*on = 1;
   for (auto _ : state) {
     DrawModel(store, view, surface, memory);
