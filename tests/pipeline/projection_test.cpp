@@ -143,19 +143,24 @@ std::array<int, 4> QuarterCounts(const RasterSurface& s) {
   return counts;
 }
 
+// The L part wound one way or the other, fitted and drawn with culling; its pixels by quarter.
+std::array<int, 4> CulledLPart(bool counterClockwise, bool yUp, FrameMemory& memory) {
+  ModelStore store;
+  BuildLPart(store, counterClockwise);
+  store.YUp = yUp;
+  ScaleToFit(store, 160, 120);
+  ViewState view = testing::TestView(80, 60);
+  view.DisplayType = 3;
+  view.BackFace = 1;
+  RasterSurface surface(160, 120);
+  RunShortPipeline(store, view, surface, memory);
+  return QuarterCounts(surface);
+}
+
 TEST(Projection, AnLPartWithYUpAppearsAsAnLAndItsFrontFacesAreDrawn) {
   FrameMemory memory;
   for (const bool yUp : {true, false}) {
-    ModelStore store;
-    BuildLPart(store, true);
-    store.YUp = yUp;
-    ScaleToFit(store, 160, 120);
-    ViewState view = testing::TestView(80, 60);
-    view.DisplayType = 3;
-    view.BackFace = 1;
-    RasterSurface surface(160, 120);
-    RunShortPipeline(store, view, surface, memory);
-    const std::array<int, 4> n = QuarterCounts(surface);
+    const std::array<int, 4> n = CulledLPart(true, yUp, memory);
     SCOPED_TRACE(::testing::Message() << "y up " << yUp << ": " << n[0] << " " << n[1] << " "
                                       << n[2] << " " << n[3]);
     EXPECT_GT(n[0], 400);
@@ -168,16 +173,7 @@ TEST(Projection, AnLPartWithYUpAppearsAsAnLAndItsFrontFacesAreDrawn) {
   }
   // Culling looks at the normal alone: wound the other way, the part shows its back and is
   // culled whichever way y runs on the screen.
-  ModelStore back;
-  BuildLPart(back, false);
-  back.YUp = true;
-  ScaleToFit(back, 160, 120);
-  ViewState view = testing::TestView(80, 60);
-  view.DisplayType = 3;
-  view.BackFace = 1;
-  RasterSurface surface(160, 120);
-  RunShortPipeline(back, view, surface, memory);
-  EXPECT_EQ(QuarterCounts(surface), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(CulledLPart(false, true, memory), (std::array<int, 4>{0, 0, 0, 0}));
 }
 
 }  // namespace
