@@ -1,5 +1,6 @@
 #include "pipeline/worker_pool.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -109,10 +110,25 @@ class Pool {
 
 }  // namespace
 
-std::size_t FrameWorkers() {
+namespace {
+
+std::size_t MachineWorkers() {
   static const std::size_t workers = WorkerCount();
   return workers;
 }
+std::atomic<std::size_t> forcedWorkers{0};
+
+}  // namespace
+
+std::size_t FrameWorkers() {
+  const std::size_t forced = forcedWorkers.load(std::memory_order_relaxed);
+  return forced != 0 ? forced : MachineWorkers();
+}
+
+ForcedFrameWorkers::ForcedFrameWorkers(std::size_t workers) {
+  forcedWorkers.store(std::max<std::size_t>(workers, 1));
+}
+ForcedFrameWorkers::~ForcedFrameWorkers() { forcedWorkers.store(0); }
 
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
   if (count == 0) return;
@@ -120,7 +136,8 @@ void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
     for (std::size_t k = 0; k < count; ++k) task(k);
     return;
   }
-  static Pool pool(FrameWorkers() - 1);
+  // Helpers for the machine's other processors; with none, the caller runs every task.
+  static Pool pool(MachineWorkers() - 1);
   pool.Run(count, task);
 }
 

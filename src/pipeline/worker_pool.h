@@ -12,8 +12,19 @@
 
 namespace veltra {
 
-// Threads the frame may use: the process's CPU affinity, at least 1.
+// Threads the frame may use: the process's CPU affinity, at least 1, unless forced below.
 std::size_t FrameWorkers();
+
+// While one lives, FrameWorkers() answers `workers` (at least 1) whatever the machine has, so
+// a frame cuts its work into the pieces it would cut on such a machine; the pieces still run
+// on the threads the machine has. For tests of the split; one at a time.
+class ForcedFrameWorkers {
+ public:
+  explicit ForcedFrameWorkers(std::size_t workers);
+  ~ForcedFrameWorkers();
+  ForcedFrameWorkers(const ForcedFrameWorkers&) = delete;
+  ForcedFrameWorkers& operator=(const ForcedFrameWorkers&) = delete;
+};
 
 // Calls task(k) for k in 0..count-1, spread over the waiting threads and the caller, and
 // returns when all have returned. The first exception a task throws (an allocation that fails)
