@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "app/application/headless.h"
 
 #include <gtest/gtest.h>
 
