@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 namespace {
