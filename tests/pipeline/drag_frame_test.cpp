@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "frame_comparison.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
-#include "pipeline/worker_pool.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
+#include "support/forced_workers.h"
 #include "pipeline_fixtures.h"
 #include "reference_pipeline.h"
 
@@ -57,7 +57,7 @@ void BuildDragModel(ModelStore& store, const DragModel& c) {
 void ExpectDragMatches(const DragModel& c, const DragMode& m, std::size_t workers) {
   SCOPED_TRACE(::testing::Message() << c.name << ", display " << m.display << " sort " << m.sort
                                     << " cull " << m.cull << ", workers " << workers);
-  const ForcedFrameWorkers forced(workers);
+  const testing::ForcedWorkers forced(workers);
   const ViewState view = DragView(m);
   ModelStore plain;
   BuildDragModel(plain, c);
@@ -86,7 +86,7 @@ void ExpectDragMatches(const DragModel& c, const DragMode& m, std::size_t worker
 class DragFrame : public ::testing::TestWithParam<DragModel> {};
 
 TEST_P(DragFrame, DrawsWhatTheTwoShortFramesLeave) {
-  for (std::size_t workers : {1, 2, 3, 7})
+  for (std::size_t workers : testing::kWorkerCounts)
     for (const DragMode& m : kDragModes) {
       ExpectDragMatches(GetParam(), m, workers);
       if (::testing::Test::HasFatalFailure()) return;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra::testing {
 
