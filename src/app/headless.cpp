@@ -6,12 +6,10 @@
 
 #include "app/file_choice.h"
 #include "app/info_panel.h"
-#include "app/picture_file.h"
+#include "app/render_frames.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "equations/equation_model.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
 #include "sources/load_outcome.h"
@@ -75,23 +73,13 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   }
 }
 
-int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
-  RasterSurface surface(line.width, line.height);
-  state.View.GraphicCentreX = static_cast<float>(line.width) / 2.0f;
-  state.View.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
-  surface.SetBackColor(state.View.CurrentBackColor);
-  ScaleToFit(state.Model, line.width, line.height);
-  RunShortPipeline(state.Model, state.View, surface, state.Frame);
-  const std::string reason = SavePictureFile(surface, line.outputFile);
-  if (!reason.empty()) {
-    err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 // The panel's text with the line ends of this platform.
-int PrintInfo(const ProgramState& state, std::ostream& out) {
+int PrintInfo(const CommandLine& line, ProgramState& state, std::ostream& out) {
+  // A turned model is listed as the window would list it after the turn, fitted to the picture.
+  if (line.turn) {
+    FitAndTurn(line, state.Model);
+    BuildModelListing(state.Model);
+  }
   std::string text = InfoPanelText(state) + state.Model.ModelListing();
   std::string lines;
   lines.reserve(text.size() + 1);
@@ -112,7 +100,8 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
-    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+    return line.mode == RunMode::Render ? RenderPictures(line, *state, err)
+                                        : PrintInfo(line, *state, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {

@@ -33,6 +33,7 @@
 #include "pipeline/depth_list.h"
 #include "pipeline/draw_list.h"
 #include "pipeline/ellipse_shapes.h"
+#include "pipeline/paint_counts.h"
 #include "pipeline/raster_surface.h"
 #include "pipeline/worker_pool.h"
 
@@ -94,6 +95,11 @@ struct DepthMemory {
   std::vector<EllipseShapes> shapes;  // one per band
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
+  // The overdraw map's paints and the culled faces' (see overdraw_map.h, culled_faces.h), and
+  // while the depth test's paints are counted, what counts the pixels it lets through.
+  PaintCounter paints;
+  PaintCounter culled;
+  PaintCounter* counter = nullptr;
 };
 
 // Before a draw list is made: whether its lists get the keys beside them.
