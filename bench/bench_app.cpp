@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/application.h"
-#include "app/info_panel.h"
+#include "app/application/application.h"
+#include "app/core/info_panel.h"
 #include "model/model_build.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 #include "torus_mesh.h"
 
 namespace veltra {

@@ -1,6 +1,7 @@
 // Frames on an 800 x 600 raster surface: surfaces mode with sort and cull on and all three
 // rotations, for the built-in models, a 61 x 61 grid surface and STL-like meshes of 100,000 and
-// 1,000,000 facets (three points of their own per facet); lines and points modes at 1,000,000;
+// 1,000,000 facets (three points of their own per facet), and the 1,000,000-facet torus that
+// bench/software_gl.py draws through software OpenGL; lines and points modes at 1,000,000;
 // the frame without a turn that a drag redraws; each stage alone; and the same triangles drawn
 // by QPainter::drawPolygon into a QImage.
 #include <benchmark/benchmark.h>
@@ -11,13 +12,14 @@
 
 #include "model/model_build.h"
 #include "model/view_state.h"
-#include "pipeline/culling.h"
-#include "pipeline/depth_sort.h"
-#include "pipeline/packed_sort.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/projection.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/geometry/culling.h"
+#include "pipeline/frame/depth_sort.h"
+#include "pipeline/geometry/packed_sort.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/projection.h"
+#include "pipeline/raster/raster_surface.h"
 #include "sources/builtin_models.h"
+#include "torus_mesh.h"
 
 #ifdef VELTRA_BENCH_QPAINTER
 #include <QImage>
@@ -85,7 +87,7 @@ void BuildMesh(ModelStore& store, int facets) {
   FinishModel(store);
 }
 
-enum class Model { kCube, kSphere, kGrid, kMesh100k, kMesh1m };
+enum class Model { kCube, kSphere, kGrid, kMesh100k, kMesh1m, kTorus1m };
 
 // Models are built once and copied for each benchmark, so the build stays out of the timing.
 const ModelStore& Built(Model m) {
@@ -99,6 +101,11 @@ const ModelStore& Built(Model m) {
       case Model::kGrid: BuildGrid(*slot); break;
       case Model::kMesh100k: BuildMesh(*slot, 100000); break;
       case Model::kMesh1m: BuildMesh(*slot, 1000000); break;
+      case Model::kTorus1m:
+        BeginModel(*slot, bench::kTorusPoints, bench::kTorusTriangles);
+        bench::FillTorus(*slot);
+        FinishModel(*slot);
+        break;
     }
     ScaleToFit(*slot, kWidth, kHeight);
   }
@@ -244,6 +251,7 @@ BENCHMARK_CAPTURE(Frame, sphere, Model::kSphere, 3)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(Frame, grid61, Model::kGrid, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh100k, Model::kMesh100k, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m, Model::kMesh1m, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, torus1m, Model::kTorus1m, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_lines, Model::kMesh1m, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_points, Model::kMesh1m, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShortFrame, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);

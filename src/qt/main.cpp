@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/headless.h"
+#include "app/application/command_line.h"
+#include "app/application/headless.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 #include "settings/settings_map.h"

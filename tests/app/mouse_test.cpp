@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "app/option_cycles.h"
+#include "app/commands/option_cycles.h"
 #include "app_fixture.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/frame/pipeline.h"
 
 namespace veltra::testing {
 namespace {

@@ -1,5 +1,5 @@
 // --turn and --frames: the fitted model turned before the frame, and the animation's pictures.
-#include "app/render_frames.h"
+#include "app/application/render_frames.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "app/application/headless.h"
 #include "model/view_state.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/rotation.h"
+#include "pipeline/raster/raster_surface.h"
 #include "sources/builtin_models.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"

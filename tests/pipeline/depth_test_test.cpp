@@ -6,10 +6,10 @@
 #include <random>
 
 #include "model/model_store.h"
-#include "pipeline/frame_replay.h"
-#include "pipeline/painter_errors.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/frame_replay.h"
+#include "pipeline/depth/painter_errors.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "sources/builtin_models.h"
 

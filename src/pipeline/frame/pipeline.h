@@ -1,0 +1,32 @@
+#pragma once
+// One frame: rotation (full pipeline only), depth order, culling, projection, drawing.
+#include "model/model_store.h"
+#include "model/view_state.h"
+#include "pipeline/bands/draw_list.h"
+#include "pipeline/frame/frame_memory.h"
+#include "pipeline/geometry/rotation.h"
+#include "pipeline/raster/surface.h"
+
+namespace veltra {
+
+// Every frame works in memory the caller owns (see FrameMemory) and expects the store as the
+// build protocol leaves it: Points 0..N (or empty), and DrawPoints empty or of the same size
+// (DrawPointsInStep); a frame in points mode gives DrawPoints the size of Points.
+
+// A full frame with one rotation step by angle about every enabled axis.
+void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, const float& angle,
+                 FrameMemory& memory);
+// The same frame without rotation.
+void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface,
+                      FrameMemory& memory);
+
+// DrawModel one primitive at a time through the Surface interface, triangles in the style
+// given.
+void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface,
+                      const TriangleStyle& style);
+
+// Clears, draws the model in the current display mode and shows the picture.
+void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface,
+               FrameMemory& memory);
+
+}  // namespace veltra
