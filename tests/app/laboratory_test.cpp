@@ -72,6 +72,15 @@ TEST_F(AppTest, PanelListsTheLabSwitchesWhileOneIsOn) {
             plain.size() + block.size() - std::string("Markers: Off\r\n\r\nSpeed:  40\r\n").size());
 }
 
+TEST(OverdrawText, GivesTheMeanPaintsOfACoveredPixelAndTheMost) {
+  EXPECT_EQ(OverdrawText(342, 100, 57), "Overdraw: 3.42 paints per covered pixel, most 57");
+  EXPECT_EQ(OverdrawText(2, 3, 1), "Overdraw: 0.67 paints per covered pixel, most 1");
+  EXPECT_EQ(OverdrawText(1234567, 1000, 1500),
+            "Overdraw: 1,234.57 paints per covered pixel, most 1,500");
+  EXPECT_EQ(OverdrawText(1999, 1000, 9), "Overdraw: 2.00 paints per covered pixel, most 9");
+  EXPECT_EQ(OverdrawText(0, 0, 0), "Overdraw: 0.00 paints per covered pixel, most 0");
+}
+
 TEST(PainterErrorsText, GivesThePixelsAndTheirShareOfThePicture) {
   EXPECT_EQ(PainterErrorsText(1234, 152345), "Painter's errors: 1,234 px (0.81 %)");
   EXPECT_EQ(PainterErrorsText(0, 480000), "Painter's errors: 0 px (0.00 %)");
