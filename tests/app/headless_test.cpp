@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RunLine;
+using testing::RunResult;
 using testing::TempFolder;
 
 constexpr std::uint32_t kDarkRed = 0x800000, kYellow = 0xffff00, kRed = 0xff0000, kBlack = 0;
@@ -30,20 +33,6 @@ constexpr const char* kPiercingTov =
     "zq3DModel\r\n6 2\r\n1 -60 -40 -30\r\n2 60 -40 30\r\n3 0 50 0\r\n4 -60 40 35\r\n"
     "5 60 40 -25\r\n6 0 -50 5\r\n1 1 2 3\r\n2 4 5 6\r\n";
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-RunResult RunLine(const TempFolder& folder, const std::vector<std::string>& args) {
-  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
-  std::ostringstream out, err;
-  RunResult run;
-  run.status = RunHeadless(ParseCommandLine(args), paths, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 struct ColorBound {
   std::uint32_t color;

@@ -13,6 +13,7 @@
 #include "pipeline/geometry/rotation.h"
 #include "pipeline/raster/raster_surface.h"
 #include "sources/builtin_models.h"
+#include "headless_run.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 
@@ -21,6 +22,8 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RunLine;
+using testing::RunResult;
 using testing::TempFolder;
 
 // A plate 120 wide (x), 120 high (y) and 12 thick (z), both sides of every face kept.
@@ -31,20 +34,6 @@ constexpr const char* kPlateTov =
     "1 1 2 3\r\n2 1 3 4\r\n3 5 6 7\r\n4 5 7 8\r\n5 1 2 6\r\n6 1 6 5\r\n"
     "7 2 3 7\r\n8 2 7 6\r\n9 3 4 8\r\n10 3 8 7\r\n11 4 1 5\r\n12 4 5 8\r\n";
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-RunResult RunLine(const TempFolder& folder, const std::vector<std::string>& args) {
-  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
-  std::ostringstream out, err;
-  RunResult run;
-  run.status = RunHeadless(ParseCommandLine(args), paths, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 // The box around every pixel that is not the black background.
 struct Extent {

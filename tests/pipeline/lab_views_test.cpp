@@ -24,18 +24,10 @@ using testing::Xyz;
 constexpr int kWidth = 120, kHeight = 100;
 constexpr std::int32_t kBack = 0x102030;
 
-struct Frame {
-  RasterSurface picture;
-  FrameStats stats;
-};
+using Frame = testing::RenderedFrame;
 
 Frame Render(ModelStore store, const ViewState& view, int w = kWidth, int h = kHeight) {
-  Frame frame{RasterSurface(w, h), {}};
-  frame.picture.SetBackColor(kBack);
-  FrameMemory memory;
-  RunShortPipeline(store, view, frame.picture, memory);
-  frame.stats = memory.stats;
-  return frame;
+  return testing::RenderFrame(std::move(store), view, w, h, kBack);
 }
 
 ViewState Centred() { return testing::TestView(kWidth / 2.0f, kHeight / 2.0f); }

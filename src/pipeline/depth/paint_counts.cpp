@@ -6,6 +6,7 @@
 #include "pipeline/raster/raster_ellipses.h"
 #include "pipeline/raster/raster_fill.h"
 #include "pipeline/raster/raster_segments.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 
@@ -31,13 +32,8 @@ PixelTarget CountingSurface::Target() const {
 void CountingSurface::Ellipse(float x1, float y1, float x2, float y2, std::int32_t,
                               std::int32_t) {
   counter_.NextPrimitive();
-  const float box[4] = {x1, y1, x2, y2};
   std::int64_t r[4];
-  for (int i = 0; i < 4; ++i) {
-    if (!std::isfinite(box[i])) return;
-    r[i] = static_cast<std::int64_t>(
-        std::nearbyint(std::clamp(static_cast<double>(box[i]), -kGuard, kGuard)));
-  }
+  if (!EllipseBoxPixels(x1, y1, x2, y2, r)) return;
   const PixelTarget t = Target();
   CountingSink sink{counter_, t.stride};
   CoverDisc(t, r[0], r[1], r[2], r[3], nullptr, sink);
