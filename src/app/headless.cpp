@@ -1,8 +1,10 @@
 #include "app/headless.h"
 
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "app/file_choice.h"
 #include "app/info_panel.h"
@@ -90,8 +92,20 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
   return 0;
 }
 
-// The panel's text with the line ends of this platform.
-int PrintInfo(const ProgramState& state, std::ostream& out) {
+// Where the two files are, after a blank line: the panel's text before stays as the window
+// shows it. A relative path is named from the current folder.
+std::string FileLines(const ProgramPaths& paths) {
+  const auto whole = [](const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+  };
+  return "\nSettings file: " + whole(paths.SettingsFile) +
+         "\nEquation file: " + whole(paths.EquationsFile) + "\n";
+}
+
+// The panel's text with the line ends of this platform, then the files.
+int PrintInfo(const ProgramState& state, const ProgramPaths& paths, std::ostream& out) {
   std::string text = InfoPanelText(state) + state.Model.ModelListing();
   std::string lines;
   lines.reserve(text.size() + 1);
@@ -99,7 +113,7 @@ int PrintInfo(const ProgramState& state, std::ostream& out) {
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
     lines += text[i];
   }
-  out << lines << '\n';
+  out << lines << '\n' << FileLines(paths);
   return out ? 0 : 1;
 }
 
@@ -112,7 +126,7 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
-    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, paths, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {

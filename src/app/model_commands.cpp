@@ -5,6 +5,7 @@
 #include "app/equation_editor.h"
 #include "app/file_choice.h"
 #include "app/info_panel.h"
+#include "app/program_paths.h"
 #include "app/recent_files.h"
 #include "app/save_message.h"
 #include "equations/equation_file.h"
@@ -90,6 +91,12 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
 }
 
 namespace {
+
+// The config folder of an installed copy is made on its first save.
+SaveOutcome SaveIntoItsFolder(const EquationList& equations, const std::string& path) {
+  const SaveOutcome folder = MakeFolderOf(path);
+  return folder ? SaveEquations(equations, path) : folder;
+}
 
 // What the progress bar says while the next model of the cycle is built.
 std::string NextModelText(const ViewState& view) {
@@ -193,7 +200,7 @@ void SaveEquationFile(CommandCall& call) {
   const std::string& path = call.paths.EquationsFile;
   const SaveOutcome saved = call.state.EquationsFileUnread
                                 ? FailedWith("it was not read whole at start, and saving would lose what it holds")
-                                : SaveEquations(call.state.Equations, path);
+                                : SaveIntoItsFolder(call.state.Equations, path);
   if (!saved) call.shell.ShowMessage(SaveFailureText(path, saved), "Save Equations", false);
 }
 

@@ -1,6 +1,7 @@
 #include "app/settings_routine.h"
 
 #include "app/command_table.h"
+#include "app/program_paths.h"
 #include "app/recent_files.h"
 #include "app/save_message.h"
 #include "app/window_fit.h"
@@ -34,7 +35,8 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
   }
   WriteViewSettings(ini, state.View);
   WriteRecentFiles(ini, state.RecentFiles);
-  const SaveOutcome saved = ini.Save(path);
+  SaveOutcome saved = MakeFolderOf(path);
+  if (saved) saved = ini.Save(path);
   if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <tuple>
@@ -315,13 +314,6 @@ TEST(SettingsLabSwitches, AreWrittenOnceOnAndThenKept) {
             std::make_tuple(1, 2, 0, 0));
   for (const char* key : {"DepthTest", "painterERRORS", "Shading", "StageReadout"})
     EXPECT_EQ(SettingsSectionOf(key), "All") << key;
-}
-
-TEST(SettingsFilePath, IsVeltraIniBesideTheRunningProgram) {
-  const std::filesystem::path path = SettingsFilePath();
-  EXPECT_EQ(path.filename(), "veltra.ini");
-  EXPECT_TRUE(path.is_absolute());
-  EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "test_settings"));
 }
 
 }  // namespace
