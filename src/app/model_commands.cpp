@@ -93,9 +93,9 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
 namespace {
 
 // The config folder of an installed copy is made on its first save.
-SaveOutcome SaveIntoItsFolder(const EquationList& equations, const std::string& path) {
-  const SaveOutcome folder = MakeFolderOf(path);
-  return folder ? SaveEquations(equations, path) : folder;
+SaveOutcome SaveIntoItsFolder(const EquationList& equations, const ProgramPaths& paths) {
+  const SaveOutcome folder = MakeConfigFolder(paths.ConfigFolder);
+  return folder ? SaveEquations(equations, paths.EquationsFile) : folder;
 }
 
 // What the progress bar says while the next model of the cycle is built.
@@ -200,7 +200,7 @@ void SaveEquationFile(CommandCall& call) {
   const std::string& path = call.paths.EquationsFile;
   const SaveOutcome saved = call.state.EquationsFileUnread
                                 ? FailedWith("it was not read whole at start, and saving would lose what it holds")
-                                : SaveIntoItsFolder(call.state.Equations, path);
+                                : SaveIntoItsFolder(call.state.Equations, call.paths);
   if (!saved) call.shell.ShowMessage(SaveFailureText(path, saved), "Save Equations", false);
 }
 

@@ -47,10 +47,10 @@ ProgramPaths ChooseProgramPaths(const PathFacts& facts) {
   // rather than nowhere.
   if (facts.executableFolder.empty()) return {"veltra.ini", "equations.txt"};
   const std::string beside = (std::filesystem::path(facts.executableFolder) / "veltra.ini").string();
-  if (facts.executableFolderWritable) return {beside, "equations.txt"};
+  if (facts.executableFolderWritable && !facts.installedByItsRules) return {beside, "equations.txt"};
   const std::string config = ConfigFolder(facts);
   if (config.empty()) return {beside, "equations.txt"};
-  return {config + "/veltra.ini", config + "/equations.txt"};
+  return {config + "/veltra.ini", config + "/equations.txt", config};
 }
 
 PathFacts PathFactsOfThisProcess() {
@@ -63,6 +63,8 @@ PathFacts PathFactsOfThisProcess() {
     // system says no even to root.
     facts.executableFolderWritable =
         faccessat(AT_FDCWD, facts.executableFolder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+    facts.installedByItsRules = std::filesystem::is_regular_file(
+        exe.parent_path().parent_path() / "share/applications/veltra.desktop", error);
   }
   facts.configHome = Environment("XDG_CONFIG_HOME");
   facts.home = HomeFolder();
@@ -71,12 +73,11 @@ PathFacts PathFactsOfThisProcess() {
 
 ProgramPaths ProgramPathsOfThisProcess() { return ChooseProgramPaths(PathFactsOfThisProcess()); }
 
-SaveOutcome MakeFolderOf(const std::string& file) {
-  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+SaveOutcome MakeConfigFolder(const std::string& folder) {
   std::error_code error;
   if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
   std::filesystem::path made;
-  for (const std::filesystem::path& part : folder) {
+  for (const std::filesystem::path& part : std::filesystem::path(folder)) {
     made /= part;
     struct stat status {};
     if (stat(made.c_str(), &status) == 0) {

@@ -1,8 +1,11 @@
 #pragma once
 // Where the program keeps veltra.ini and equations.txt. A copy run from a folder its user may
 // write (a build tree) keeps the settings file beside the executable and the equation file in
-// the current folder; an installed copy, whose folder its user may not write, keeps both in
-// the user's config folder, $XDG_CONFIG_HOME/veltra/ (~/.config/veltra/ when that is unset).
+// the current folder; an installed copy keeps both in the user's config folder,
+// $XDG_CONFIG_HOME/veltra/ (~/.config/veltra/ when that is unset). A copy counts as installed
+// when its user may not write its folder, and also when the install rules put it there (its
+// menu entry lies in ../share/applications/), so that root, who may write /usr/bin, does not
+// leave a veltra.ini there.
 #include <string>
 
 #include "app/program_state.h"
@@ -14,6 +17,7 @@ namespace veltra {
 struct PathFacts {
   std::string executableFolder;  // empty when the executable cannot be found
   bool executableFolderWritable = false;
+  bool installedByItsRules = false;  // ../share/applications/veltra.desktop beside the folder
   std::string configHome;  // $XDG_CONFIG_HOME as set, "" when unset
   std::string home;        // $HOME, or the user database's home folder when that is unset
 };
@@ -25,8 +29,9 @@ ProgramPaths ChooseProgramPaths(const PathFacts& facts);
 PathFacts PathFactsOfThisProcess();
 ProgramPaths ProgramPathsOfThisProcess();
 
-// Makes the folder that `file` is to be saved in when it is missing, with its missing parents,
-// each with mode 0700 (the config folder on the first save); the reason when that failed.
-SaveOutcome MakeFolderOf(const std::string& file);
+// Makes the config folder when it is missing, with its missing parents, each with mode 0700 as
+// the XDG rules ask, before the first save into it; the reason when that failed. An empty
+// folder (a build tree's files) makes nothing.
+SaveOutcome MakeConfigFolder(const std::string& folder);
 
 }  // namespace veltra

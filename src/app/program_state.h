@@ -54,6 +54,7 @@ struct ProgramState {
 struct ProgramPaths {
   std::string SettingsFile;   // "veltra.ini" beside the executable, or in the config folder
   std::string EquationsFile;  // "equations.txt" in the current folder, or in the config folder
+  std::string ConfigFolder = {};  // made on the first save; empty for a build tree's files
 };
 
 }  // namespace veltra

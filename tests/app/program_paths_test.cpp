@@ -24,6 +24,7 @@ struct PathCase {
   PathFacts facts;
   const char* settings;
   const char* equations;
+  const char* configFolder = "";  // made on the first save
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
@@ -34,30 +35,38 @@ TEST_P(ChosenPaths, FollowTheExecutablesFolderAndTheEnvironment) {
   const ProgramPaths paths = ChooseProgramPaths(GetParam().facts);
   EXPECT_EQ(paths.SettingsFile, GetParam().settings);
   EXPECT_EQ(paths.EquationsFile, GetParam().equations);
+  EXPECT_EQ(paths.ConfigFolder, GetParam().configFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ChosenPaths,
     ::testing::Values(
         PathCase{"build_tree_ignores_the_config_folder",
-                 {"/src/build/qt", true, "/cfg", "/home/ann"}, "/src/build/qt/veltra.ini", "equations.txt"},
+                 {"/src/build/qt", true, false, "/cfg", "/home/ann"}, "/src/build/qt/veltra.ini", "equations.txt"},
         PathCase{"installed_with_config_home",
-                 {"/usr/bin", false, "/cfg", "/home/ann"}, "/cfg/veltra/veltra.ini", "/cfg/veltra/equations.txt"},
+                 {"/usr/bin", false, true, "/cfg", "/home/ann"}, "/cfg/veltra/veltra.ini", "/cfg/veltra/equations.txt", "/cfg/veltra"},
+        PathCase{"unwritable_copy_counts_as_installed",
+                 {"/opt/copy", false, false, "/cfg", "/home/ann"}, "/cfg/veltra/veltra.ini", "/cfg/veltra/equations.txt", "/cfg/veltra"},
+        PathCase{"installed_for_root_who_may_write_it",
+                 {"/usr/bin", true, true, "/cfg", "/root"}, "/cfg/veltra/veltra.ini", "/cfg/veltra/equations.txt", "/cfg/veltra"},
         PathCase{"installed_without_config_home",
-                 {"/usr/bin", false, "", "/home/ann"},
-                 "/home/ann/.config/veltra/veltra.ini", "/home/ann/.config/veltra/equations.txt"},
+                 {"/usr/bin", false, true, "", "/home/ann"},
+                 "/home/ann/.config/veltra/veltra.ini", "/home/ann/.config/veltra/equations.txt",
+                 "/home/ann/.config/veltra"},
         PathCase{"relative_config_home_is_ignored",
-                 {"/usr/bin", false, "cfg", "/home/ann"},
-                 "/home/ann/.config/veltra/veltra.ini", "/home/ann/.config/veltra/equations.txt"},
+                 {"/usr/bin", false, true, "cfg", "/home/ann"},
+                 "/home/ann/.config/veltra/veltra.ini", "/home/ann/.config/veltra/equations.txt",
+                 "/home/ann/.config/veltra"},
         PathCase{"config_home_wins_over_home",
-                 {"/opt/v/bin", false, "/home/ann/settings", "/home/bob"},
-                 "/home/ann/settings/veltra/veltra.ini", "/home/ann/settings/veltra/equations.txt"},
+                 {"/opt/v/bin", false, true, "/home/ann/settings", "/home/bob"},
+                 "/home/ann/settings/veltra/veltra.ini", "/home/ann/settings/veltra/equations.txt",
+                 "/home/ann/settings/veltra"},
         PathCase{"no_config_folder_to_name",
-                 {"/usr/bin", false, "", ""}, "/usr/bin/veltra.ini", "equations.txt"},
+                 {"/usr/bin", false, true, "", ""}, "/usr/bin/veltra.ini", "equations.txt"},
         PathCase{"relative_home_names_none",
-                 {"/usr/bin", false, "", "ann"}, "/usr/bin/veltra.ini", "equations.txt"},
+                 {"/usr/bin", false, true, "", "ann"}, "/usr/bin/veltra.ini", "equations.txt"},
         PathCase{"executable_not_found",
-                 {"", false, "/cfg", "/home/ann"}, "veltra.ini", "equations.txt"}),
+                 {"", false, false, "/cfg", "/home/ann"}, "veltra.ini", "equations.txt"}),
     [](const ::testing::TestParamInfo<PathCase>& row) { return std::string(row.param.name); });
 
 fs::path TestExecutableFolder() { return fs::read_symlink("/proc/self/exe").parent_path(); }
@@ -88,6 +97,7 @@ TEST(PathFacts, OfThisProcessNameItsFolderAndEnvironment) {
   const PathFacts facts = PathFactsOfThisProcess();
   EXPECT_EQ(fs::path(facts.executableFolder), TestExecutableFolder());
   EXPECT_TRUE(facts.executableFolderWritable);  // the build tree
+  EXPECT_FALSE(facts.installedByItsRules);
   EXPECT_EQ(facts.configHome, "/somewhere/config");
   EXPECT_EQ(facts.home, "/somewhere/home");
   // So this copy keeps its settings beside itself, as a build tree's copy does.
@@ -117,29 +127,29 @@ mode_t ModeOf(const fs::path& path) {
   return stat(path.c_str(), &status) == 0 ? (status.st_mode & 07777) : 0;
 }
 
-TEST(MakeFolderOf, MakesTheMissingFoldersForTheUserAlone) {
+TEST(MakeConfigFolder, MakesTheMissingFoldersForTheUserAlone) {
   TempFolder folder;
   ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
-  const std::string file = folder.File("config/veltra/veltra.ini");
-  ASSERT_TRUE(MakeFolderOf(file)) << MakeFolderOf(file).reason;
-  EXPECT_TRUE(fs::is_directory(folder.Path() / "config/veltra"));
+  const std::string config = folder.File("config/veltra");
+  ASSERT_TRUE(MakeConfigFolder(config)) << MakeConfigFolder(config).reason;
+  EXPECT_TRUE(fs::is_directory(config));
   EXPECT_EQ(ModeOf(folder.Path() / "config"), 0700u);
-  EXPECT_EQ(ModeOf(folder.Path() / "config/veltra"), 0700u);
+  EXPECT_EQ(ModeOf(config), 0700u);
   EXPECT_EQ(ModeOf(folder.Path()), 0755u);  // a folder that was there is left as it was
-  EXPECT_FALSE(fs::exists(file));           // the file is the save's
-  EXPECT_TRUE(MakeFolderOf(file));          // again: nothing to do
-  EXPECT_TRUE(MakeFolderOf("equations.txt"));  // the current folder
+  EXPECT_TRUE(fs::is_empty(config));  // the files are the saves'
+  EXPECT_TRUE(MakeConfigFolder(config));             // again: nothing to do
+  EXPECT_TRUE(MakeConfigFolder(""));                 // a build tree's: nothing to make
 }
 
-TEST(MakeFolderOf, AFileInTheWayFailsWithTheReason) {
+TEST(MakeConfigFolder, AFileInTheWayFailsWithTheReason) {
   TempFolder folder;
   folder.Write("config", "not a folder");
-  const SaveOutcome made = MakeFolderOf(folder.File("config/veltra/veltra.ini"));
+  const SaveOutcome made = MakeConfigFolder(folder.File("config/veltra"));
   EXPECT_EQ(made.reason, "not a directory");
   EXPECT_EQ(ReadFile(folder.File("config")), "not a folder");
 }
 
-TEST(MakeFolderOf, AReadOnlyParentFailsWithTheReason) {
+TEST(MakeConfigFolder, AReadOnlyParentFailsWithTheReason) {
   TempFolder folder;
   ASSERT_EQ(chmod(folder.Path().c_str(), 0500), 0);
   std::optional<ReadOnlyMount> mount;
@@ -147,7 +157,7 @@ TEST(MakeFolderOf, AReadOnlyParentFailsWithTheReason) {
     mount.emplace(folder.Path());
     if (!mount->Active()) GTEST_SKIP() << "no read-only mount could be made: " << mount->Failure();
   }
-  const SaveOutcome made = MakeFolderOf(folder.File("config/veltra/veltra.ini"));
+  const SaveOutcome made = MakeConfigFolder(folder.File("config/veltra"));
   EXPECT_FALSE(made);
   EXPECT_TRUE(made.reason == "permission denied" || made.reason == "read-only file system")
       << made.reason;
@@ -159,7 +169,8 @@ TEST(MakeFolderOf, AReadOnlyParentFailsWithTheReason) {
 // An installed copy's first run: both files are made in a config folder that did not exist.
 TEST_F(AppTest, FirstSavesMakeTheConfigFolder) {
   const std::string config = folder.File("home/.config/veltra");
-  app = std::make_unique<Application>(shell, ProgramPaths{config + "/veltra.ini", config + "/equations.txt"});
+  app = std::make_unique<Application>(
+      shell, ProgramPaths{config + "/veltra.ini", config + "/equations.txt", config});
   Start();
   EXPECT_FALSE(fs::exists(config));  // reading made nothing
   app->Command(233);                 // Save
@@ -174,7 +185,8 @@ TEST_F(AppTest, FirstSavesMakeTheConfigFolder) {
 TEST_F(AppTest, ConfigFolderThatCannotBeMadeSaysWhy) {
   folder.Write("home", "a file where the home folder should be");
   const std::string config = folder.File("home/.config/veltra");
-  app = std::make_unique<Application>(shell, ProgramPaths{config + "/veltra.ini", config + "/equations.txt"});
+  app = std::make_unique<Application>(
+      shell, ProgramPaths{config + "/veltra.ini", config + "/equations.txt", config});
   Start();
   app->Command(233);
   app->Destroy();
@@ -185,6 +197,20 @@ TEST_F(AppTest, ConfigFolderThatCannotBeMadeSaysWhy) {
   EXPECT_EQ(shell.messages[1].title, "Save Settings");
   EXPECT_EQ(shell.messages[1].text.rfind("Cannot save " + config + "/veltra.ini: not a directory", 0), 0u)
       << shell.messages[1].text;
+}
+
+// Files of a build tree in a folder that is gone: no folder is made for them, and each save
+// says why it failed.
+TEST_F(AppTest, FolderOfABuildTreesFilesIsNotMade) {
+  const std::string gone = folder.File("gone");
+  app = std::make_unique<Application>(shell, ProgramPaths{gone + "/veltra.ini", gone + "/equations.txt"});
+  Start();
+  app->Command(233);
+  app->Destroy();
+  EXPECT_FALSE(fs::exists(gone));
+  ASSERT_EQ(shell.messages.size(), 2u);
+  EXPECT_EQ(shell.messages[0].text.rfind("Cannot save " + gone + "/equations.txt: no such file or directory", 0), 0u)
+      << shell.messages[0].text;
 }
 
 }  // namespace

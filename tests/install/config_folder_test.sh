@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# An installed copy whose folder its user may not write keeps veltra.ini and equations.txt in
-# $XDG_CONFIG_HOME/veltra/ (~/.config/veltra/ without it): --info names them there and makes
-# nothing; in the window, "Save" and File > Exit make the folder (for the user alone) and both
-# files in it, and nothing lands beside the program or in the current folder.
+# An installed copy keeps veltra.ini and equations.txt in $XDG_CONFIG_HOME/veltra/
+# (~/.config/veltra/ without it), and a copy of it outside its prefix where it is. Then, with the
+# installed program's folder unwritable: --info names the files and makes nothing; in the
+# window, "Save" and File > Exit make the folder (for the user alone) and both files in it, and
+# nothing lands beside the program or in the current folder.
 #
 # The program's folder is made unwritable honestly: for a user by its permissions; for root,
 # whom permissions do not stop, by a read-only bind mount of it in a mount namespace of the
@@ -33,6 +34,22 @@ fail() {
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
 bin=$prefix/bin
+home=$work/home
+config=$work/xdg  # does not exist yet: the program makes it on its first save
+mkdir -p "$home" "$work/cwd" "$work/copy"
+
+# Installed by the install rules, it uses the config folder even where its user may write
+# (root in /usr/bin, a user's own prefix); a copy of it elsewhere keeps today's places.
+cp "$bin/veltra" "$work/copy/veltra"
+for run in "$bin/veltra:$config/veltra/veltra.ini:$config/veltra/equations.txt" \
+           "$work/copy/veltra:$work/copy/veltra.ini:$work/cwd/equations.txt"; do
+  IFS=: read -r program settings equations <<<"$run"
+  (cd "$work/cwd" && env HOME="$home" XDG_CONFIG_HOME="$config" "$program" --info) >"$work/info.txt" ||
+    fail "$program --info failed"
+  [ "$(tail -n 2 "$work/info.txt")" = "Settings file: $settings
+Equation file: $equations" ] || fail "$program --info ends with: $(tail -n 3 "$work/info.txt")"
+done
+
 if [ "$(id -u)" -ne 0 ]; then
   chmod a-w "$bin"
   unwritable=()
@@ -43,9 +60,6 @@ fi
 "${unwritable[@]}" sh -c 'touch "$1/probe"' probe "$bin" 2>/dev/null && fail "the program's folder could not be made unwritable"
 [ -e "$bin/probe" ] && fail "the program's folder could not be made unwritable"
 
-home=$work/home
-config=$work/xdg  # does not exist yet: the program makes it on its first save
-mkdir -p "$home" "$work/cwd"
 installed() {
   (cd "$work/cwd" && exec env HOME="$home" XDG_CONFIG_HOME="$config" "${unwritable[@]}" "$bin/veltra" "$@")
 }
