@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/headless.h"
-#include "app/program_paths.h"
+#include "app/application/command_line.h"
+#include "app/application/headless.h"
+#include "app/files/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
+#include "app/application/command_line.h"
 
 namespace veltra {
 namespace {

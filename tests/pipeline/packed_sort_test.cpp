@@ -1,4 +1,4 @@
-#include "pipeline/packed_sort.h"
+#include "pipeline/geometry/packed_sort.h"
 
 #include <gtest/gtest.h>
 
