@@ -12,24 +12,9 @@
 set -uo pipefail
 build=${1:?usage: config_folder_test.sh <build folder> <source folder>}
 source_dir=${2:?usage: config_folder_test.sh <build folder> <source folder>}
-for tool in Xvfb xdotool import convert compare; do
-  command -v "$tool" >/dev/null || { echo "config folder test needs $tool (scripts/install-deps.sh)"; exit 1; }
-done
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/veltra.log "$work"/xvfb.log "$work"/xvfb-attempts.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
-  exit 1
-}
+# shellcheck source=../support/real_window.sh
+source "$source_dir/tests/support/real_window.sh"
+need_tools "config folder test" Xvfb xdotool import convert compare
 
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install failed"; }
@@ -76,8 +61,6 @@ Equation file: $home/.config/veltra/equations.txt" ] || fail "--info without XDG
 [ ! -e "$config" ] && [ -z "$(ls -A "$home")$(ls -A "$work/cwd")" ] || fail "--info or --render made files"
 
 # The window: "Save" (found by its icon on the toolbar), then File > Exit.
-# shellcheck source=../support/real_window.sh
-source "$source_dir/tests/support/real_window.sh"
 start_server || fail "no X server started in 20 attempts"
 installed >"$work/veltra.log" 2>&1 &
 app_pid=$!

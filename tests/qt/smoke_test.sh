@@ -7,29 +7,12 @@
 set -euo pipefail
 
 program=${1:?usage: smoke_test.sh <veltra executable>}
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "smoke test needs $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/veltra.log "$work"/xvfb.log "$work"/xvfb-attempts.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
-  exit 1
-}
+# shellcheck source=../support/real_window.sh
+source "$(dirname "$0")/../support/real_window.sh"
+need_tools "smoke test" Xvfb xdotool import convert
 
 cp "$program" "$work/veltra"
 
-# shellcheck source=../support/real_window.sh
-source "$(dirname "$0")/../support/real_window.sh"
 start_server || fail "no X server started in 20 attempts"
 
 (cd "$work" && exec ./veltra) >"$work/veltra.log" 2>&1 &

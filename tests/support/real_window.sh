@@ -1,13 +1,40 @@
-# Sourced by the tests that start the real window. start_server starts a virtual X server of
-# their own and exports DISPLAY; it needs $work (a folder for its logs) and leaves the server's
-# process in $xvfb_pid for the caller's cleanup. find_window and exit_by_file_menu then find
-# the program's window and close it as a user would.
+# Sourced by the tests that start the real window. Sourcing it makes $work, a fresh folder
+# removed at exit (with its write permission given back), and ends $app_pid and $xvfb_pid at
+# exit; fail prints its reason and the logs in $work, and ends the test with 1.
+# start_server starts a virtual X server of the test's own and exports DISPLAY;
+# find_window and exit_by_file_menu then find the program's window and close it as a user would.
 #
 # The display number is picked at random far above the ones other servers take (-displayfd
 # alone scans from 0, where a server starting at the same moment can take the number between
 # our socket and our lock). A number that is taken, or a server that does not answer, is given
 # up and another one tried. -noreset: the server would reset when the check's connection
 # closes, and a program connecting during the reset is turned away.
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+end_window_test() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  chmod -R u+w "$work" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap end_window_test EXIT
+fail() {
+  echo "FAIL: $*"
+  for log in "$work"/veltra.log "$work"/xvfb.log "$work"/xvfb-attempts.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
+  exit 1
+}
+
+# need_tools TEST TOOL...: ends the test when a tool is missing.
+need_tools() {
+  local test=$1 tool
+  shift
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$test needs $tool (scripts/install-deps.sh)"; exit 1; }
+  done
+}
+
 start_server() {
   local attempt display
   for attempt in $(seq 20); do
