@@ -194,6 +194,46 @@ TEST(Headless, InfoPrintsThePanelTextWithLinuxLineEnds) {
   EXPECT_NE(run.out.find("\n\nTriangles:\n 1 2 3\n"), std::string::npos) << run.out;
 }
 
+// After the panel's text and the listing, as the window shows them, a blank line and the
+// two files, each named in full.
+TEST(Headless, InfoEndsWithWhereTheFilesAreKept) {
+  TempFolder folder;
+  const RunResult run = RunLine(folder, {"--info", folder.Write("tri.tov", kTriangleTov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string end = "\n\nTriangles:\n 1 2 3\n\nSettings file: " + folder.File("veltra.ini") +
+                          "\nEquation file: " + folder.File("equations.txt") + "\n";
+  ASSERT_GE(run.out.size(), end.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << run.out;
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunHeadless(ParseCommandLine({"--info"}), {"veltra.ini", "./equations.txt"}, out, err), 0);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_NE(out.str().find("\nSettings file: " + (here / "veltra.ini").string() +
+                           "\nEquation file: " + (here / "equations.txt").string() + "\n"),
+            std::string::npos)
+      << out.str();
+}
+
+// A listing of hundreds of kilobytes is written a piece at a time: 12,000 lines of twelve
+// bytes put one CR LF across the second piece boundary, and it still comes out as one LF.
+TEST(Headless, InfoPrintsALongListingWholeWithEveryLineEndPlain) {
+  TempFolder folder;
+  std::string tov = "zq3DModel\r\n12000 0\r\n";
+  std::string listed = "Points:\n";
+  for (int i = 0; i < 12000; ++i) {
+    tov += "p -10 100 10\r\n";
+    listed += "-10 100 10\n";
+  }
+  listed += "\nTriangles:\n\nSettings file: " + folder.File("veltra.ini") +
+            "\nEquation file: " + folder.File("equations.txt") + "\n";
+  const RunResult run = RunLine(folder, {"--info", folder.Write("long.tov", tov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  const std::size_t start = run.out.find("Points:\n");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_TRUE(run.out.substr(start) == listed) << run.out.substr(start, 200);
+}
+
 // Two facets, the file cut inside the second one's second vertex.
 constexpr const char* kCutStl =
     "solid cut\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "pipeline/raster/raster_surface.h"
+#include "veltra_version.h"
 
 namespace veltra {
 namespace {
@@ -124,6 +125,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
       line.mode = RunMode::Help;
       return line;
+    } else if (!optionsEnd && arg == "--version") {
+      line.mode = RunMode::Version;
+      return line;
     } else if (!optionsEnd && arg == "--info") {
       if (!SetsMode(line, RunMode::Info)) return Refused(kModesExclude);
     } else if (!optionsEnd && TakesValue(arg)) {
@@ -143,11 +147,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: veltra [FILE]\n"
-         "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [--turn X,Y,Z]\n"
-         "              [--frames N] [FILE]\n"
+         "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [--turn X,Y,Z] [--frames N] [FILE]\n"
          "       veltra --info [--set Key=Value]... [--turn X,Y,Z] [FILE]\n"
-
          "       veltra --help\n"
+         "       veltra --version\n"
          "\n"
          "Veltra turns, culls, sorts, projects and draws a 3D model with its own software\n"
          "pipeline. FILE is a model file (.tov, .stl, .stla, .stlb); without it the model\n"
@@ -160,13 +163,15 @@ std::string UsageText() {
          "                     (repeatable; e.g. --set DisplayType=2 --set Gradient=1)\n"
          "  --turn X,Y,Z       turn the fitted model by these degrees about x, then y, then z\n"
          "  --frames N         --render: N pictures of the animation, OUT-001.png to OUT-N.png;\n"
-
-         "  --info             print the information panel's text\n"
-
+         "  --info             print the information panel's text, then where veltra.ini\n"
+         "                     and equations.txt are kept\n"
          "  --help             print this text\n"
+         "  --version          print the program's name and version\n"
          "\n"
          "--render and --info write no file but OUT.png: veltra.ini and equations.txt stay\n"
          "as they are.\n";
 }
+
+std::string VersionText() { return std::string("veltra ") + kVeltraVersion + "\n"; }
 
 }  // namespace veltra

@@ -1,8 +1,13 @@
 #include "app/application/headless.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
 
 #include "app/files/file_choice.h"
 #include "app/core/info_panel.h"
@@ -62,6 +67,7 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
     view.CurrentFileName = AbsoluteModelPath(line.modelFile);
   }
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
+  state.Model.Frames.displayType = view.DisplayType;  // for the memory check before the build
   switch (view.ModelType) {
     case 2: CreateSphere(state.Model); return true;
     case 3: return BuildSurface(state, err);
@@ -73,21 +79,60 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   }
 }
 
-// The panel's text with the line ends of this platform.
-int PrintInfo(const CommandLine& line, ProgramState& state, std::ostream& out) {
-  // A turned model is listed as the window would list it after the turn, fitted to the picture.
+// Writes text with its CR LF line ends as LF alone, a piece at a time: the listing of a large
+// model runs to hundreds of megabytes and is not copied. A CR at the end of one text and an LF
+// at the start of the next are one line end.
+class PlainLineEnds {
+ public:
+  explicit PlainLineEnds(std::ostream& out) : out_(out) {}
+  void Write(std::string_view text) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < text.size();) {
+      piece_.clear();
+      for (const std::size_t end = std::min(text.size(), at + kPiece); at < end; ++at) {
+        if (pendingCr_ && text[at] != '\n') piece_ += '\r';
+        pendingCr_ = text[at] == '\r';
+        if (!pendingCr_) piece_ += text[at];
+      }
+      out_ << piece_;
+    }
+  }
+  void Finish() {
+    if (pendingCr_) out_ << '\r';
+    pendingCr_ = false;
+  }
+
+ private:
+  std::ostream& out_;
+  std::string piece_;
+  bool pendingCr_ = false;
+};
+
+// Where the two files are, after a blank line: the panel's text before stays as the window
+// shows it. A relative path is named from the current folder.
+std::string FileLines(const ProgramPaths& paths) {
+  const auto whole = [](const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+  };
+  return "\nSettings file: " + whole(paths.SettingsFile) +
+         "\nEquation file: " + whole(paths.EquationsFile) + "\n";
+}
+
+// The panel's text with the line ends of this platform, then the files. A turned model is
+// listed as the window would list it after the turn, fitted to the picture.
+int PrintInfo(const CommandLine& line, ProgramState& state, const ProgramPaths& paths,
+              std::ostream& out) {
   if (line.turn) {
     FitAndTurn(line, state.Model);
     BuildModelListing(state.Model);
   }
-  std::string text = InfoPanelText(state) + state.Model.ModelListing();
-  std::string lines;
-  lines.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i];
-  }
-  out << lines << '\n';
+  PlainLineEnds lines(out);
+  lines.Write(InfoPanelText(state));
+  lines.Write(state.Model.ModelListing());
+  lines.Finish();
+  out << '\n' << FileLines(paths);
   return out ? 0 : 1;
 }
 
@@ -101,7 +146,7 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
     return line.mode == RunMode::Render ? RenderPictures(line, *state, err)
-                                        : PrintInfo(line, *state, out);
+                                        : PrintInfo(line, *state, paths, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {
