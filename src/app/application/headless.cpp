@@ -1,20 +1,20 @@
 #include "app/application/headless.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/files/file_choice.h"
 #include "app/core/info_panel.h"
-#include "app/files/picture_file.h"
+#include "app/application/render_frames.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "equations/equation_model.h"
-#include "pipeline/frame/pipeline.h"
-#include "pipeline/raster/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
 #include "sources/load_outcome.h"
@@ -79,21 +79,6 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   }
 }
 
-int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
-  RasterSurface surface(line.width, line.height);
-  state.View.GraphicCentreX = static_cast<float>(line.width) / 2.0f;
-  state.View.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
-  surface.SetBackColor(state.View.CurrentBackColor);
-  ScaleToFit(state.Model, line.width, line.height);
-  RunShortPipeline(state.Model, state.View, surface, state.Frame);
-  const std::string reason = SavePictureFile(surface, line.outputFile);
-  if (!reason.empty()) {
-    err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 // Writes text with its CR LF line ends as LF alone, a piece at a time: the listing of a large
 // model runs to hundreds of megabytes and is not copied. A CR at the end of one text and an LF
 // at the start of the next are one line end.
@@ -123,13 +108,31 @@ class PlainLineEnds {
   bool pendingCr_ = false;
 };
 
-// The panel's text with the line ends of this platform.
-int PrintInfo(const ProgramState& state, std::ostream& out) {
+// Where the two files are, after a blank line: the panel's text before stays as the window
+// shows it. A relative path is named from the current folder.
+std::string FileLines(const ProgramPaths& paths) {
+  const auto whole = [](const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+  };
+  return "\nSettings file: " + whole(paths.SettingsFile) +
+         "\nEquation file: " + whole(paths.EquationsFile) + "\n";
+}
+
+// The panel's text with the line ends of this platform, then the files. A turned model is
+// listed as the window would list it after the turn, fitted to the picture.
+int PrintInfo(const CommandLine& line, ProgramState& state, const ProgramPaths& paths,
+              std::ostream& out) {
+  if (line.turn) {
+    FitAndTurn(line, state.Model);
+    BuildModelListing(state.Model);
+  }
   PlainLineEnds lines(out);
   lines.Write(InfoPanelText(state));
   lines.Write(state.Model.ModelListing());
   lines.Finish();
-  out << '\n';
+  out << '\n' << FileLines(paths);
   return out ? 0 : 1;
 }
 
@@ -142,7 +145,8 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
-    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+    return line.mode == RunMode::Render ? RenderPictures(line, *state, err)
+                                        : PrintInfo(line, *state, paths, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {

@@ -50,10 +50,11 @@ struct ProgramState {
   bool EquationEditorShown = false;  // the eight boxes exist (BuildLeftPanel)
 };
 
-// Where the program keeps its files.
+// Where the program keeps its files (chosen by ChooseProgramPaths, app/files/program_paths.h).
 struct ProgramPaths {
-  std::string SettingsFile;   // "veltra.ini" in the folder of the executable
-  std::string EquationsFile;  // "equations.txt" in the current folder
+  std::string SettingsFile;   // "veltra.ini" beside the executable, or in the config folder
+  std::string EquationsFile;  // "equations.txt" in the current folder, or in the config folder
+  std::string ConfigFolder = {};  // made on the first save; empty for a build tree's files
 };
 
 }  // namespace veltra
