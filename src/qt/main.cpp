@@ -5,9 +5,9 @@
 
 #include "app/application/command_line.h"
 #include "app/application/headless.h"
+#include "app/core/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
-#include "settings/settings_map.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const veltra::CommandLine line = veltra::ParseCommandLine(args);
-  const veltra::ProgramPaths paths{veltra::SettingsFilePath(), "equations.txt"};
+  const veltra::ProgramPaths paths = veltra::ProgramPathsOfThisProcess();
   switch (line.mode) {
     case veltra::RunMode::Help:
       std::cout << veltra::UsageText();

@@ -4,8 +4,8 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "app/files/file_choice.h"
 #include "app/core/info_panel.h"
+#include "app/files/file_choice.h"
 #include "app/files/picture_file.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"

@@ -1,10 +1,10 @@
 // The commands that change the model shown: built-in models, model files and equations.
-#include "app/files/background_build.h"
 #include "app/commands/command_actions.h"
 #include "app/core/drawing.h"
-#include "app/editor/equation_editor.h"
-#include "app/files/file_choice.h"
 #include "app/core/info_panel.h"
+#include "app/editor/equation_editor.h"
+#include "app/files/background_build.h"
+#include "app/files/file_choice.h"
 #include "app/files/recent_files.h"
 #include "app/files/save_message.h"
 #include "equations/equation_file.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/lab_state.h"
+#include "app/core/program_paths.h"
 #include "equations/equation_list.h"
 #include "model/build_progress.h"
 #include "model/model_store.h"
@@ -48,12 +49,6 @@ struct ProgramState {
   // What the window shows now, so that the routines never talk to controls that are gone.
   bool GraphicAreaExists = false;    // from the first layout pass on
   bool EquationEditorShown = false;  // the eight boxes exist (BuildLeftPanel)
-};
-
-// Where the program keeps its files.
-struct ProgramPaths {
-  std::string SettingsFile;   // "veltra.ini" in the folder of the executable
-  std::string EquationsFile;  // "equations.txt" in the current folder
 };
 
 }  // namespace veltra

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pipeline/depth/depth_memory.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/depth/depth_memory.h"
 #include "pipeline/raster/pixel_sinks.h"
 #include "pipeline/raster/raster_fill.h"
 #include "pipeline/raster/raster_primitives.h"

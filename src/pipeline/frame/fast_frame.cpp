@@ -7,17 +7,17 @@
 
 #include "model/check.h"
 #include "model/model_build.h"
-#include "pipeline/geometry/culling.h"
-#include "pipeline/frame/depth_keys.h"
-#include "pipeline/depth/depth_list.h"
-#include "pipeline/frame/depth_sort.h"
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/geometry/frame_coords.h"
+#include "pipeline/depth/depth_list.h"
+#include "pipeline/frame/depth_keys.h"
+#include "pipeline/frame/depth_sort.h"
 #include "pipeline/frame/frame_stats.h"
+#include "pipeline/frame/shading.h"
+#include "pipeline/geometry/culling.h"
+#include "pipeline/geometry/frame_coords.h"
 #include "pipeline/geometry/packed_sort.h"
 #include "pipeline/geometry/projection.h"
 #include "pipeline/geometry/rotation.h"
-#include "pipeline/frame/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "pipeline/depth/painter_errors.h"
 #include "pipeline/frame/banded_drawing.h"
 #include "pipeline/frame/depth_raster.h"
-#include "pipeline/depth/painter_errors.h"
 #include "pipeline/frame/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
