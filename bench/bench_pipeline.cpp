@@ -6,6 +6,8 @@
 // by QPainter::drawPolygon into a QImage.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -134,13 +136,21 @@ struct FramedModel {
   }
 };
 
+// With the stage read-out on, the mean milliseconds of each pass are counters of their own.
 void TimeFrames(benchmark::State& state, Model m, const ViewState& view) {
   FramedModel framed(m, view);
+  std::array<double, kFrameStages> ms{};
   for (auto _ : state) {
     RunPipeline(framed.store, framed.view, framed.surface, framed.view.Angle, framed.memory);
     benchmark::DoNotOptimize(framed.surface.data());
+    for (std::size_t k = 0; k < kFrameStages; ++k)
+      if (framed.memory.stats.ran[k]) ms[k] += framed.memory.stats.ms[k];
   }
   state.counters["triangles"] = static_cast<double>(framed.store.TriangleCount());
+  if (view.StageReadout == 0) return;
+  const char* names[kFrameStages] = {"points_ms", "triangles_ms", "sort_ms", "draw_ms"};
+  for (std::size_t k = 0; k < kFrameStages; ++k)
+    state.counters[names[k]] = ms[k] / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
 void Frame(benchmark::State& state, Model m, std::int32_t display) {
@@ -279,6 +289,15 @@ BENCHMARK_CAPTURE(FrameWith, mesh1m_shading, Model::kMesh1m, &ViewState::Shading
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWith, mesh1m_stage_readout, Model::kMesh1m, &ViewState::StageReadout)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, torus1m_stage_readout, Model::kTorus1m, &ViewState::StageReadout)
+    ->Unit(benchmark::kMillisecond);
+// Points mode with the read-out, for the time of each of its passes.
+void PointsStaged(benchmark::State& state, Model m) {
+  ViewState view = FrameView(1);
+  view.StageReadout = 1;
+  TimeFrames(state, m, view);
+}
+BENCHMARK_CAPTURE(PointsStaged, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWith, sphere_depth_test, Model::kSphere, &ViewState::DepthTest)
     ->Unit(benchmark::kMillisecond);
 // The drawing alone of the frame above, as DrawOnly times painter's.

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/raster/raster_surface.h"
+
 namespace veltra {
 namespace {
 
@@ -22,6 +24,9 @@ struct LineCase {
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTable : public ::testing::TestWithParam<LineCase> {};
+
+const std::string kLargest = std::to_string(RasterSurface::kMaxSide);
+const std::string kAbove = std::to_string(RasterSurface::kMaxSide + 1);
 
 TEST_P(CommandLineTable, ReadsAsExpected) {
   const LineCase& c = GetParam();
@@ -63,6 +68,14 @@ INSTANTIATE_TEST_SUITE_P(
                  600, 0, "--size"},
         LineCase{"huge_size", {"--render", "o.png", "--size", "99999x10"}, RunMode::Error, "", "",
                  800, 600, 0, "--size"},
+        LineCase{"size_upper_case_x", {"--render", "o.png", "--size", "64X48"}, RunMode::Render, "",
+                 "o.png", 64, 48},
+        LineCase{"size_largest_sides", {"--render", "o.png", "--size", kLargest + "x" + kLargest},
+                 RunMode::Render, "", "o.png", RasterSurface::kMaxSide, RasterSurface::kMaxSide},
+        LineCase{"size_one_above_largest_width", {"--render", "o.png", "--size", kAbove + "x1"},
+                 RunMode::Error, "", "", 800, 600, 0, "--size"},
+        LineCase{"size_one_above_largest_height", {"--render", "o.png", "--size", "1x" + kAbove},
+                 RunMode::Error, "", "", 800, 600, 0, "--size"},
         LineCase{"size_alone", {"--size", "8x8"}, RunMode::Error, "", "", 800, 600, 0,
                  "--size needs --render"},
         LineCase{"set_alone", {"--set", "Speed=5"}, RunMode::Error, "", "", 800, 600, 0,

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "settings_test_support.h"
@@ -315,6 +317,31 @@ TEST(SettingsLabSwitches, AreWrittenOnceOnAndThenKept) {
             std::make_tuple(1, 2, 0, 0));
   for (const char* key : {"DepthTest", "painterERRORS", "Shading", "StageReadout"})
     EXPECT_EQ(SettingsSectionOf(key), "All") << key;
+}
+
+// The first and last key of every group, in any case, have their section; names that are
+// almost theirs have none.
+TEST(SettingsSectionOf, NamesTheSectionOfEveryKeyAndOfNoOther) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"Left", "All"},
+      {"Height", "All"},
+      {"RotateX", "All"},
+      {"DataDisplay", "All"},
+      {"DepthTest", "All"},
+      {"StageReadout", "All"},
+      {"CustomColor0", "Colors"},
+      {"CustomColor9", "Colors"},
+      {"CustomColor10", "Colors"},
+      {"CustomColor15", "Colors"},
+      {"customcolor15", "Colors"},
+      {"CustomColor16", std::nullopt},
+      {"CustomColor", std::nullopt},
+      {"CustomColor015", std::nullopt},
+      {"Colour", std::nullopt},
+      {"Heights", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [key, section] : cases) EXPECT_EQ(SettingsSectionOf(key), section) << key;
 }
 
 TEST(SettingsFilePath, IsVeltraIniBesideTheRunningProgram) {

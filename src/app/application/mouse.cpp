@@ -28,17 +28,21 @@ void Application::MouseMove(int x, int y) {
   const std::int64_t dy = static_cast<std::int64_t>(state_.LastCursorY) - y;
   state_.LastCursorX = x;
   state_.LastCursorY = y;
+  // The front follows the mouse up the screen, also for a model shown with y up.
+  const double up = state_.Model.YUp ? -1 : 1;
+  const auto aboutX = static_cast<float>(up * kDragRadiansPerPixel * static_cast<double>(dy));
+  const auto aboutY = static_cast<float>(-kDragRadiansPerPixel * static_cast<double>(dx));
   SurviveOutOfMemory(state_, shell_, "while the picture was drawn", [&] {
+    if (state_.View.RotateY == 1 && state_.View.RotateX == 1) {
+      DragBothAxes(state_, shell_, aboutX, aboutY);
+      return;
+    }
     if (state_.View.RotateY == 1) {
-      // The front follows the mouse up the screen, also for a model shown with y up.
-      const double up = state_.Model.YUp ? -1 : 1;
-      RotateAroundX(state_.Model,
-                    static_cast<float>(up * kDragRadiansPerPixel * static_cast<double>(dy)));
+      RotateAroundX(state_.Model, aboutX);
       Draw(state_, shell_);
     }
     if (state_.View.RotateX == 1) {
-      RotateAroundY(state_.Model,
-                    static_cast<float>(-kDragRadiansPerPixel * static_cast<double>(dx)));
+      RotateAroundY(state_.Model, aboutY);
       Draw(state_, shell_);
     }
   });

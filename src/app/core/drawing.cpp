@@ -24,6 +24,17 @@ void Draw(ProgramState& state, Shell& shell) {
   AfterFrame(state, shell);
 }
 
+void DragBothAxes(ProgramState& state, Shell& shell, float aboutX, float aboutY) {
+  if (!state.GraphicAreaExists) {
+    RotateAroundX(state.Model, aboutX);
+    RotateAroundY(state.Model, aboutY);
+    return;
+  }
+  ColoursForDrawing(state);
+  RunDragPipeline(state.Model, state.View, shell.GraphicSurface(), aboutX, aboutY, state.Frame);
+  AfterFrame(state, shell);
+}
+
 void DrawAgain(ProgramState& state, Shell& shell) {
   if (!state.GraphicAreaExists) return;
   ColoursForDrawing(state);

@@ -10,6 +10,9 @@ namespace veltra {
 void ColoursForDrawing(ProgramState& state);
 // RunShortPipeline: the current state without a rotation step.
 void Draw(ProgramState& state, Shell& shell);
+// RotateAroundX by aboutX, Draw, RotateAroundY by aboutY, Draw, in one frame: the picture
+// and the model end as the two would leave them, and the first picture is not drawn.
+void DragBothAxes(ProgramState& state, Shell& shell, float aboutX, float aboutY);
 // DrawModel: the last frame again, visibility and projection as they were.
 void DrawAgain(ProgramState& state, Shell& shell);
 // ScaleToFit to the graphic area, then Draw.

@@ -11,6 +11,7 @@
 #include "pipeline/depth/depth_list.h"
 #include "pipeline/frame/depth_keys.h"
 #include "pipeline/frame/depth_sort.h"
+#include "pipeline/frame/frame_plan.h"
 #include "pipeline/frame/frame_stats.h"
 #include "pipeline/frame/shading.h"
 #include "pipeline/geometry/culling.h"
@@ -28,32 +29,20 @@ constexpr std::size_t kGrain = 32768;
 // the cache; asking for the points this many triangles ahead keeps several misses in flight.
 constexpr std::size_t kAhead = 12;
 
-inline void Prefetch(const void* p) { __builtin_prefetch(p, 0, 0); }
+}  // namespace
 
-// What one frame does, fixed once from the view.
-struct FramePlan {
-  bool turnX = false, turnY = false, turnZ = false;
-  Turn turn;
-  ProjectionRule rule;
-  bool pointsMode = false;
-  bool sort = false;           // points in points mode, triangles in lines and surfaces
-  bool sortTriangles = false;
-  bool cull = false;
-  bool drawTriangles = false;  // lines and surfaces: the pass over the triangles makes the draw list
-  bool depthKeys = false;      // and the depth test's keys beside it
-  bool shade = false;          // and the shaded fills from the normals of facing
-  TriangleStyle style;         // its fills, shaded, those of FrameMemory::shadedFills
-  double centreX = 0, centreY = 0;
-};
+FrameTurns TurnsOf(const ViewState& view, const float& angle) {
+  FrameTurns turns;
+  turns.x = view.RotateX != 0;
+  turns.y = view.RotateY != 0;
+  turns.z = view.RotateZ != 0;
+  turns.aboutX = turns.aboutY = turns.aboutZ = TurnOf(angle);
+  return turns;
+}
 
-FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* angle) {
+FramePlan PlanOf(const ModelStore& store, const ViewState& view, const FrameTurns& turns) {
   FramePlan plan;
-  if (angle != nullptr) {
-    plan.turnX = view.RotateX != 0;
-    plan.turnY = view.RotateY != 0;
-    plan.turnZ = view.RotateZ != 0;
-    plan.turn = TurnOf(*angle);
-  }
+  plan.turns = turns;
   plan.rule = ProjectionRuleOf(store, view);
   plan.pointsMode = view.DisplayType == 1;
   plan.sort = view.DepthSort == 1;
@@ -68,6 +57,8 @@ FramePlan PlanOf(const ModelStore& store, const ViewState& view, const float* an
   return plan;
 }
 
+namespace {
+
 // The rest of a point's first pass once it is turned: projected into its record outside
 // points mode, and copied into the packed coordinates when they are given.
 inline void ProjectAndPack(ModelPoint& p, const FramePlan& plan, Vertex3* xyz, std::size_t i) {
@@ -80,11 +71,13 @@ inline void ProjectAndPack(ModelPoint& p, const FramePlan& plan, Vertex3* xyz, s
 }
 
 // Points i and i + 1 turned side by side.
-inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan) {
+inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan, float* firstZ) {
+  const FrameTurns& t = plan.turns;
   PointPair p{{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
-  if (plan.turnX) TurnPairAboutX(p, plan.turn);
-  if (plan.turnY) TurnPairAboutY(p, plan.turn);
-  if (plan.turnZ) TurnPairAboutZ(p, plan.turn);
+  if (t.x) TurnPairAboutX(p, t.aboutX);
+  if (firstZ != nullptr) firstZ[0] = static_cast<float>(p.z[0]), firstZ[1] = static_cast<float>(p.z[1]);
+  if (t.y) TurnPairAboutY(p, t.aboutY);
+  if (t.z) TurnPairAboutZ(p, t.aboutZ);
   a.x = static_cast<float>(p.x[0]), a.y = static_cast<float>(p.y[0]), a.z = static_cast<float>(p.z[0]);
   b.x = static_cast<float>(p.x[1]), b.y = static_cast<float>(p.y[1]), b.z = static_cast<float>(p.z[1]);
 }
@@ -94,18 +87,21 @@ inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan) {
 void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz,
                          std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end);
-  const bool turn = plan.turnX || plan.turnY || plan.turnZ;
+  const bool turn = plan.turned();
+  const FrameTurns& t = plan.turns;
+  float* firstZ = plan.firstZ;
   std::size_t i = begin;
   for (; i + 1 < end; i += 2) {
-    if (turn) TurnTwo(points[i], points[i + 1], plan);
+    if (turn) TurnTwo(points[i], points[i + 1], plan, firstZ != nullptr ? firstZ + i : nullptr);
     ProjectAndPack(points[i], plan, xyz, i);
     ProjectAndPack(points[i + 1], plan, xyz, i + 1);
   }
   for (; i < end; ++i) {
     ModelPoint& p = points[i];
-    if (plan.turnX) TurnAboutX(p, plan.turn);
-    if (plan.turnY) TurnAboutY(p, plan.turn);
-    if (plan.turnZ) TurnAboutZ(p, plan.turn);
+    if (t.x) TurnAboutX(p, t.aboutX);
+    if (firstZ != nullptr) firstZ[i] = p.z;
+    if (t.y) TurnAboutY(p, t.aboutY);
+    if (t.z) TurnAboutZ(p, t.aboutZ);
     ProjectAndPack(p, plan, xyz, i);
   }
 }
@@ -169,7 +165,15 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
     if (plan.sortTriangles) {
       t.depth = DepthOf(p1.z, p2.z, p3.z);
       ordered = ordered && !std::isnan(t.depth);
-      memory.keys[j - 1] = PackDepthKey(t.depth, static_cast<std::int32_t>(j));
+      float key = t.depth;
+      if (plan.firstZ != nullptr) {
+        // The first of two frames sorts first, by its own depths; this one's wait beside.
+        const float* z = plan.firstZ;
+        key = DepthOf(z[coords.Slot(t.vertex1)], z[coords.Slot(t.vertex2)], z[coords.Slot(t.vertex3)]);
+        ordered = ordered && !std::isnan(key);
+        memory.laterDepths[j] = t.depth;
+      }
+      memory.keys[j - 1] = PackDepthKey(key, static_cast<std::int32_t>(j));
     }
     const std::int32_t fill = FaceAndShade(plan, pov, t, p1, p2, p3, culled);
     if (!plan.drawTriangles) continue;
@@ -186,6 +190,7 @@ bool TrianglePassPiece(ModelStore& store, const FramePlan& plan, float pov, Fram
 bool TrianglePass(ModelStore& store, const FramePlan& plan, float pov, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   if (plan.sortTriangles) memory.keys.resize(m - 1);
+  if (plan.firstZ != nullptr) memory.laterDepths.resize(m);
   if (plan.depthKeys)
     memory.depth.corners.resize(m);
   else if (plan.drawTriangles)
@@ -254,16 +259,35 @@ void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memor
       });
 }
 
+// The keys of the later of two frames in the order the first one's sort left: the words keep
+// their places and indices and take the depth of the triangle they name.
+template <class Key, class Rekey>
+void LaterKeys(Key* keys, std::size_t count, Rekey rekey) {
+  ForEachPiece(0, count, kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t k = begin; k < end; ++k) keys[k] = rekey(keys[k]);
+  });
+}
+
 // The depth sort of the triangles (on packed words, or on plain pairs when some depth is not
-// a number) and the move of every record, with the draw list made on the way.
+// a number) and the move of every record, with the draw list made on the way. Standing for
+// two frames, the first frame's sort runs first and the second starts from its order.
 void SortTriangles(ModelStore& store, const FramePlan& plan, bool ordered, FrameMemory& memory) {
   const std::size_t m = store.Triangles.size();
   const auto count = static_cast<std::int64_t>(m - 1);
+  const bool two = plan.firstZ != nullptr;
+  const float* later = memory.laterDepths.data();
   std::vector<ModelTriangle>& out = memory.triangles;
   out.resize(m);
   out[0] = store.Triangles[0];
   if (ordered) {
     SortPackedKeys(memory.keys.data(), count);
+    if (two) {
+      LaterKeys(memory.keys.data(), m - 1, [later](std::uint64_t w) {
+        const std::int32_t j = PackedIndex(w);
+        return PackDepthKey(later[j], j);
+      });
+      SortPackedKeys(memory.keys.data(), count);
+    }
     const std::uint64_t* keys = memory.keys.data();
     OrderAll(store, plan, memory, [keys](std::size_t k) {
       return static_cast<std::size_t>(PackedIndex(keys[k - 1]));
@@ -272,73 +296,19 @@ void SortTriangles(ModelStore& store, const FramePlan& plan, bool ordered, Frame
     std::vector<DepthKey>& plain = memory.plainKeys;
     plain.resize(m - 1);
     for (std::size_t j = 1; j < m; ++j)
-      plain[j - 1] = {store.Triangles[j].depth, static_cast<std::int32_t>(j)};
+      plain[j - 1] = {two ? UnpackDepthKey(memory.keys[j - 1]) : store.Triangles[j].depth,
+                      static_cast<std::int32_t>(j)};
     SortDepthKeys(plain.data(), count);
+    if (two) {
+      LaterKeys(plain.data(), m - 1, [later](DepthKey k) { return DepthKey{later[k.index], k.index}; });
+      SortDepthKeys(plain.data(), count);
+    }
     const DepthKey* keys = plain.data();
     OrderAll(store, plan, memory,
              [keys](std::size_t k) { return static_cast<std::size_t>(keys[k - 1].index); },
              out.data());
   }
   store.Triangles.swap(out);
-}
-
-// The packed keys of the points' z; false when some z is not a number.
-bool PointKeys(const ModelStore& store, std::vector<std::uint64_t>& keys) {
-  const std::size_t n = store.Points.size();
-  keys.resize(n - 1);
-  std::atomic<bool> ordered{true};
-  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    bool fine = true;
-    for (std::size_t i = begin; i < end; ++i) {
-      fine = fine && !std::isnan(store.Points[i].z);
-      keys[i - 1] = PackDepthKey(store.Points[i].z, static_cast<std::int32_t>(i));
-    }
-    if (!fine) ordered.store(false);
-  });
-  return ordered.load();
-}
-
-// DrawPoints := Points in the order of plain (key, index) pairs, for z that are not all
-// numbers.
-void SortPointsPlainly(ModelStore& store, std::vector<DepthKey>& plain) {
-  const std::size_t n = store.Points.size();
-  plain.resize(n - 1);
-  for (std::size_t i = 1; i < n; ++i)
-    plain[i - 1] = {store.Points[i].z, static_cast<std::int32_t>(i)};
-  const auto count = static_cast<std::int64_t>(n - 1);
-  SortDepthKeys(plain.data(), count);
-  GatherByKeys(plain.data(), count, store.Points.data(), store.DrawPoints.data() + 1);
-}
-
-// Points mode: DrawPoints := Points in depth order (or as they are), then projected, and the
-// draw list's discs made on the way. The packed sort's order is read while copying; a plain
-// sort has copied already.
-void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& view,
-                    FrameMemory& memory) {
-  const std::size_t n = store.Points.size();
-  const bool packed = plan.sort && PointKeys(store, memory.keys);
-  if (packed) SortPackedKeys(memory.keys.data(), static_cast<std::int64_t>(n - 1));
-  if (plan.sort && !packed) SortPointsPlainly(store, memory.plainKeys);
-  const std::uint64_t* keys = memory.keys.data();
-  auto from = [&](std::size_t i) {
-    return packed ? static_cast<std::size_t>(PackedIndex(keys[i - 1])) : i;
-  };
-  memory.discChunks = ForEachNumberedPiece(
-      1, n, kGrain, memory.discLists,
-      [&](std::size_t begin, std::size_t end, std::vector<PixelDisc>& out) {
-        out.clear();
-        PixelDisc disc;
-        for (std::size_t i = begin; i < end; ++i) {
-          if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
-          ModelPoint& d = store.DrawPoints[i];
-          VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
-          if (packed || !plan.sort) d = store.Points[from(i)];
-          const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
-          d.screenX = s.x;
-          d.screenY = s.y;
-          if (PixelDiscOf(view, d, disc)) out.push_back(disc);
-        }
-      });
 }
 
 // Depth order, culling and draw list of the triangles, with the culling pass's scratch normal
@@ -381,22 +351,26 @@ const std::int32_t* BeginShadedFills(const ModelStore& store, const FramePlan& p
 
 }  // namespace
 
-void RunFrameGeometry(ModelStore& store, const ViewState& view, const float* angle,
+void RunFrameGeometry(ModelStore& store, const ViewState& view, const FrameTurns& turns,
                       FrameMemory& memory) {
   VELTRA_ASSERT(DrawPointsInStep(store));
-  FramePlan plan = PlanOf(store, view, angle);
+  FramePlan plan = PlanOf(store, view, turns);
   plan.style.shadedFills = BeginShadedFills(store, plan, memory);
+  if (turns.twoFrames && plan.sortTriangles && store.Triangles.size() > 1) {
+    memory.firstZ.resize(std::max<std::size_t>(store.Points.size(), 1));
+    memory.firstZ[0] = 0;  // the origin's, for a vertex outside 1..N
+    plan.firstZ = memory.firstZ.data();
+  }
   TurnAndProject(store, plan, memory.coords);
-  const bool turned = plan.turnX || plan.turnY || plan.turnZ;
   if (plan.pointsMode) {
-    if (turned) EndStage(memory.stats, FrameStage::kPoints, "rotate");
+    if (plan.turned()) EndStage(memory.stats, FrameStage::kPoints, "rotate");
     memory.discChunks = 0;
     PrepareDrawPoints(store);
     if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
     EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");
     return;
   }
-  EndStage(memory.stats, FrameStage::kPoints, turned ? "rotate+project" : "project");
+  EndStage(memory.stats, FrameStage::kPoints, plan.turned() ? "rotate+project" : "project");
   OrderCullAndList(store, plan, view, memory);
 }
 

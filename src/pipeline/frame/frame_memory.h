@@ -29,6 +29,10 @@ struct FrameMemory {
   // all numbers.
   std::vector<std::uint64_t> keys;
   std::vector<DepthKey> plainKeys;
+  // A frame standing for two (a drag about both axes): each point's z after the first turn,
+  // and each triangle's depth in the second frame while the first frame's order is sorted.
+  std::vector<float> firstZ;
+  std::vector<float> laterDepths;
   // The records in their new order, swapped with Triangles after the sort.
   std::vector<ModelTriangle> triangles;
   // The triangles' corners in whole pixels (and shaded fills), in the order of the pass over

@@ -20,6 +20,17 @@ void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, con
 void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface,
                       FrameMemory& memory);
 
+// RotateAroundX by aboutX, RunShortPipeline, RotateAroundY by aboutY, RunShortPipeline, as
+// one frame: the first picture would be replaced before any screen showed it, so it is not
+// drawn; the model, the picture shown and everything the next frame starts from are those
+// of the two frames.
+void RunDragPipeline(ModelStore& store, const ViewState& view, Surface& surface,
+                     const float& aboutX, const float& aboutY, FrameMemory& memory);
+
+void RotateAroundX(ModelStore& store, const float& angle);
+void RotateAroundY(ModelStore& store, const float& angle);
+void RotateAroundZ(ModelStore& store, const float& angle);
+
 // DrawModel one primitive at a time through the Surface interface, triangles in the style
 // given.
 void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface,

@@ -9,7 +9,7 @@ void RunPipeline(ModelStore& store, const ViewState& view, Surface& surface, con
                  FrameMemory& memory) {
   VELTRA_ASSERT(DrawPointsInStep(store));
   BeginFrameStats(memory.stats, view.StageReadout != 0);
-  RunFrameGeometry(store, view, &angle, memory);
+  RunFrameGeometry(store, view, TurnsOf(view, angle), memory);
   DrawFrame(store, view, surface, memory, true);
 }
 
@@ -18,7 +18,22 @@ void RunShortPipeline(ModelStore& store, const ViewState& view, Surface& surface
   VELTRA_ASSERT(DrawPointsInStep(store));
   surface.Clear();
   BeginFrameStats(memory.stats, view.StageReadout != 0);
-  RunFrameGeometry(store, view, nullptr, memory);
+  RunFrameGeometry(store, view, FrameTurns{}, memory);
+  DrawFrame(store, view, surface, memory, true);
+  surface.Show();
+}
+
+void RunDragPipeline(ModelStore& store, const ViewState& view, Surface& surface,
+                     const float& aboutX, const float& aboutY, FrameMemory& memory) {
+  VELTRA_ASSERT(DrawPointsInStep(store));
+  FrameTurns turns;
+  turns.x = turns.y = true;
+  turns.aboutX = TurnOf(aboutX);
+  turns.aboutY = TurnOf(aboutY);
+  turns.twoFrames = true;
+  surface.Clear();
+  BeginFrameStats(memory.stats, view.StageReadout != 0);
+  RunFrameGeometry(store, view, turns, memory);
   DrawFrame(store, view, surface, memory, true);
   surface.Show();
 }

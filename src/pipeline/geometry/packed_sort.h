@@ -15,6 +15,12 @@ inline std::uint64_t PackDepthKey(float key, std::int32_t index) {
   bits = (bits & 0x80000000u) ? ~bits : bits ^ 0x80000000u;
   return (std::uint64_t{bits} << 32) | static_cast<std::uint32_t>(index);
 }
+// The key a word was packed from (+0 for -0, which compares the same).
+inline float UnpackDepthKey(std::uint64_t word) {
+  std::uint32_t bits = static_cast<std::uint32_t>(word >> 32);
+  bits = (bits & 0x80000000u) ? bits ^ 0x80000000u : ~bits;
+  return std::bit_cast<float>(bits);
+}
 inline std::int32_t PackedIndex(std::uint64_t word) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(word));
 }

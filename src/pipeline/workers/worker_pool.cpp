@@ -110,6 +110,7 @@ class Pool {
 }  // namespace
 
 std::size_t FrameWorkers() {
+  if (const std::size_t forced = ForcedWorkerCount(); forced != 0) return forced;
   static const std::size_t workers = WorkerCount();
   return workers;
 }
@@ -120,6 +121,8 @@ void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task) {
     for (std::size_t k = 0; k < count; ++k) task(k);
     return;
   }
+  // Made once, at the first count asked for; a count forced later only changes how many
+  // tasks the work is cut into, which is what the result depends on.
   static Pool pool(FrameWorkers() - 1);
   pool.Run(count, task);
 }

@@ -12,7 +12,8 @@
 
 namespace veltra {
 
-// Threads the frame may use: the process's CPU affinity, at least 1.
+// Threads the frame may use: the process's CPU affinity, at least 1, or the count forced
+// (ForceWorkerCount).
 std::size_t FrameWorkers();
 
 // Calls task(k) for k in 0..count-1, spread over the waiting threads and the caller, and
