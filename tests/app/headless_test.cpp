@@ -181,6 +181,25 @@ TEST(Headless, InfoPrintsThePanelTextWithLinuxLineEnds) {
   EXPECT_NE(run.out.find("\n\nTriangles:\n 1 2 3\n"), std::string::npos) << run.out;
 }
 
+// A listing of hundreds of kilobytes is written a piece at a time: 12,000 lines of twelve
+// bytes put one CR LF across the second piece boundary, and it still comes out as one LF.
+TEST(Headless, InfoPrintsALongListingWholeWithEveryLineEndPlain) {
+  TempFolder folder;
+  std::string tov = "zq3DModel\r\n12000 0\r\n";
+  std::string listed = "Points:\n";
+  for (int i = 0; i < 12000; ++i) {
+    tov += "p -10 100 10\r\n";
+    listed += "-10 100 10\n";
+  }
+  listed += "\nTriangles:\n";
+  const RunResult run = RunLine(folder, {"--info", folder.Write("long.tov", tov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  const std::size_t start = run.out.find("Points:\n");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_TRUE(run.out.substr(start) == listed) << run.out.substr(start, 200);
+}
+
 // Two facets, the file cut inside the second one's second vertex.
 constexpr const char* kCutStl =
     "solid cut\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"

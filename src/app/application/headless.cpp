@@ -1,8 +1,11 @@
 #include "app/application/headless.h"
 
+#include <algorithm>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "app/core/info_panel.h"
 #include "app/files/file_choice.h"
@@ -64,6 +67,7 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
     view.CurrentFileName = AbsoluteModelPath(line.modelFile);
   }
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
+  state.Model.Frames.displayType = view.DisplayType;  // for the memory check before the build
   switch (view.ModelType) {
     case 2: CreateSphere(state.Model); return true;
     case 3: return BuildSurface(state, err);
@@ -90,16 +94,42 @@ int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
   return 0;
 }
 
+// Writes text with its CR LF line ends as LF alone, a piece at a time: the listing of a large
+// model runs to hundreds of megabytes and is not copied. A CR at the end of one text and an LF
+// at the start of the next are one line end.
+class PlainLineEnds {
+ public:
+  explicit PlainLineEnds(std::ostream& out) : out_(out) {}
+  void Write(std::string_view text) {
+    constexpr std::size_t kPiece = std::size_t{1} << 16;
+    for (std::size_t at = 0; at < text.size();) {
+      piece_.clear();
+      for (const std::size_t end = std::min(text.size(), at + kPiece); at < end; ++at) {
+        if (pendingCr_ && text[at] != '\n') piece_ += '\r';
+        pendingCr_ = text[at] == '\r';
+        if (!pendingCr_) piece_ += text[at];
+      }
+      out_ << piece_;
+    }
+  }
+  void Finish() {
+    if (pendingCr_) out_ << '\r';
+    pendingCr_ = false;
+  }
+
+ private:
+  std::ostream& out_;
+  std::string piece_;
+  bool pendingCr_ = false;
+};
+
 // The panel's text with the line ends of this platform.
 int PrintInfo(const ProgramState& state, std::ostream& out) {
-  std::string text = InfoPanelText(state) + state.Model.ModelListing();
-  std::string lines;
-  lines.reserve(text.size() + 1);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    lines += text[i];
-  }
-  out << lines << '\n';
+  PlainLineEnds lines(out);
+  lines.Write(InfoPanelText(state));
+  lines.Write(state.Model.ModelListing());
+  lines.Finish();
+  out << '\n';
   return out ? 0 : 1;
 }
 

@@ -37,6 +37,11 @@ std::function<void()> Guarded(const ModelBuilder& build, ModelStore& fresh, Buil
   };
 }
 
+// The new model will be drawn as the one shown is, in buffers that one's frames have grown.
+DrawingPlan FramesOf(const ProgramState& state) {
+  return {state.View.DisplayType, state.Model.PointCount(), state.Model.TriangleCount()};
+}
+
 BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress& progress,
                     bool outOfMemory) {
   if (outOfMemory) return BuildEnd::OutOfMemory;
@@ -56,6 +61,7 @@ BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string&
   fresh.ListingVersion = state.Model.ListingVersion;
   // What the first frame does not show waits until that frame is on the screen.
   if (shell.ReportsShownFrames()) fresh.LeaveForLater = {state.View.Gradient == 0, true};
+  fresh.Frames = FramesOf(state);
   bool outOfMemory = false;
   {
     const BusyCursor busy(shell);
@@ -70,6 +76,7 @@ BuildEnd BuildAtOnce(ProgramState& state, const ModelBuilder& build) {
   BuildProgress progress;
   ModelStore fresh;
   fresh.ListingVersion = state.Model.ListingVersion;
+  fresh.Frames = FramesOf(state);
   bool outOfMemory = false;
   Guarded(build, fresh, progress, outOfMemory)();
   return PutInPlace(state, fresh, progress, outOfMemory);
