@@ -35,6 +35,9 @@ int main(int argc, char** argv) {
     case veltra::RunMode::Help:
       std::cout << veltra::UsageText();
       return 0;
+    case veltra::RunMode::Version:
+      std::cout << veltra::VersionText();
+      return 0;
     case veltra::RunMode::Error:
       std::cerr << "veltra: " << line.error << "\n\n" << veltra::UsageText();
       return 2;

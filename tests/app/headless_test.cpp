@@ -181,6 +181,26 @@ TEST(Headless, InfoPrintsThePanelTextWithLinuxLineEnds) {
   EXPECT_NE(run.out.find("\n\nTriangles:\n 1 2 3\n"), std::string::npos) << run.out;
 }
 
+// After the panel's text and the listing, as the window shows them, a blank line and the
+// two files, each named in full.
+TEST(Headless, InfoEndsWithWhereTheFilesAreKept) {
+  TempFolder folder;
+  const RunResult run = RunLine(folder, {"--info", folder.Write("tri.tov", kTriangleTov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string end = "\n\nTriangles:\n 1 2 3\n\nSettings file: " + folder.File("veltra.ini") +
+                          "\nEquation file: " + folder.File("equations.txt") + "\n";
+  ASSERT_GE(run.out.size(), end.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << run.out;
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunHeadless(ParseCommandLine({"--info"}), {"veltra.ini", "./equations.txt"}, out, err), 0);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_NE(out.str().find("\nSettings file: " + (here / "veltra.ini").string() +
+                           "\nEquation file: " + (here / "equations.txt").string() + "\n"),
+            std::string::npos)
+      << out.str();
+}
+
 // A listing of hundreds of kilobytes is written a piece at a time: 12,000 lines of twelve
 // bytes put one CR LF across the second piece boundary, and it still comes out as one LF.
 TEST(Headless, InfoPrintsALongListingWholeWithEveryLineEndPlain) {
@@ -191,7 +211,8 @@ TEST(Headless, InfoPrintsALongListingWholeWithEveryLineEndPlain) {
     tov += "p -10 100 10\r\n";
     listed += "-10 100 10\n";
   }
-  listed += "\nTriangles:\n";
+  listed += "\nTriangles:\n\nSettings file: " + folder.File("veltra.ini") +
+            "\nEquation file: " + folder.File("equations.txt") + "\n";
   const RunResult run = RunLine(folder, {"--info", folder.Write("long.tov", tov)});
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.find('\r'), std::string::npos);

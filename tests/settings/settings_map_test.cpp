@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <string>
@@ -342,13 +341,6 @@ TEST(SettingsSectionOf, NamesTheSectionOfEveryKeyAndOfNoOther) {
       {"", std::nullopt},
   };
   for (const auto& [key, section] : cases) EXPECT_EQ(SettingsSectionOf(key), section) << key;
-}
-
-TEST(SettingsFilePath, IsVeltraIniBesideTheRunningProgram) {
-  const std::filesystem::path path = SettingsFilePath();
-  EXPECT_EQ(path.filename(), "veltra.ini");
-  EXPECT_TRUE(path.is_absolute());
-  EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "test_settings"));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void Application::Resize() {
 
 void Application::Destroy() {
   SurviveOutOfMemory(state_, shell_, "while the settings were saved",
-                     [&] { SaveSettings(state_, shell_, paths_.SettingsFile); });
+                     [&] { SaveSettings(state_, shell_, paths_.SettingsFile, paths_.ConfigFolder); });
 }
 
 void Application::Tick() {

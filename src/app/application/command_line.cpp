@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pipeline/raster/raster_surface.h"
+#include "veltra_version.h"
 
 namespace veltra {
 namespace {
@@ -81,6 +82,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
       line.mode = RunMode::Help;
       return line;
+    } else if (!optionsEnd && arg == "--version") {
+      line.mode = RunMode::Version;
+      return line;
     } else if (!optionsEnd && arg == "--info") {
       if (!SetsMode(line, RunMode::Info)) return Refused("--render and --info exclude each other");
     } else if (!optionsEnd && TakesValue(arg)) {
@@ -103,6 +107,7 @@ std::string UsageText() {
          "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [FILE]\n"
          "       veltra --info [--set Key=Value]... [FILE]\n"
          "       veltra --help\n"
+         "       veltra --version\n"
          "\n"
          "Veltra turns, culls, sorts, projects and draws a 3D model with its own software\n"
          "pipeline. FILE is a model file (.tov, .stl, .stla, .stlb); without it the model\n"
@@ -113,11 +118,15 @@ std::string UsageText() {
          "  --size WxH         the picture's size for --render (default 800x600)\n"
          "  --set Key=Value    use this value for one key of veltra.ini, for this run only\n"
          "                     (repeatable; e.g. --set DisplayType=2 --set Gradient=1)\n"
-         "  --info             print the information panel's text\n"
+         "  --info             print the information panel's text, then where veltra.ini\n"
+         "                     and equations.txt are kept\n"
          "  --help             print this text\n"
+         "  --version          print the program's name and version\n"
          "\n"
          "--render and --info write no file but OUT.png: veltra.ini and equations.txt stay\n"
          "as they are.\n";
 }
+
+std::string VersionText() { return std::string("veltra ") + kVeltraVersion + "\n"; }
 
 }  // namespace veltra

@@ -1,13 +1,13 @@
 #pragma once
 // What the command line asks for. The window opens a model file given as an argument; the
-// headless uses (--render, --info, --help) run without any window system.
+// headless uses (--render, --info, --help, --version) run without any window system.
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace veltra {
 
-enum class RunMode { Window, Render, Info, Help, Error };
+enum class RunMode { Window, Render, Info, Help, Version, Error };
 
 struct CommandLine {
   RunMode mode = RunMode::Window;
@@ -24,5 +24,7 @@ struct CommandLine {
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 // The usage text, lines ended by LF.
 std::string UsageText();
+// "veltra X.Y.Z" and a line end.
+std::string VersionText();
 
 }  // namespace veltra

@@ -1,11 +1,13 @@
 #include "app/application/headless.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/core/info_panel.h"
 #include "app/files/file_choice.h"
@@ -123,13 +125,25 @@ class PlainLineEnds {
   bool pendingCr_ = false;
 };
 
-// The panel's text with the line ends of this platform.
-int PrintInfo(const ProgramState& state, std::ostream& out) {
+// Where the two files are, after a blank line: the panel's text before stays as the window
+// shows it. A relative path is named from the current folder.
+std::string FileLines(const ProgramPaths& paths) {
+  const auto whole = [](const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+  };
+  return "\nSettings file: " + whole(paths.SettingsFile) +
+         "\nEquation file: " + whole(paths.EquationsFile) + "\n";
+}
+
+// The panel's text with the line ends of this platform, then the files.
+int PrintInfo(const ProgramState& state, const ProgramPaths& paths, std::ostream& out) {
   PlainLineEnds lines(out);
   lines.Write(InfoPanelText(state));
   lines.Write(state.Model.ModelListing());
   lines.Finish();
-  out << '\n';
+  out << '\n' << FileLines(paths);
   return out ? 0 : 1;
 }
 
@@ -142,7 +156,7 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
-    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, out);
+    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, paths, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {

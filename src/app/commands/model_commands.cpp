@@ -2,6 +2,7 @@
 #include "app/commands/command_actions.h"
 #include "app/core/drawing.h"
 #include "app/core/info_panel.h"
+#include "app/core/program_paths.h"
 #include "app/editor/equation_editor.h"
 #include "app/files/background_build.h"
 #include "app/files/file_choice.h"
@@ -90,6 +91,12 @@ void ShowModelFile(CommandCall& call, const std::string& path) {
 }
 
 namespace {
+
+// The config folder of an installed copy is made on its first save.
+SaveOutcome SaveIntoItsFolder(const EquationList& equations, const ProgramPaths& paths) {
+  const SaveOutcome folder = MakeConfigFolder(paths.ConfigFolder);
+  return folder ? SaveEquations(equations, paths.EquationsFile) : folder;
+}
 
 // What the progress bar says while the next model of the cycle is built.
 std::string NextModelText(const ViewState& view) {
@@ -193,7 +200,7 @@ void SaveEquationFile(CommandCall& call) {
   const std::string& path = call.paths.EquationsFile;
   const SaveOutcome saved = call.state.EquationsFileUnread
                                 ? FailedWith("it was not read whole at start, and saving would lose what it holds")
-                                : SaveEquations(call.state.Equations, path);
+                                : SaveIntoItsFolder(call.state.Equations, call.paths);
   if (!saved) call.shell.ShowMessage(SaveFailureText(path, saved), "Save Equations", false);
 }
 

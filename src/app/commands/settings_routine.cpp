@@ -1,6 +1,7 @@
 #include "app/commands/settings_routine.h"
 
 #include "app/commands/command_table.h"
+#include "app/core/program_paths.h"
 #include "app/files/recent_files.h"
 #include "app/files/save_message.h"
 #include "app/window/window_fit.h"
@@ -25,7 +26,8 @@ void ReadSettings(ProgramState& state, Shell& shell, const std::string& path) {
 
 // A file that cannot be written keeps what it held, and a message box says why the settings
 // were not saved. A file the program could not read at start is left alone.
-void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
+void WriteSettings(ProgramState& state, Shell& shell, const std::string& path,
+                   const std::string& configFolder) {
   if (state.SettingsFileUnread) return;
   IniFile ini = IniFile::Load(path);
   if (!shell.IsMinimized() && !shell.IsMaximized()) {
@@ -34,7 +36,8 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path) {
   }
   WriteViewSettings(ini, state.View);
   WriteRecentFiles(ini, state.RecentFiles);
-  const SaveOutcome saved = ini.Save(path);
+  SaveOutcome saved = MakeConfigFolder(configFolder);
+  if (saved) saved = ini.Save(path);
   if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
 }
 
@@ -61,11 +64,11 @@ void ApplyDisplayModeStates(const ViewState& view, Shell& shell) {
 }
 
 void SettingsRoutine(std::string_view action, ProgramState& state, Shell& shell,
-                     const std::string& path) {
+                     const std::string& path, const std::string& configFolder) {
   if (action == "get") {
     ReadSettings(state, shell, path);
   } else if (action == "save") {
-    WriteSettings(state, shell, path);
+    WriteSettings(state, shell, path, configFolder);
   }
 }
 
@@ -73,8 +76,9 @@ void LoadSettings(ProgramState& state, Shell& shell, const std::string& path) {
   SettingsRoutine("get", state, shell, path);
 }
 
-void SaveSettings(ProgramState& state, Shell& shell, const std::string& path) {
-  SettingsRoutine("save", state, shell, path);
+void SaveSettings(ProgramState& state, Shell& shell, const std::string& path,
+                  const std::string& configFolder) {
+  SettingsRoutine("save", state, shell, path, configFolder);
 }
 
 }  // namespace veltra

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/check.h"
+#include "pipeline/geometry/shared_partition.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {
@@ -12,9 +13,7 @@ namespace {
 
 constexpr std::uint64_t kKeyMask = 0xffffffff00000000u;
 
-struct Range {
-  std::int64_t lo, hi;
-};
+using Range = KeyRange;
 
 // The bulk of a partition without a branch per word. The scan from the left stops at each
 // word not below the pivot and the scan from the right at each word not above it; they swap
@@ -181,7 +180,13 @@ void SortPackedKeys(std::uint64_t* a, std::int64_t count) {
   std::vector<Range> open = {{0, count - 1}}, ready;
   while (!open.empty()) {
     std::vector<std::pair<Range, Range>> parts(open.size());
-    RunTasks(open.size(), [&](std::size_t k) { parts[k] = Partition(a, open[k].lo, open[k].hi); });
+    if (open.size() < static_cast<std::size_t>(workers)) {
+      // Fewer ranges than workers: every worker takes part in each partition.
+      for (std::size_t k = 0; k < open.size(); ++k)
+        parts[k] = PartitionSideBySide(a, open[k].lo, open[k].hi);
+    } else {
+      RunTasks(open.size(), [&](std::size_t k) { parts[k] = Partition(a, open[k].lo, open[k].hi); });
+    }
     std::vector<Range> next;
     for (const auto& [left, right] : parts)
       for (const Range& r : {left, right}) {
