@@ -10,13 +10,9 @@
 #include "model/check.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
-<<<<<<< HEAD
-=======
-#include "pipeline/depth/depth_list.h"
-#include "pipeline/depth/paint_counts.h"
->>>>>>> main
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
+#include "pipeline/depth/paint_counts.h"
 #include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline/workers/worker_pool.h"
