@@ -108,6 +108,7 @@ std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std
   const std::size_t pieces = (stated + piece - 1) / piece;
   std::vector<std::size_t> got(pieces, 0);
   RunPieces(pieces, how.threads, [&](std::size_t k) {
+    if (StopAsked(how.progress)) return;  // the file then reads as cut short, and is dropped
     const std::size_t begin = k * piece, count = std::min(piece, stated - begin);
     got[k] = ReadPiece(path, begin, out + begin, count);
   });
@@ -164,6 +165,10 @@ std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFi
   std::optional<AlignedBytes> bytes;
   try {
     bytes = ReadAll(path, f, size, how);
+    if (StopAsked(how.progress)) {
+      bytes.reset();
+      if (failure != nullptr) failure->stopped = true;
+    }
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the program can have is one it cannot read.
     if (failure != nullptr) failure->outOfMemory = true;

@@ -34,8 +34,12 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
     return std::nullopt;
   }
   ReadFailure failure;
-  std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes && failure.outOfMemory) {
+  WholeFileReading how;
+  how.progress = chunking.progress;
+  std::optional<AlignedBytes> bytes = ReadWholeFile(path, how, &failure);
+  if (!bytes && failure.stopped) {
+    outcome.result = LoadResult::Cancelled;
+  } else if (!bytes && failure.outOfMemory) {
     SetTooLarge(outcome, {}, {false, size + 1, check.available});
   } else if (!bytes) {
     outcome.result = LoadResult::NotOpened;
