@@ -7,7 +7,7 @@ mode=${1:-all}
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core)
 if [ "$mode" != program ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
              xvfb xauth x11-utils xdotool imagemagick
              clang libclang-rt-dev llvm locales time)
 fi
