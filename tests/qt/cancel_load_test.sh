@@ -10,9 +10,9 @@ set -euo pipefail
 
 program=${1:?usage: cancel_load_test.sh <veltra executable> <close_request executable>}
 close_request=${2:?usage: cancel_load_test.sh <veltra executable> <close_request executable>}
-for tool in Xvfb xdotool import convert taskset; do
-  command -v "$tool" >/dev/null || { echo "cancel test needs $tool (scripts/install-deps.sh)"; exit 1; }
-done
+# shellcheck source=../support/real_window.sh
+source "$(dirname "$0")/../support/real_window.sh"
+need_tools "cancel test" Xvfb xdotool import convert taskset
 
 # The model takes 1.5 GB beside the file's 500 MB; a machine without them would refuse the file
 # as too large instead of loading it, and test nothing.
@@ -22,7 +22,6 @@ if [ "${available_kb:-0}" -lt $((4 * 1024 * 1024)) ]; then
   exit 77
 fi
 
-. "$(dirname "$0")/xvfb_session.sh"
 cp "$program" "$work/veltra"
 start_server || fail "no X server started in 20 attempts"
 
@@ -65,18 +64,8 @@ expect_cube() {
   fail "$1: the cube is not shown ($red dark red pixels)"
 }
 
-# File > Exit by its mnemonics; without a window manager the focus is set directly.
 exit_by_menu() {
-  for _ in 1 2 3; do
-    xdotool windowfocus "$window" 2>/dev/null || true
-    sleep 0.3
-    xdotool key --clearmodifiers alt+f 2>/dev/null || true
-    sleep 0.5
-    xdotool key --clearmodifiers x 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$app_pid" 2>/dev/null || break
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "$1: the window did not close by File > Exit"
+  exit_by_file_menu "$window" "$app_pid" || fail "$1: the window did not close by File > Exit"
   wait "$app_pid" || fail "$1: the program ended with status $?"
   app_pid=""
 }

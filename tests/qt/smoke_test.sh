@@ -7,11 +7,9 @@
 set -euo pipefail
 
 program=${1:?usage: smoke_test.sh <veltra executable>}
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "smoke test needs $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-. "$(dirname "$0")/xvfb_session.sh"
+# shellcheck source=../support/real_window.sh
+source "$(dirname "$0")/../support/real_window.sh"
+need_tools "smoke test" Xvfb xdotool import convert
 
 cp "$program" "$work/veltra"
 
@@ -20,14 +18,7 @@ start_server || fail "no X server started in 20 attempts"
 (cd "$work" && exec ./veltra) >"$work/veltra.log" 2>&1 &
 app_pid=$!
 
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Veltra - 3D Graphics Laboratory v1\.0$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled 'Veltra - 3D Graphics Laboratory v1.0'"
+find_window "$app_pid" || fail "no window titled 'Veltra - 3D Graphics Laboratory v1.0' (or the program ended first)"
 
 # Colours right of the left panel (x from 195): the graphic area and the toolbars above it,
 # whose icons use none of these exact colours.
@@ -48,17 +39,7 @@ esac
 echo "graphic area: $seen"
 if [ -n "${VELTRA_SCREENSHOT:-}" ]; then cp "$work/window.png" "$VELTRA_SCREENSHOT"; fi
 
-# File > Exit by its mnemonics; without a window manager the focus is set directly.
-for _ in 1 2 3; do
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers alt+f 2>/dev/null || true
-  sleep 0.5
-  xdotool key --clearmodifiers x 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null || break
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the window did not close by File > Exit"; fi
+exit_by_file_menu "$window" "$app_pid" || fail "the window did not close by File > Exit"
 wait "$app_pid" || fail "the program ended with status $?"
 app_pid=""
 
