@@ -112,11 +112,14 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
     if (file.Size() >= kStlFirstRecord) {
       char head[kStlFirstRecord];
       file.ReadAt(0, head, sizeof head);
+      if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
       const std::uint32_t stated = LittleEndian32(head + kStlHeaderBytes);
       if (IsBinaryStlSize(stated, file.Size()))
         return ReadStlBinaryRecords(store, path, stated, file.Size(), chunking, ModelFileKind::Stl);
     }
-    if (SurelyNoStlText(file)) return Outcome(LoadResult::NotThisKind);
+    const bool notText = SurelyNoStlText(file);
+    if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
+    if (notText) return Outcome(LoadResult::NotThisKind);
   }
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);

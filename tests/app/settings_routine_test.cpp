@@ -196,7 +196,7 @@ TEST_F(AppTest, UnwritableSettingsAreNotWrittenAndSaySo) {
   ASSERT_EQ(shell.messages.size(), 1u);
   EXPECT_EQ(shell.messages[0].title, "Save Settings");
   EXPECT_EQ(shell.messages[0].text,
-            "Cannot save " + path + ": no such file or directory\r\nThe file holds what it held before.");
+            "Cannot save " + path + ": no such file or directory\r\nNo file was written.");
 }
 
 }  // namespace
