@@ -45,6 +45,9 @@ class Application {
   // first frame.
   bool ModelComplete() const;
   void StopBuild();
+  // The window is to close: the build running stops and no other starts (Closing).
+  void CloseRequested();
+  bool Closing() const { return state_.Closing; }
 
   ProgramState& State() { return state_; }
   const ProgramPaths& Paths() const { return paths_; }
