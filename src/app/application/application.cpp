@@ -28,6 +28,8 @@ Application::~Application() = default;
 
 bool Application::Busy() const { return state_.RunningBuild != nullptr; }
 
+bool Application::Closing() const { return state_.Closing; }
+
 bool Application::ModelComplete() const {
   return !state_.Model.Pending.colours && !state_.Model.Pending.listing;
 }

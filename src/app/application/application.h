@@ -47,7 +47,7 @@ class Application {
   void StopBuild();
   // The window is to close: the build running stops and no other starts (Closing).
   void CloseRequested();
-  bool Closing() const { return state_.Closing; }
+  bool Closing() const;
 
   ProgramState& State() { return state_; }
   const ProgramPaths& Paths() const { return paths_; }
