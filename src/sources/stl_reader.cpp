@@ -62,7 +62,8 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   if (RefuseTooLarge(store, {3 * facets, facets}, held, chunking, outcome)) return outcome;
 
-  BeginModel(store, 3 * facets, facets);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
   std::vector<char> cut(pieces, 0);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     if (before[k + 1] > before[k] && before[k] < static_cast<std::uint64_t>(facets))
