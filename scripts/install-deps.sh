@@ -5,7 +5,8 @@
 set -euo pipefail
 mode=${1:-all}
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
+          libassimp-dev)
 if [ "$mode" != program ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xauth x11-utils xdotool imagemagick

@@ -39,6 +39,7 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
 
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
   store.YUp = false;
+  store.SourceNote.clear();
   store.Pending = {};
   std::vector<TriangleVertices>().swap(store.ListedTriangles);
   store.ListedInThrees = -1;
