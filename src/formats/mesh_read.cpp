@@ -57,7 +57,7 @@ std::optional<std::string> FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The start of a PLY file, enough for any header a real file has.
+// The start of a PLY file, enough for any header a real file has (64 KiB).
 std::string PlyHead(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::string head(std::size_t{1} << 16, '\0');
@@ -110,9 +110,12 @@ MeshOutcome ReadStrips(ModelStore& store, const std::string& path, const PlyHead
 MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format, const BuildLimits& limits) {
   std::optional<PlyHeader> strips;
   if (format == MeshFormat::Ply) {
-    std::string ignored;
-    strips = ParsePlyHeader(PlyHead(path), ignored);
-    if (strips && !HasTriangleStrips(*strips)) strips.reset();
+    // The library's PLY reader never ends on a header without "end_header", so the header is
+    // read here first, and one that is not whole goes no further.
+    std::string error;
+    strips = ParsePlyHeader(PlyHead(path), error);
+    if (!strips) return Ended(MeshResult::NotRead, error);
+    if (!HasTriangleStrips(*strips)) strips.reset();
   }
   Assimp::Importer importer;
   importer.SetProgressHandler(new ImportProgress(limits.progress));  // the importer owns it
@@ -126,6 +129,13 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (format == MeshFormat::Ply)
       if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
     return Ended(MeshResult::NotRead, LibraryErrorLine(error, path));
+  }
+  // The library reads some damaged PLY files without a word, as faces that name vertices
+  // it does not have: the strip reader then tells where the file ends.
+  if (format == MeshFormat::Ply) {
+    const FaceTally faces = SceneFaces(*scene);
+    if (faces.badFaces > 0 || faces.Built() == 0)
+      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
   }
   // Assimp's OBJ reader gives each corner of each face a vertex of its own.
   return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits);
@@ -161,7 +171,17 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
   if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
   if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
-  return Import(store, path, format, limits);
+  const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
+  const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
+  MeshOutcome outcome = Import(store, path, format, limits);
+  // The library tells of its reading only at a few points, the build every 65,536 items: what
+  // they did not tell is done now.
+  if (reading.progress != nullptr) {
+    const std::uint64_t added = reading.progress->total.load() - ahead;
+    const std::uint64_t told = reading.progress->done.load() - done;
+    if (told < added) AddWorkDone(reading.progress, added - told);
+  }
+  return outcome;
 }
 
 }  // namespace veltra

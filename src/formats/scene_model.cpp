@@ -142,6 +142,8 @@ std::vector<float> PlacedCoordinates(const std::vector<Placed>& placed, std::int
 
 }  // namespace
 
+FaceTally SceneFaces(const aiScene& scene) { return TallyFaces(PlacedMeshes(scene)); }
+
 std::uint64_t SceneBytes(const aiScene& scene) {
   std::uint64_t bytes = 0;
   for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
@@ -170,13 +172,13 @@ MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, c
   std::vector<float> xyz;
   Welded welded;
   std::int64_t points = vertices;
-  if (weld && tally.Built() > 0) {
+  if (weld) {
     xyz = PlacedCoordinates(placed, vertices);
     welded = WeldVertices(xyz);
     points = welded.points;
   }
   Filler filler(store, limits, weld ? &welded : nullptr);
-  return BuildMesh(store, points, tally, vertices, limits, [&] {
+  return BuildMesh(store, points, tally, points, limits, [&] {
     return filler.Points(placed, weld ? &xyz : nullptr) && filler.Triangles(placed);
   });
 }

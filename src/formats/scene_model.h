@@ -15,6 +15,9 @@ namespace veltra {
 
 MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits);
 
+// What the faces of the meshes the nodes place give.
+FaceTally SceneFaces(const aiScene& scene);
+
 // The bytes the scene's vertices and faces hold while the model is built beside it.
 std::uint64_t SceneBytes(const aiScene& scene);
 

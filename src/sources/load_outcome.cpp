@@ -53,8 +53,18 @@ std::string NotThisKind(const LoadOutcome& o) {
   }
 }
 
+std::string ReadPartly(const LoadOutcome& o);
+
+// What went amiss besides a short file: the reader's own words after the counts' (".stl").
+std::string ReadPartlyAndWhy(const LoadOutcome& o) {
+  if (IsExchangeFormat(o.kind) || (o.kind == ModelFileKind::Stl && o.stated.triangles == 0 && !o.headerCut))
+    return o.reason;
+  std::string text = ReadPartly(o);
+  if (!o.reason.empty()) text += "; " + o.reason;
+  return text;
+}
+
 std::string ReadPartly(const LoadOutcome& o) {
-  if (IsExchangeFormat(o.kind)) return o.reason;
   if (o.headerCut)
     return "the file ends inside its header (after " + Counted(o.held, "byte") + " of 84); read " +
            Counted(o.read.triangles, "facet");
@@ -102,7 +112,7 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
     case LoadResult::NotThisKind:
       return name + ": " + NotThisKind(outcome);
     case LoadResult::ReadPartly:
-      return name + ": " + ReadPartly(outcome);
+      return name + ": " + ReadPartlyAndWhy(outcome);
     case LoadResult::TooLarge:
       return name + ": " + TooLarge(outcome);
     case LoadResult::Cancelled:

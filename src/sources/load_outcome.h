@@ -42,7 +42,8 @@ struct LoadOutcome {
   LoadResult result = LoadResult::ReadWhole;
   ModelFileKind kind = ModelFileKind::None;
   // NotOpened: the system's reason in lower case ("no such file or directory"). NotThisKind,
-  // ReadPartly and NoTriangles of an exchange format: what the reading found, in one line.
+  // ReadPartly and NoTriangles of an exchange format, and of ".stl" (beside its counts): what
+  // the reading found, in one line.
   std::string reason;
   // ReadPartly and TooLarge: the counts the file states (TOV line 2, the binary header, the
   // facets of a text file). Zero counts with TooLarge: the file's bytes themselves do not fit.
