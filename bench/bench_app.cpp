@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/application.h"
-#include "app/info_panel.h"
+#include "app/application/application.h"
+#include "app/core/info_panel.h"
 #include "model/model_build.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 #include "torus_mesh.h"
 
 namespace veltra {
@@ -112,8 +112,8 @@ void BM_MoveCommand(benchmark::State& state) {
 BENCHMARK(BM_MoveCommand)->Unit(benchmark::kMillisecond);
 
 // One step of a mouse drag with "x" and "y" pressed (as they start): a pixel up and a pixel
-// to the side, which turns the model about both axes and draws two frames; "redraws/s" counts
-// the frames a second of dragging shows.
+// to the side, which turns the model about both axes and draws the frame of both turns;
+// "redraws/s" counts the frames a second of dragging shows.
 void BM_DragStep(benchmark::State& state) {
   LargeProgram& p = Program();
   ViewState& view = p.app.State().View;
@@ -126,7 +126,7 @@ void BM_DragStep(benchmark::State& state) {
     step = -step;
   }
   p.app.MouseRelease();
-  state.counters["redraws/s"] = benchmark::Counter(2.0 * static_cast<double>(state.iterations()),
+  state.counters["redraws/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,23 +1,27 @@
 // Frames on an 800 x 600 raster surface: surfaces mode with sort and cull on and all three
 // rotations, for the built-in models, a 61 x 61 grid surface and STL-like meshes of 100,000 and
-// 1,000,000 facets (three points of their own per facet); lines and points modes at 1,000,000;
+// 1,000,000 facets (three points of their own per facet), and the 1,000,000-facet torus that
+// bench/software_gl.py draws through software OpenGL; lines and points modes at 1,000,000;
 // the frame without a turn that a drag redraws; each stage alone; and the same triangles drawn
 // by QPainter::drawPolygon into a QImage.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
 
 #include "model/model_build.h"
 #include "model/view_state.h"
-#include "pipeline/culling.h"
-#include "pipeline/depth_sort.h"
-#include "pipeline/packed_sort.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/projection.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/geometry/culling.h"
+#include "pipeline/frame/depth_sort.h"
+#include "pipeline/geometry/packed_sort.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/projection.h"
+#include "pipeline/raster/raster_surface.h"
 #include "sources/builtin_models.h"
+#include "torus_mesh.h"
 
 #ifdef VELTRA_BENCH_QPAINTER
 #include <QImage>
@@ -85,7 +89,7 @@ void BuildMesh(ModelStore& store, int facets) {
   FinishModel(store);
 }
 
-enum class Model { kCube, kSphere, kGrid, kMesh100k, kMesh1m };
+enum class Model { kCube, kSphere, kGrid, kMesh100k, kMesh1m, kTorus1m };
 
 // Models are built once and copied for each benchmark, so the build stays out of the timing.
 const ModelStore& Built(Model m) {
@@ -99,6 +103,11 @@ const ModelStore& Built(Model m) {
       case Model::kGrid: BuildGrid(*slot); break;
       case Model::kMesh100k: BuildMesh(*slot, 100000); break;
       case Model::kMesh1m: BuildMesh(*slot, 1000000); break;
+      case Model::kTorus1m:
+        BeginModel(*slot, bench::kTorusPoints, bench::kTorusTriangles);
+        bench::FillTorus(*slot);
+        FinishModel(*slot);
+        break;
     }
     ScaleToFit(*slot, kWidth, kHeight);
   }
@@ -127,13 +136,21 @@ struct FramedModel {
   }
 };
 
+// With the stage read-out on, the mean milliseconds of each pass are counters of their own.
 void TimeFrames(benchmark::State& state, Model m, const ViewState& view) {
   FramedModel framed(m, view);
+  std::array<double, kFrameStages> ms{};
   for (auto _ : state) {
     RunPipeline(framed.store, framed.view, framed.surface, framed.view.Angle, framed.memory);
     benchmark::DoNotOptimize(framed.surface.data());
+    for (std::size_t k = 0; k < kFrameStages; ++k)
+      if (framed.memory.stats.ran[k]) ms[k] += framed.memory.stats.ms[k];
   }
   state.counters["triangles"] = static_cast<double>(framed.store.TriangleCount());
+  if (view.StageReadout == 0) return;
+  const char* names[kFrameStages] = {"points_ms", "triangles_ms", "sort_ms", "draw_ms"};
+  for (std::size_t k = 0; k < kFrameStages; ++k)
+    state.counters[names[k]] = ms[k] / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
 void Frame(benchmark::State& state, Model m, std::int32_t display) {
@@ -244,6 +261,7 @@ BENCHMARK_CAPTURE(Frame, sphere, Model::kSphere, 3)->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(Frame, grid61, Model::kGrid, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh100k, Model::kMesh100k, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m, Model::kMesh1m, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Frame, torus1m, Model::kTorus1m, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_lines, Model::kMesh1m, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Frame, mesh1m_points, Model::kMesh1m, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ShortFrame, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
@@ -271,6 +289,15 @@ BENCHMARK_CAPTURE(FrameWith, mesh1m_shading, Model::kMesh1m, &ViewState::Shading
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWith, mesh1m_stage_readout, Model::kMesh1m, &ViewState::StageReadout)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FrameWith, torus1m_stage_readout, Model::kTorus1m, &ViewState::StageReadout)
+    ->Unit(benchmark::kMillisecond);
+// Points mode with the read-out, for the time of each of its passes.
+void PointsStaged(benchmark::State& state, Model m) {
+  ViewState view = FrameView(1);
+  view.StageReadout = 1;
+  TimeFrames(state, m, view);
+}
+BENCHMARK_CAPTURE(PointsStaged, mesh1m, Model::kMesh1m)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(FrameWith, sphere_depth_test, Model::kSphere, &ViewState::DepthTest)
     ->Unit(benchmark::kMillisecond);
 // The drawing alone of the frame above, as DrawOnly times painter's.

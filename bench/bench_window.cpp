@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/equation_menu.h"
+#include "app/editor/equation_menu.h"
 #include "qt/main_window.h"
 #include "qt/qt_shell.h"
 

@@ -2,3 +2,6 @@
 # the model with this tool.
 add_executable(write_torus_stl write_torus_stl.cpp)
 target_link_libraries(write_torus_stl PRIVATE veltra_model veltra_warnings)
+# scripts/memory_peaks.sh sets what the memory check counts on beside the peaks it measures.
+add_executable(model_estimate model_estimate.cpp)
+target_link_libraries(model_estimate PRIVATE veltra_model veltra_warnings)

@@ -12,8 +12,8 @@
 
 #include "model/model_build.h"
 #include "model/view_state.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra::fuzz {
 namespace {

@@ -451,6 +451,9 @@ int main(int argc, char** argv) {
   for (const auto& [name, draw] : icons) ok = Save(folder, name, 16, draw) && ok;
   ok = Save(folder, "mos027_16", 16, WindowIcon) && ok;
   ok = Save(folder, "mos027_32", 32, WindowIcon) && ok;
+  // The installed program's icon in the menus (resources/install/veltra.svg is its vector form).
+  ok = Save(folder, "veltra_48", 48, WindowIcon) && ok;
+  ok = Save(folder, "veltra_256", 256, WindowIcon) && ok;
   if (!ok) std::fprintf(stderr, "could not write every icon into %s\n", argv[1]);
   return ok ? 0 : 1;
 }

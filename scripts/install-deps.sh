@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
 # Installs what Veltra needs on Debian 12, only when missing.
 #   install-deps.sh program   what building and running the program needs
-#   install-deps.sh           that, and what the tests, benchmarks and checks need too
+#   install-deps.sh package   that, and what making its Debian package needs (scripts/package.sh)
+#   install-deps.sh           all of that, and what the tests, benchmarks and checks need too
 set -euo pipefail
 mode=${1:-all}
+case "$mode" in
+  program|package|all) ;;
+  *) echo "usage: install-deps.sh [program|package]" >&2; exit 2 ;;
+esac
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core
           libassimp-dev)
 if [ "$mode" != program ]; then
+  # CPack's DEB generator finds the run-time libraries with dpkg-shlibdeps, and ELF files by file.
+  packages+=(dpkg-dev file)
+fi
+if [ "$mode" != program ] && [ "$mode" != package ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev
              xvfb xauth x11-utils xdotool imagemagick
-             clang libclang-rt-dev llvm locales time)
+             clang libclang-rt-dev llvm locales time
+             desktop-file-utils libxml2-utils shared-mime-info man-db util-linux)
 fi
 missing=()
 for p in "${packages[@]}"; do
@@ -23,7 +33,7 @@ if ((${#missing[@]})); then
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 fi
-[ "$mode" = program ] && exit 0
+[ "$mode" = all ] || exit 0
 
 # The tests also run under a German locale, whose decimal comma would show any number text
 # that depends on the locale.

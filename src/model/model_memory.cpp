@@ -15,15 +15,24 @@ namespace {
 
 constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
 
-// Per point: Points and DrawPoints, a line of the listing, a frame's buffers.
-constexpr std::uint64_t kArrayBytesPerPoint = 2 * sizeof(ModelPoint);
-constexpr std::uint64_t kListingBytesPerPoint = 20;
-constexpr std::uint64_t kFrameBytesPerPoint = 72;
-// Per triangle: Triangles, a frame's buffers; its listing line depends on the point count.
+// The arrays: Points (DrawPoints only in points mode, counted with its frames) and Triangles,
+// with the reserved record 0 of each.
+constexpr std::uint64_t kArrayBytesPerPoint = sizeof(ModelPoint);
 constexpr std::uint64_t kArrayBytesPerTriangle = sizeof(ModelTriangle);
-constexpr std::uint64_t kFrameBytesPerTriangle = 112;
-// "Points:", "\r\n\r\nTriangles:" and the reserved record 0 of each array.
-constexpr std::uint64_t kFixedBytes = 32 + 2 * sizeof(ModelPoint) + sizeof(ModelTriangle);
+// A point's listing line: CRLF and three whole numbers, "-999 -999 -999" at most for the
+// coordinates of a model below a thousand units; a triangle's depends on the point count.
+constexpr std::uint64_t kListingBytesPerPoint = 16;
+// "Points:", "\r\n\r\nTriangles:" and record 0 of each array.
+constexpr std::uint64_t kFixedBytes = 32 + sizeof(ModelPoint) + sizeof(ModelTriangle);
+// A frame's buffers (FrameMemory), as measured: in lines and surfaces modes 12 bytes a point
+// (its coordinates) and a triangle's corners (24), its sorted copy (28) and its entry in the
+// draw lists as they grow (52 for a filled triangle that faces the viewer, as every triangle
+// of a surface seen from above does, 75 for an outline); in points mode the drawing copy of
+// every point (40), its sort key and draw-list entry (44) and its coordinates (8).
+constexpr std::uint64_t kFrameBytesPerPoint = 12;
+constexpr std::uint64_t kSurfaceFrameBytesPerTriangle = 24 + 28 + 52;
+constexpr std::uint64_t kLineFrameBytesPerTriangle = 24 + 28 + 75;
+constexpr std::uint64_t kPointsModeBytesPerPoint = 40 + 44 + 8;
 
 std::uint64_t Digits(std::uint64_t n) {
   std::uint64_t digits = 1;
@@ -92,13 +101,47 @@ std::uint64_t LeftInControlGroup() {
 }
 #endif
 
-}  // namespace
+std::uint64_t FrameBytes(std::uint64_t n, std::uint64_t m, std::int32_t displayType) {
+  if (displayType == 1) return n * kPointsModeBytesPerPoint;
+  return n * kFrameBytesPerPoint + m * (displayType == 2 ? kLineFrameBytesPerTriangle : kSurfaceFrameBytesPerTriangle);
+}
 
-std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles) {
+std::uint64_t Sum(std::uint64_t a, std::uint64_t b) { return a > kUnlimited - b ? kUnlimited : a + b; }
+
+
+struct ModelMemoryParts {
+  std::uint64_t arrays = 0;
+  std::uint64_t listing = 0;
+  std::uint64_t frames = 0;
+};
+
+ModelMemoryParts ModelMemoryPartsOf(std::int64_t points, std::int64_t triangles, std::int32_t displayType) {
   const std::uint64_t n = NonNegative(points), m = NonNegative(triangles);
   const std::uint64_t triangleLine = 2 + 3 * (1 + Digits(n));
-  return kFixedBytes + n * (kArrayBytesPerPoint + kListingBytesPerPoint + kFrameBytesPerPoint) +
-         m * (kArrayBytesPerTriangle + triangleLine + kFrameBytesPerTriangle);
+  ModelMemoryParts parts;
+  parts.arrays = kFixedBytes + n * kArrayBytesPerPoint + m * kArrayBytesPerTriangle;
+  parts.listing = n * kListingBytesPerPoint + m * triangleLine;
+  parts.frames = FrameBytes(n, m, displayType);
+  return parts;
+}
+
+}  // namespace
+
+std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std::uint64_t held,
+                               const DrawingPlan& frames, bool listingLater) {
+  const ModelMemoryParts parts = ModelMemoryPartsOf(points, triangles, frames.displayType);
+  // The frames of the model shown have grown the buffers already; the new one's take them over.
+  const std::uint64_t shown =
+      FrameBytes(NonNegative(frames.shownPoints), NonNegative(frames.shownTriangles), frames.displayType);
+  const std::uint64_t drawn = parts.frames > shown ? parts.frames - shown : 0;
+  // The held bytes go before the first frame; a listing left for later comes after it, and
+  // until then the build's order of the triangles is kept for it, except where triangle j
+  // names points 3j - 2 to 3j (as in every STL file, whose counts say so).
+  if (listingLater) {
+    const std::uint64_t kept = points == 3 * triangles ? 0 : NonNegative(triangles) * sizeof(TriangleVertices);
+    return Sum(Sum(parts.arrays, kept), std::max(held, Sum(drawn, parts.listing)));
+  }
+  return Sum(Sum(parts.arrays, parts.listing), std::max(held, drawn));
 }
 
 std::uint64_t ModelArrayBytes(const ModelStore& store) {
@@ -128,8 +171,7 @@ std::uint64_t AvailableMemoryBytes() {
 MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std::int64_t triangles,
                              std::uint64_t alsoHeld, std::optional<std::uint64_t> available) {
   MemoryCheck check;
-  const std::uint64_t model = ModelMemoryBytes(points, triangles);
-  check.needed = model > kUnlimited - alsoHeld ? kUnlimited : model + alsoHeld;
+  check.needed = ModelMemoryBytes(points, triangles, alsoHeld, current.Frames, current.LeaveForLater.listing);
   const std::uint64_t left = available.value_or(AvailableMemoryBytes());
   const std::uint64_t returned = ModelArrayBytes(current);
   check.available = left > kUnlimited - returned ? kUnlimited : left + returned;

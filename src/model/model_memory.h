@@ -10,14 +10,16 @@
 
 namespace veltra {
 
-// The bytes a model of `points` points and `triangles` triangles holds once built and drawn:
-// the three arrays, the listing, and the buffers a frame keeps per point and per triangle.
-// Measured on models of 10 to 3,000,000 points and 10 to 2,000,000 triangles, drawn in every
-// display mode with sorting and culling: the arrays take 80 bytes a point and 28 a triangle,
-// the listing about 20 a point and 2 + 3 x (1 + digits of N) a triangle, the frame's memory
-// (FrameMemory) up to 62 a point and 101 a triangle, counted as 72 and 112. The one place to
-// change when the memory a model takes changes.
-std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles);
+// What a model of `points` points and `triangles` triangles adds to the program's memory at
+// its peak, built and drawn: its arrays (40 bytes a point, 28 a triangle), its listing (up to
+// 16 bytes a point and 2 + 3 x (1 + digits of N) a triangle) and the buffers its frames keep,
+// which depend on the display mode (DrawingPlan). `held` bytes that the builder holds beside the
+// arrays while it builds (a text file's bytes) count where they are more than what comes after
+// them: the frames, and the listing where the build leaves it for later (`listingLater`).
+// Measured against the peak resident memory of the program for every model kind and display
+// mode (scripts/memory_peaks.sh). The one place to change when the memory a model takes changes.
+std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std::uint64_t held = 0,
+                               const DrawingPlan& frames = DrawingPlan{}, bool listingLater = false);
 
 // The bytes the store's arrays hold now; a build gives them back before it takes its own.
 std::uint64_t ModelArrayBytes(const ModelStore& store);
@@ -33,8 +35,11 @@ struct MemoryCheck {
   std::uint64_t available = 0;  // what the process can take, with the arrays a build gives back
 };
 
-// Whether a model of these counts fits beside `alsoHeld` bytes (the file a reader holds),
-// replacing the model `current` holds. `available` overrides what the system says.
+// Whether a model of these counts fits beside `alsoHeld` bytes (the file a reader holds, or
+// an importer's own copy of the model), built into `current`: what the arrays `current` holds
+// give back counts as available, and its DrawingPlan and LeaveForLater say how the model will be
+// drawn and listed. `available` overrides what the system says. Every reader calls this (or
+// RefuseTooLarge of sources/load_checks.h) with the counts before it takes their memory.
 MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std::int64_t triangles,
                              std::uint64_t alsoHeld = 0,
                              std::optional<std::uint64_t> available = std::nullopt);

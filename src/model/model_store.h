@@ -29,6 +29,15 @@ struct TriangleVertices {
   std::int32_t vertex1 = 0, vertex2 = 0, vertex3 = 0;
 };
 
+// How the model of the next build into a store is to be drawn, for the memory check before
+// that build (whoever builds sets it): its frames' display mode, and the counts of the model
+// the program shows meanwhile, whose frame buffers those frames take over.
+struct DrawingPlan {
+  std::int32_t displayType = 3;
+  std::int64_t shownPoints = 0;
+  std::int64_t shownTriangles = 0;
+};
+
 struct ModelStore {
   std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
   // Empty until a frame in points mode makes it, then 0..N: the points in drawing order.
@@ -50,6 +59,7 @@ struct ModelStore {
   // colours are left, and Listing is null while the listing is (ListedTriangles keeps the
   // build's order of the triangles for it).
   LaterParts LeaveForLater;
+  DrawingPlan Frames;
   LaterParts Pending;
   std::vector<TriangleVertices> ListedTriangles;
   // Instead of that copy, when triangle j of the build named points 3j - 2, 3j - 1 and 3j for

@@ -1,6 +1,7 @@
 #include "model/parallel_chunks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -12,8 +13,18 @@
 #endif
 
 namespace veltra {
+namespace {
+
+std::atomic<std::size_t> forcedWorkers{0};
+
+}  // namespace
+
+void ForceWorkerCount(std::size_t workers) { forcedWorkers.store(workers, std::memory_order_relaxed); }
+
+std::size_t ForcedWorkerCount() { return forcedWorkers.load(std::memory_order_relaxed); }
 
 std::size_t WorkerCount() {
+  if (const std::size_t forced = ForcedWorkerCount(); forced != 0) return forced;
 #ifdef __linux__
   // hardware_concurrency counts every processor of the machine, also those a taskset or a
   // container keeps the program off; more threads than those would only take turns.

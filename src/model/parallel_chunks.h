@@ -7,8 +7,17 @@
 
 namespace veltra {
 
-// Threads this process may run on at once (its CPU affinity), at least 1.
+// Threads this process may run on at once (its CPU affinity), at least 1; while a count is
+// forced, that count.
 std::size_t WorkerCount();
+
+// Makes every split of work in the program (these chunks, the frame's tasks and bands, the
+// readers' pieces) assume `workers` threads whatever the machine has, so that the cuts of two,
+// three or seven threads can be seen on any machine; 0 gives back the machine's count. Set it
+// between frames and reads, never while one runs.
+void ForceWorkerCount(std::size_t workers);
+// The count forced, or 0.
+std::size_t ForcedWorkerCount();
 
 // How many chunks to cut `count` items into so that none is smaller than `grain`.
 std::size_t ChunkCount(std::size_t count, std::size_t grain);

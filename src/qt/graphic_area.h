@@ -2,7 +2,7 @@
 // The graphic area: shows the raster surface the pipeline draws on and reports the mouse.
 #include <QWidget>
 
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 

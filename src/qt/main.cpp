@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.h"
-#include "app/headless.h"
+#include "app/application/command_line.h"
+#include "app/application/headless.h"
+#include "app/files/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
-#include "settings/settings_map.h"
 
 namespace {
 
@@ -30,10 +30,13 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
   const veltra::CommandLine line = veltra::ParseCommandLine(args);
-  const veltra::ProgramPaths paths{veltra::SettingsFilePath(), "equations.txt"};
+  const veltra::ProgramPaths paths = veltra::ProgramPathsOfThisProcess();
   switch (line.mode) {
     case veltra::RunMode::Help:
       std::cout << veltra::UsageText();
+      return 0;
+    case veltra::RunMode::Version:
+      std::cout << veltra::VersionText();
       return 0;
     case veltra::RunMode::Error:
       std::cerr << "veltra: " << line.error << "\n\n" << veltra::UsageText();

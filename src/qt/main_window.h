@@ -6,8 +6,8 @@
 #include <map>
 #include <memory>
 
-#include "app/application.h"
-#include "app/command_table.h"
+#include "app/application/application.h"
+#include "app/commands/command_table.h"
 
 class QMenu;
 class QToolBar;

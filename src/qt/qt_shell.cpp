@@ -17,7 +17,7 @@
 #include <x86intrin.h>
 #endif
 
-#include "app/command_id.h"
+#include "app/core/command_id.h"
 #include "qt/dialogs.h"
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"

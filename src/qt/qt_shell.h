@@ -9,7 +9,7 @@
 #include <map>
 #include <optional>
 
-#include "app/shell.h"
+#include "app/core/shell.h"
 
 class QAction;
 class QLabel;

@@ -20,8 +20,6 @@ void WriteWindowPlacement(IniFile& ini, const WindowPlacement& place);
 // of "Colors", in the order of the table; missing keys take the start values.
 void ReadViewSettings(const IniFile& ini, ViewState& view);
 void WriteViewSettings(IniFile& ini, const ViewState& view);
-// "veltra.ini" in the folder of the running executable.
-std::string SettingsFilePath();
 
 }  // namespace veltra
 

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "app/animation_tick.h"
+#include "app/commands/animation_tick.h"
 #include "app_fixture.h"
 
 namespace veltra::testing {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/application.h"
+#include "app/application/application.h"
 #include "fake_shell.h"
 
 namespace veltra::testing {

@@ -1,9 +1,12 @@
-#include "app/command_line.h"
+#include "app/application/command_line.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 namespace {
@@ -23,11 +26,14 @@ void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLineTable : public ::testing::TestWithParam<LineCase> {};
 
+const std::string kLargest = std::to_string(RasterSurface::kMaxSide);
+const std::string kAbove = std::to_string(RasterSurface::kMaxSide + 1);
+
 TEST_P(CommandLineTable, ReadsAsExpected) {
   const LineCase& c = GetParam();
   const CommandLine line = ParseCommandLine(c.args);
   EXPECT_EQ(line.mode, c.mode);
-  if (c.mode == RunMode::Help) return;
+  if (c.mode == RunMode::Help || c.mode == RunMode::Version) return;
   if (c.mode == RunMode::Error) {
     EXPECT_NE(line.error.find(c.errorPart), std::string::npos) << line.error;
     return;
@@ -46,6 +52,10 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"file", {"part.stl"}, RunMode::Window, "part.stl", ""},
         LineCase{"help", {"part.stl", "--help", "--bogus"}, RunMode::Help, "", ""},
         LineCase{"short_help", {"-h"}, RunMode::Help, "", ""},
+        LineCase{"version", {"--version"}, RunMode::Version, "", ""},
+        LineCase{"version_ends_the_line", {"a.stl", "--version", "--bogus"}, RunMode::Version, "", ""},
+        LineCase{"help_before_version", {"--help", "--version"}, RunMode::Help, "", ""},
+        LineCase{"version_as_file", {"--", "--version"}, RunMode::Window, "--version", ""},
         LineCase{"render", {"--render", "o.png", "part.stl"}, RunMode::Render, "part.stl", "o.png"},
         LineCase{"render_sized", {"--size", "64x48", "--render", "o.png"}, RunMode::Render, "",
                  "o.png", 64, 48},
@@ -63,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                  600, 0, "--size"},
         LineCase{"huge_size", {"--render", "o.png", "--size", "99999x10"}, RunMode::Error, "", "",
                  800, 600, 0, "--size"},
+        LineCase{"size_upper_case_x", {"--render", "o.png", "--size", "64X48"}, RunMode::Render, "",
+                 "o.png", 64, 48},
+        LineCase{"size_largest_sides", {"--render", "o.png", "--size", kLargest + "x" + kLargest},
+                 RunMode::Render, "", "o.png", RasterSurface::kMaxSide, RasterSurface::kMaxSide},
+        LineCase{"size_one_above_largest_width", {"--render", "o.png", "--size", kAbove + "x1"},
+                 RunMode::Error, "", "", 800, 600, 0, "--size"},
+        LineCase{"size_one_above_largest_height", {"--render", "o.png", "--size", "1x" + kAbove},
+                 RunMode::Error, "", "", 800, 600, 0, "--size"},
         LineCase{"size_alone", {"--size", "8x8"}, RunMode::Error, "", "", 800, 600, 0,
                  "--size needs --render"},
         LineCase{"set_alone", {"--set", "Speed=5"}, RunMode::Error, "", "", 800, 600, 0,
@@ -77,8 +95,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--render", "--size", "--set", "--info", "--help", "FILE"})
+  for (const char* option : {"--render", "--size", "--set", "--info", "--help", "--version", "FILE"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+// "veltra X.Y.Z": three whole numbers, the name in lower case as the command is typed.
+TEST(CommandLine, VersionIsTheNameAndThreeNumbers) {
+  const std::string text = VersionText();
+  ASSERT_EQ(text.rfind("veltra ", 0), 0u) << text;
+  ASSERT_EQ(text.back(), '\n');
+  const std::string version = text.substr(7, text.size() - 8);
+  int parts = 0;
+  std::size_t start = 0;
+  while (start <= version.size()) {
+    const std::size_t dot = std::min(version.find('.', start), version.size());
+    const std::string part = version.substr(start, dot - start);
+    EXPECT_FALSE(part.empty()) << version;
+    EXPECT_EQ(part.find_first_not_of("0123456789"), std::string::npos) << version;
+    ++parts;
+    start = dot + 1;
+  }
+  EXPECT_EQ(parts, 3) << version;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "app/command_table.h"
+#include "app/commands/command_table.h"
 #include "app_fixture.h"
 #include "support/window_table.h"
 #include "model/model_store.h"

@@ -8,7 +8,7 @@
 
 #include "app_fixture.h"
 #include "expected_calls.h"
-#include "app/option_cycles.h"
+#include "app/commands/option_cycles.h"
 #include "model/model_store.h"
 
 namespace veltra::testing {

@@ -1,8 +1,8 @@
 // The window halves of the equation commands: the left panel, the editor boxes, the menu.
 #include <gtest/gtest.h>
 
-#include "app/equation_editor.h"
-#include "app/equation_menu.h"
+#include "app/editor/equation_editor.h"
+#include "app/editor/equation_menu.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 #include "text/number_value.h"

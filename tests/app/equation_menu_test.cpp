@@ -2,7 +2,7 @@
 // item counting the rest, rebuilt whenever an entry's text or the list's length changes.
 #include <gtest/gtest.h>
 
-#include "app/equation_menu.h"
+#include "app/editor/equation_menu.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 

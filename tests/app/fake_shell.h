@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/shell.h"
-#include "pipeline/surface.h"
+#include "app/core/shell.h"
+#include "pipeline/raster/surface.h"
 
 namespace veltra::testing {
 

@@ -1,4 +1,4 @@
-#include "app/headless.h"
+#include "app/application/headless.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +216,116 @@ TEST(Headless, InfoPrintsThePanelTextWithLinuxLineEnds) {
   EXPECT_EQ(run.out.find('\r'), std::string::npos);
   EXPECT_NE(run.out.find("\n\nTriangles:\n 1 2 3\n"), std::string::npos) << run.out;
 }
+
+// After the panel's text and the listing, as the window shows them, a blank line and the
+// two files, each named in full.
+TEST(Headless, InfoEndsWithWhereTheFilesAreKept) {
+  TempFolder folder;
+  const RunResult run = RunLine(folder, {"--info", folder.Write("tri.tov", kTriangleTov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string end = "\n\nTriangles:\n 1 2 3\n\nSettings file: " + folder.File("veltra.ini") +
+                          "\nEquation file: " + folder.File("equations.txt") + "\n";
+  ASSERT_GE(run.out.size(), end.size());
+  EXPECT_EQ(run.out.substr(run.out.size() - end.size()), end) << run.out;
+
+  std::ostringstream out, err;
+  ASSERT_EQ(RunHeadless(ParseCommandLine({"--info"}), {"veltra.ini", "./equations.txt"}, out, err), 0);
+  const std::filesystem::path here = std::filesystem::current_path();
+  EXPECT_NE(out.str().find("\nSettings file: " + (here / "veltra.ini").string() +
+                           "\nEquation file: " + (here / "equations.txt").string() + "\n"),
+            std::string::npos)
+      << out.str();
+}
+
+// A listing of hundreds of kilobytes is written a piece at a time: 12,000 lines of twelve
+// bytes put one CR LF across the second piece boundary, and it still comes out as one LF.
+TEST(Headless, InfoPrintsALongListingWholeWithEveryLineEndPlain) {
+  TempFolder folder;
+  std::string tov = "zq3DModel\r\n12000 0\r\n";
+  std::string listed = "Points:\n";
+  for (int i = 0; i < 12000; ++i) {
+    tov += "p -10 100 10\r\n";
+    listed += "-10 100 10\n";
+  }
+  listed += "\nTriangles:\n\nSettings file: " + folder.File("veltra.ini") +
+            "\nEquation file: " + folder.File("equations.txt") + "\n";
+  const RunResult run = RunLine(folder, {"--info", folder.Write("long.tov", tov)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.find('\r'), std::string::npos);
+  const std::size_t start = run.out.find("Points:\n");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_TRUE(run.out.substr(start) == listed) << run.out.substr(start, 200);
+}
+
+// Two facets, the file cut inside the second one's second vertex.
+constexpr const char* kCutStl =
+    "solid cut\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+    "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 10 0 0\nvertex 10 1";
+// Line 2 states two triangles; the file holds one.
+constexpr const char* kShortTov = "zq3DModel\r\n3 2\r\n1 0 0 0\r\n2 10 0 0\r\n3 0 10 0\r\n1 1 2 3\r\n";
+
+// Runs that go through: every key of veltra.ini may be set, and a file read only in part is
+// drawn and listed as the window shows it, with its reason on the error stream.
+struct AcceptedCase {
+  const char* name;
+  std::vector<std::string> args;  // "@" stands for the temporary folder
+  const char* fileName;           // a model file written there, or nullptr
+  const char* fileText;
+  const char* error;  // all the error stream holds
+  const char* outPart;
+};
+
+void PrintTo(const AcceptedCase& c, std::ostream* os) { *os << c.name; }
+
+class HeadlessAccepts : public ::testing::TestWithParam<AcceptedCase> {};
+
+TEST_P(HeadlessAccepts, TheRunAndItsMessages) {
+  const AcceptedCase& c = GetParam();
+  TempFolder folder;
+  if (c.fileName != nullptr) folder.Write(c.fileName, c.fileText);
+  std::vector<std::string> args;
+  for (std::string a : c.args) {
+    if (a[0] == '@') a = folder.File(a.substr(1));
+    args.push_back(a);
+  }
+  const RunResult run = RunLine(folder, args);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, c.error);
+  EXPECT_NE(run.out.find(c.outPart), std::string::npos) << run.out;
+  if (args[0] != "--render") return;
+  const PngPixels png = ReadPngPixels(folder.File("out.png"));
+  ASSERT_EQ(png.width, 160);
+  EXPECT_GT(png.Count(kDarkRed), 20u);  // the facets read are drawn
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessAccepts,
+    ::testing::Values(
+        AcceptedCase{"the_last_custom_colour", {"--info", "--set", "CustomColor15=&HFFFFFF"}, nullptr,
+                     nullptr, "", "Points:  8\n"},
+        AcceptedCase{"every_custom_colour_in_any_case",
+                     {"--info", "--set", "customcolor0=1", "--set", "CUSTOMCOLOR9=2", "--set",
+                      "CustomColor10=3", "--set", "CustomColor15=4"},
+                     nullptr, nullptr, "", "Points:  8\n"},
+        AcceptedCase{"info_of_a_cut_stl", {"--info", "@cut.stl"}, "cut.stl", kCutStl,
+                     "veltra: cut.stl: the file ends inside facet 2; read 2 facets, the last one in part\n",
+                     "Triangles:  2\n"},
+        AcceptedCase{"render_of_a_cut_stl",
+                     {"--render", "@out.png", "--size", "160x120", "--set", "BackFace=0", "@cut.stl"},
+                     "cut.stl", kCutStl,
+                     "veltra: cut.stl: the file ends inside facet 2; read 2 facets, the last one in part\n",
+                     ""},
+        AcceptedCase{"info_of_a_short_tov", {"--info", "@short.tov"}, "short.tov", kShortTov,
+                     "veltra: short.tov: line 2 says 3 points and 2 triangles, the file holds 4 lines "
+                     "for them; read 3 points and 2 triangles\n",
+                     "Triangles:  2\n"},
+        AcceptedCase{"render_of_a_short_tov",
+                     {"--render", "@out.png", "--size", "160x120", "--set", "BackFace=0", "@short.tov"},
+                     "short.tov", kShortTov,
+                     "veltra: short.tov: line 2 says 3 points and 2 triangles, the file holds 4 lines "
+                     "for them; read 3 points and 2 triangles\n",
+                     ""}),
+    [](const ::testing::TestParamInfo<AcceptedCase>& row) { return std::string(row.param.name); });
 
 struct FailureCase {
   const char* name;

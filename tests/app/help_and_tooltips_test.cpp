@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "app/command_table.h"
-#include "app/help_text.h"
+#include "app/commands/command_table.h"
+#include "app/window/help_text.h"
 #include "fake_shell.h"
 
 namespace veltra::testing {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <functional>
 
-#include "app/info_panel.h"
+#include "app/core/info_panel.h"
 #include "app_fixture.h"
 #include "sources/builtin_models.h"
 #include "sources/model_files.h"

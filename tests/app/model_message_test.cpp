@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/command_id.h"
+#include "app/core/command_id.h"
 #include "app_fixture.h"
 
 namespace veltra::testing {

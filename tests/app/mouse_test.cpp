@@ -3,9 +3,9 @@
 
 #include <functional>
 
-#include "app/option_cycles.h"
+#include "app/commands/option_cycles.h"
 #include "app_fixture.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/frame/pipeline.h"
 
 namespace veltra::testing {
 namespace {
@@ -21,7 +21,8 @@ void PrintTo(const DragCase& c, std::ostream* os) { *os << c.name; }
 
 // Press at (100, 100), drag to (103, 95): dx = -3, dy = 5.
 const DragCase kDrags[] = {
-    {"BothAxes", 0, 1, 1, 2,
+    // Both turns are drawn as one frame: the picture between them would never be seen.
+    {"BothAxes", 0, 1, 1, 1,
      [](ModelStore& m) {
        RotateAroundX(m, static_cast<float>(0.02 * 5));
        RotateAroundY(m, static_cast<float>(-0.02 * -3));

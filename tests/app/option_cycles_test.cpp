@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "app/option_cycles.h"
+#include "app/commands/option_cycles.h"
 #include "model/model_build.h"
 #include "text/number_value.h"
 

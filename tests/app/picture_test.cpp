@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "app/command_id.h"
-#include "app/picture_file.h"
+#include "app/core/command_id.h"
+#include "app/files/picture_file.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 #include "support/png_pixels.h"

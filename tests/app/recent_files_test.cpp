@@ -1,6 +1,6 @@
 // The File menu's recent files: the list itself, its section of "veltra.ini", and the ways a
 // model file gets onto it and off it through the window.
-#include "app/recent_files.h"
+#include "app/files/recent_files.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/command_id.h"
+#include "app/core/command_id.h"
 #include "app_fixture.h"
 #include "settings/ini_file.h"
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "app/settings_routine.h"
+#include "app/commands/settings_routine.h"
 #include "app_fixture.h"
 #include "settings/ini_file.h"
 

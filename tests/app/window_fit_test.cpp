@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/window_fit.h"
+#include "app/window/window_fit.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 

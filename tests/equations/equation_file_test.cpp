@@ -66,6 +66,25 @@ TEST(EquationFile, WrittenListReadsBackTheSame) {
   EXPECT_EQ(start, text.size());
 }
 
+// A long list is written 1,024 records at a time: lists that end just before, at and just
+// after a piece's end, and one of several pieces, read back entry for entry.
+TEST(EquationFile, AListOfManyPiecesReadsBackTheSame) {
+  EquationFolder folder;
+  const std::string file = folder.File("equations.txt");
+  for (const std::size_t count : {1023u, 1024u, 1025u, 2048u, 3 * 1024u + 1}) {
+    EquationList list;
+    for (std::size_t i = 0; i < count; ++i) {
+      const auto n = static_cast<float>(i);
+      list.push_back(Entry("x*" + std::to_string(i), -n, n, 1, 0, n / 8, 0.5f, "entry " + std::to_string(i)));
+    }
+    ASSERT_TRUE(SaveEquations(list, file));
+    EquationList read;
+    LoadEquations(read, file);
+    SCOPED_TRACE(::testing::Message() << count << " entries");
+    ExpectSameList(read, list);
+  }
+}
+
 // A value of more than seven digits changes once, on the first save; from then on it stays.
 // The file: CR, blank, LF, then the number (lines end at CR or LF).
 TEST(EquationFile, FirstSaveIsFinal) {

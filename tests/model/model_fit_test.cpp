@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model_test_support.h"
+#include "support/forced_workers.h"
 
 namespace veltra {
 namespace {
@@ -147,41 +148,59 @@ TEST(ResetModel, CopiesTheSourceBackBitForBit) {
 
 // A large model is fitted in chunks on several threads: the working coordinates and the
 // radius are those of the plain rule, one point after the other, also with points that are
-// not numbers and a largest distance that several points share.
-TEST(ScaleToFit, ALargeModelFitsAsThePlainRuleGives) {
-  constexpr std::size_t kPoints = 300000;
+// not numbers and a largest distance that several points share, wherever the farthest points
+// lie: in the middle and near the end, or first, in the first chunk.
+struct LargeFitCase {
+  const char* name;
+  std::size_t points;
+  std::vector<std::size_t> farthest;  // at x = 9999
+};
+
+void ExpectPlainFit(const LargeFitCase& c, std::size_t workers) {
+  SCOPED_TRACE(::testing::Message() << c.name << " on " << workers << " workers");
   ModelStore store;
-  BeginModel(store, kPoints, 0);
-  for (std::size_t i = 1; i <= kPoints; ++i) {
+  BeginModel(store, static_cast<std::int64_t>(c.points), 0);
+  for (std::size_t i = 1; i <= c.points; ++i) {
     ModelPoint& p = store.Points[i];
     p.x = static_cast<float>(i % 1000) * 0.37f - 100;
     p.y = static_cast<float>(i % 777) * -0.5f;
     p.z = i % 4099 == 0 ? std::nanf("") : static_cast<float>(i % 13);
   }
-  store.Points[kPoints / 2].x = 9999;  // the farthest, twice
-  store.Points[kPoints - 3].x = 9999;
+  for (const std::size_t i : c.farthest) store.Points[i].x = 9999;
   FinishModel(store);
-  ScaleToFit(store, 640, 480);
+  {
+    const testing::ForcedWorkers forced(workers);
+    ScaleToFit(store, 640, 480);
+  }
 
   const ModelExtents& e = store.Extents;
   const auto mid = [](float a, float b) { return static_cast<float>((static_cast<double>(a) + b) / 2); };
-  const float c[3] = {mid(e.minX, e.maxX), mid(e.minY, e.maxY), mid(e.minZ, e.maxZ)};
-  std::vector<std::array<float, 3>> plain(kPoints + 1);
+  const float centre[3] = {mid(e.minX, e.maxX), mid(e.minY, e.maxY), mid(e.minZ, e.maxZ)};
+  std::vector<std::array<float, 3>> plain(c.points + 1);
   float radius = 0;
-  for (std::size_t i = 1; i <= kPoints; ++i) {
+  for (std::size_t i = 1; i <= c.points; ++i) {
     const ModelPoint& p = store.Points[i];
-    plain[i] = {p.srcX - c[0], p.srcY - c[1], p.srcZ - c[2]};
+    plain[i] = {p.srcX - centre[0], p.srcY - centre[1], p.srcZ - centre[2]};
     const double x = plain[i][0], y = plain[i][1], z = plain[i][2];
     const float d = static_cast<float>(std::sqrt(x * x + y * y + z * z));
     if (std::fabs(d) > radius) radius = std::fabs(d);
   }
   EXPECT_EQ(store.ModelRadius, radius);
   const double s = static_cast<float>(480.0 / (2.0 * radius) * 0.9);
-  for (std::size_t i = 1; i <= kPoints; ++i) {
+  for (std::size_t i = 1; i <= c.points; ++i) {
     const float expected[3] = {static_cast<float>(s * plain[i][0]), static_cast<float>(s * plain[i][1]),
                                static_cast<float>(s * plain[i][2])};
     ASSERT_EQ(std::memcmp(&store.Points[i].x, expected, sizeof expected), 0) << "point " << i;
   }
+}
+
+TEST(ScaleToFit, ALargeModelFitsAsThePlainRuleGives) {
+  const LargeFitCase cases[] = {
+      {"far points in the middle and near the end", 300000, {150000, 299997}},
+      {"far points first", 70000, {1, 2}},
+  };
+  for (const LargeFitCase& c : cases)
+    for (const std::size_t workers : testing::kWorkerCounts) ExpectPlainFit(c, workers);
 }
 
 // Before a frame in points mode has made DrawPoints there is nothing to keep in step: the fit

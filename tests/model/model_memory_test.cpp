@@ -40,28 +40,81 @@ TEST(ModelMemory, ReadsTheSystemsFiguresFromTheirText) {
   EXPECT_EQ(StatusBytesOf(status, "VmSwap:"), std::nullopt);
 }
 
-TEST(ModelMemory, AModelCostsItsArraysListingAndFrameBuffers) {
-  // The arrays alone: two 40-byte points and a 28-byte triangle per facet, for a start.
-  const std::uint64_t facet = ModelMemoryBytes(3000000, 1000000) - ModelMemoryBytes(2999997, 999999);
-  EXPECT_GE(facet, 3 * 80u + 28u);
+// The figure for a model, part by part: what a facet of an STL file (three points of its own)
+// and a triangle of a shared-point model add in each display mode, and how the bytes a reader
+// holds, a listing left for later and the frame buffers of the model shown change it.
+TEST(ModelMemory, AModelCostsItsArraysListingAndTheFramesOfItsDisplayMode) {
+  const auto plan = [](std::int32_t mode, std::int64_t shownPoints = 0, std::int64_t shownTriangles = 0) {
+    DrawingPlan p;
+    p.displayType = mode;
+    p.shownPoints = shownPoints;
+    p.shownTriangles = shownTriangles;
+    return p;
+  };
+  // Between 1,000,000 and 9,999,999 points a triangle's listing line is 2 + 3 x 8 bytes.
+  const auto added = [](std::int64_t pointsPer, const DrawingPlan& p, std::uint64_t held = 0, bool later = false) {
+    return ModelMemoryBytes(1000000 * pointsPer + pointsPer, 1000001, held, p, later) -
+           ModelMemoryBytes(1000000 * pointsPer, 1000000, held, p, later);
+  };
+  struct Case {
+    const char* what;
+    std::int64_t pointsPerTriangle;
+    std::int32_t mode;
+    std::uint64_t bytes;
+  };
+  const Case cases[] = {
+      // arrays 40 a point + 28, listing 16 a point + 26, frames:
+      {"an STL facet drawn as surfaces", 3, 3, 3 * 40 + 28 + 3 * 16 + 26 + 3 * 12 + 104},
+      {"an STL facet drawn as lines", 3, 2, 3 * 40 + 28 + 3 * 16 + 26 + 3 * 12 + 127},
+      {"an STL facet drawn as points", 3, 1, 3 * 40 + 28 + 3 * 16 + 26 + 3 * 92},
+      {"a shared-point triangle drawn as surfaces", 1, 3, 40 + 28 + 16 + 26 + 12 + 104},
+      {"a display mode that draws nothing known counts as surfaces", 1, 7, 40 + 28 + 16 + 26 + 12 + 104},
+  };
+  for (const Case& c : cases) EXPECT_EQ(added(c.pointsPerTriangle, plan(c.mode)), c.bytes) << c.what;
+
+  // A text file's bytes count only where they exceed the frames that follow them.
+  const std::uint64_t model = ModelMemoryBytes(3000, 1000, 0, plan(3));
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 1000, plan(3)), model);
+  const std::uint64_t frames = 3000 * 12 + 1000 * 104;
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, frames + 5000, plan(3)), model + 5000);
+  // Left for later, the listing comes after the bytes are gone, beside the frames; a
+  // shared-point model keeps its triangles' vertices (12 bytes each) for it meanwhile.
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3), true), model);
+  EXPECT_EQ(ModelMemoryBytes(2000, 1000, 0, plan(3), true), ModelMemoryBytes(2000, 1000, 0, plan(3)) + 12 * 1000);
+  const std::uint64_t listing = 3000 * 16 + 1000 * (2 + 3 * 5);
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, frames + listing + 7, plan(3), true), model + 7);
+  // The frames of the model shown have grown the buffers the new one's use.
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 3000, 1000)), model - frames);
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 30000, 10000)), model - frames);
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 1500, 500)), model - frames / 2);
+
   EXPECT_EQ(ModelMemoryBytes(-1, -1), ModelMemoryBytes(0, 0));
   EXPECT_LT(ModelMemoryBytes(0, 0), 1024u);
-  EXPECT_LT(ModelMemoryBytes(10, 10), ModelMemoryBytes(11, 10));
-  EXPECT_LT(ModelMemoryBytes(10, 10), ModelMemoryBytes(10, 11));
-  // The largest counts a store can hold do not overflow.
-  EXPECT_GT(ModelMemoryBytes(INT32_MAX, INT32_MAX), std::uint64_t{INT32_MAX} * 2 * (80 + 28));
+  // The largest counts a store can hold, and any held bytes, do not overflow.
+  EXPECT_GT(ModelMemoryBytes(INT32_MAX, INT32_MAX, 0, plan(1)), std::uint64_t{INT32_MAX} * (40 + 28 + 92));
+  EXPECT_EQ(ModelMemoryBytes(INT32_MAX, INT32_MAX, UINT64_MAX), UINT64_MAX);
 }
 
+// The decision, with the available figure given: a model fits exactly up to what is left and
+// what the store built into gives back, as planned for by that store.
 TEST(ModelMemory, FitsWhenTheNeedIsWithinWhatIsLeftAndWhatTheOldModelGivesBack) {
   ModelStore empty;
   const std::uint64_t need = ModelMemoryBytes(3000, 1000);
   EXPECT_TRUE(CheckModelMemory(empty, 3000, 1000, 0, need).fits);
   EXPECT_FALSE(CheckModelMemory(empty, 3000, 1000, 0, need - 1).fits);
-  EXPECT_FALSE(CheckModelMemory(empty, 3000, 1000, 1, need).fits);  // the file held beside it
-  const MemoryCheck refused = CheckModelMemory(empty, 3000, 1000, 100, need - 1);
-  EXPECT_EQ(refused.needed, need + 100);
+  const std::uint64_t bigFile = std::uint64_t{1} << 30;  // held beyond what the frames take
+  const MemoryCheck refused = CheckModelMemory(empty, 3000, 1000, bigFile, need - 1);
+  EXPECT_FALSE(refused.fits);
+  EXPECT_EQ(refused.needed, ModelMemoryBytes(3000, 1000, bigFile));
   EXPECT_EQ(refused.available, need - 1);
-  // A model of the same size is replaced array by array: its memory counts as available.
+  // The store's plan decides the frames counted: points mode costs more than surfaces.
+  ModelStore forPoints;
+  forPoints.Frames.displayType = 1;
+  EXPECT_FALSE(CheckModelMemory(forPoints, 3000, 1000, 0, need).fits);
+  DrawingPlan pointsMode;
+  pointsMode.displayType = 1;
+  EXPECT_TRUE(CheckModelMemory(forPoints, 3000, 1000, 0, ModelMemoryBytes(3000, 1000, 0, pointsMode)).fits);
+  // A store that holds a model gives its arrays back when it is built into.
   ModelStore previous;
   BeginModel(previous, 3000, 1000);
   FinishModel(previous);

@@ -1,4 +1,4 @@
-#include "pipeline/culling.h"
+#include "pipeline/geometry/culling.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <vector>
 
-#include "pipeline/ellipse_shapes.h"
-#include "pipeline/projection.h"
-#include "pipeline/raster_primitives.h"
+#include "pipeline/raster/ellipse_shapes.h"
+#include "pipeline/geometry/projection.h"
+#include "pipeline/raster/raster_primitives.h"
 
 namespace veltra::testing {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/draw_list.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/bands/draw_list.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra::testing {
 

@@ -1,4 +1,4 @@
-#include "pipeline/depth_sort.h"
+#include "pipeline/frame/depth_sort.h"
 
 #include <gtest/gtest.h>
 

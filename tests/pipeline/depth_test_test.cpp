@@ -3,15 +3,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "model/model_store.h"
-#include "pipeline/frame_replay.h"
-#include "pipeline/painter_errors.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/frame_replay.h"
+#include "pipeline/depth/painter_errors.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "sources/builtin_models.h"
+#include "support/forced_workers.h"
 
 namespace veltra {
 namespace {
@@ -313,6 +317,114 @@ TEST(DepthTest, LargeConvexFramesDrawnInBandsShowNoErrors) {
   EXPECT_EQ(map.stats.errorPixels, 0);
   view.BackFace = 0;  // the far side drawn first: still no error
   EXPECT_EQ(Render(store, view, 400, 300).stats.errorPixels, 0);
+}
+
+}  // namespace
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+// A model of flat sheets, each of nx x ny cells of two triangles, filled with its colour.
+struct Sheets {
+  std::vector<testing::Xyz> points;
+  std::vector<testing::Tri> tris;
+  std::vector<std::int32_t> colours;
+
+  // A sheet from (x0, y0) to (x1, y1) at depth z.
+  Sheets& Add(float x0, float y0, float x1, float y1, float z, int nx, int ny, std::int32_t colour) {
+    const auto first = static_cast<std::int32_t>(points.size()) + 1;
+    for (int r = 0; r <= ny; ++r)
+      for (int s = 0; s <= nx; ++s)
+        points.push_back({x0 + (x1 - x0) * static_cast<float>(s) / static_cast<float>(nx),
+                          y0 + (y1 - y0) * static_cast<float>(r) / static_cast<float>(ny), z});
+    auto at = [&](int r, int s) { return first + r * (nx + 1) + s; };
+    for (int r = 0; r < ny; ++r)
+      for (int s = 0; s < nx; ++s) {
+        tris.push_back({at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+        tris.push_back({at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+        colours.insert(colours.end(), 2, colour);
+      }
+    return *this;
+  }
+  // Drawn with Gradient on, each triangle shows its sheet's colour.
+  ModelStore Build() const {
+    ModelStore store;
+    BuildModel(store, points, tris);
+    for (std::size_t j = 0; j < colours.size(); ++j) store.Triangles[j + 1].gradientColor = colours[j];
+    return store;
+  }
+};
+
+constexpr std::int32_t kRed = 0x0000ff, kGreen = 0x00ff00, kBlue = 0xff0000;
+
+// Frames large enough to be cut into pieces and bands for several workers, and what their
+// pictures must show whatever the cut.
+struct WorkersCase {
+  const char* name;
+  int width, height;
+  Sheets model;
+  // Pixels of a colour; a sheet covers its box, the edges included.
+  std::vector<std::pair<std::int32_t, std::int64_t>> counts;
+};
+
+// The frame on 1, 2, 3 and 7 workers, and replayed: the same picture each time, with the
+// counts the case gives.
+void ExpectOnEveryWorkerCount(const WorkersCase& c, const ModelStore& store, const ViewState& view) {
+  std::optional<RasterSurface> one;
+  for (const std::size_t workers : testing::kWorkerCounts) {
+    SCOPED_TRACE(::testing::Message() << workers << " workers");
+    const testing::ForcedWorkers forced(workers);
+    ModelStore drawn = store;
+    RasterSurface picture(c.width, c.height), replay(c.width, c.height);
+    picture.SetBackColor(kBack);
+    replay.SetBackColor(kBack);
+    FrameMemory memory;
+    RunShortPipeline(drawn, view, picture, memory);
+    for (const auto& [colour, count] : c.counts)
+      EXPECT_EQ(CountColor(picture, colour), count) << std::hex << colour;
+    if (!one) one = picture;
+    EXPECT_EQ(Differing(picture, *one), 0);
+    // The replay takes its share of the tolerance from the triangles in pieces of its own.
+    ReplayCursor cursor;
+    BeginReplay(drawn, view, replay, memory, cursor);
+    ReplayUpTo(drawn, view, replay, memory, cursor, ReplayLength(drawn, view));
+    EXPECT_EQ(Differing(replay, picture), 0) << "replayed";
+  }
+}
+
+TEST(DepthTest, FramesCutForSeveralWorkersShowWhatOneWorkerShows) {
+  const WorkersCase cases[] = {
+      // One sheet past every edge of a picture of 601 rows, which two, three or seven bands
+      // do not divide evenly: every row shows it, the last one too.
+      {"800 x 601 in bands that do not divide it", 800, 601,
+       Sheets().Add(-420, -320, 420, 320, 0, 120, 100, kBlue), {{kBlue, 800 * 601}}},
+      // The first half of the triangles flat at depth 0, then a sheet at depth 100 and, drawn
+      // later, the same sheet 0.05 farther away: a tie within the frame's share of the
+      // tolerance (a part of its largest key, 100), so the later sheet shows. A share taken
+      // from the first half alone would be 0 and show the nearer one.
+      {"the first half of the model flat", 800, 600,
+       Sheets()
+           .Add(-400, -300, -10, 300, 0, 170, 100, kBlue)
+           .Add(10, -280, 390, 280, 100, 75, 110, kRed)
+           .Add(10, -280, 390, 280, 99.95f, 75, 110, kGreen),
+       {{kRed, 0}, {kGreen, 381 * 561}}},
+  };
+  for (const WorkersCase& c : cases) {
+    const ModelStore store = c.model.Build();
+    ViewState view =
+        testing::TestView(static_cast<float>(c.width) / 2.0f, static_cast<float>(c.height) / 2.0f);
+    view.DepthSort = 0;
+    view.BackFace = 0;
+    view.Gradient = 1;
+    view.NoLine = 1;
+    // Painter's order, the model's own here, shows the same: the later sheet over the other.
+    for (const std::int32_t depthTest : {1, 0}) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", depth test " << depthTest);
+      view.DepthTest = depthTest;
+      ExpectOnEveryWorkerCount(c, store, view);
+    }
+  }
 }
 
 }  // namespace

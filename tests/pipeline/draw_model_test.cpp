@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "recording_surface.h"
 

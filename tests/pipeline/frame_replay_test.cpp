@@ -1,10 +1,10 @@
 // The replay: the frame drawn again one primitive at a time.
-#include "pipeline/frame_replay.h"
+#include "pipeline/frame/frame_replay.h"
 
 #include <gtest/gtest.h>
 
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "recording_surface.h"
 

@@ -1,4 +1,4 @@
-#include "pipeline/packed_sort.h"
+#include "pipeline/geometry/packed_sort.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reference_pipeline.h"
+#include "support/forced_workers.h"
 
 namespace veltra {
 namespace {
@@ -51,20 +52,25 @@ std::vector<float> KeysOf(const KeyCase& c, std::mt19937& rng) {
   return keys;
 }
 
+// The top partitions are shared by all workers while there are fewer ranges than workers,
+// so each spread of keys is sorted with the work cut for 1, 2, 3 and 7 of them.
 TEST(PackedSort, GivesThePlainQuicksortsOrderForEverySpreadOfKeys) {
   std::mt19937 rng(11);
   for (const KeyCase& c : kKeyCases) {
-    SCOPED_TRACE(c.name);
     const std::vector<float> keys = KeysOf(c, rng);
-    std::vector<std::uint64_t> packed(keys.size()), plain(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-      packed[i] = plain[i] = PackDepthKey(keys[i], static_cast<std::int32_t>(i + 1));
-    auto byKey = [](std::uint64_t x, std::uint64_t y) {
-      return (x >> 32) < (y >> 32) ? -1 : (x >> 32) > (y >> 32) ? 1 : 0;
-    };
-    testing::PlainQuicksort(plain, 0, static_cast<std::int64_t>(plain.size()) - 1, byKey);
-    SortPackedKeys(packed.data(), static_cast<std::int64_t>(packed.size()));
-    ASSERT_EQ(packed, plain);
+    for (std::size_t workers : testing::kWorkerCounts) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", workers " << workers);
+      const testing::ForcedWorkers forced(workers);
+      std::vector<std::uint64_t> packed(keys.size()), plain(keys.size());
+      for (std::size_t i = 0; i < keys.size(); ++i)
+        packed[i] = plain[i] = PackDepthKey(keys[i], static_cast<std::int32_t>(i + 1));
+      auto byKey = [](std::uint64_t x, std::uint64_t y) {
+        return (x >> 32) < (y >> 32) ? -1 : (x >> 32) > (y >> 32) ? 1 : 0;
+      };
+      testing::PlainQuicksort(plain, 0, static_cast<std::int64_t>(plain.size()) - 1, byKey);
+      SortPackedKeys(packed.data(), static_cast<std::int64_t>(packed.size()));
+      ASSERT_EQ(packed, plain);
+    }
   }
 }
 

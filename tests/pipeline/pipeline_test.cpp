@@ -1,4 +1,4 @@
-#include "pipeline/pipeline.h"
+#include "pipeline/frame/pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "model/model_build.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 #include "recording_surface.h"
 #include "reference_pipeline.h"

@@ -1,4 +1,4 @@
-#include "pipeline/png_writer.h"
+#include "picture/png_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <random>
 
-#include "pipeline/deflate.h"
+#include "picture/deflate.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 

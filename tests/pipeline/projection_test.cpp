@@ -1,4 +1,4 @@
-#include "pipeline/projection.h"
+#include "pipeline/geometry/projection.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <limits>
 
-#include "pipeline/depth_sort.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/depth_sort.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
 
 namespace veltra {

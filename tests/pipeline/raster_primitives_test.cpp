@@ -1,4 +1,4 @@
-#include "pipeline/raster_primitives.h"
+#include "pipeline/raster/raster_primitives.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "pipeline/ellipse_shapes.h"
+#include "pipeline/raster/ellipse_shapes.h"
 
 namespace veltra {
 namespace {

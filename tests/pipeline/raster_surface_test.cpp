@@ -1,4 +1,4 @@
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "pipeline/surface.h"
+#include "pipeline/raster/surface.h"
 
 namespace veltra::testing {
 

@@ -1,10 +1,10 @@
 #include "reference_pipeline.h"
 
-#include "pipeline/culling.h"
-#include "pipeline/depth_sort.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/projection.h"
-#include "pipeline/shading.h"
+#include "pipeline/geometry/culling.h"
+#include "pipeline/frame/depth_sort.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/projection.h"
+#include "pipeline/frame/shading.h"
 
 namespace veltra::testing {
 namespace {

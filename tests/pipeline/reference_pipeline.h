@@ -7,7 +7,7 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/surface.h"
+#include "pipeline/raster/surface.h"
 
 namespace veltra::testing {
 

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "model/model_build.h"
-#include "pipeline/pipeline.h"
+#include "pipeline/frame/pipeline.h"
 #include "pipeline_fixtures.h"
 
 namespace veltra {

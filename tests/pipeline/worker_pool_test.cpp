@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/parallel_chunks.h"
-#include "pipeline/worker_pool.h"
+#include "pipeline/workers/worker_pool.h"
 
 namespace veltra {
 namespace {

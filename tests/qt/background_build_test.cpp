@@ -22,7 +22,7 @@
 #include <memory>
 #include <string>
 
-#include "app/application.h"
+#include "app/application/application.h"
 #include "qt/main_window.h"
 #include "qt_test_application.h"
 

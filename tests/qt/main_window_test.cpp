@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/info_panel.h"
+#include "app/core/info_panel.h"
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"
 #include "qt/qt_shell.h"

@@ -7,71 +7,18 @@
 set -euo pipefail
 
 program=${1:?usage: smoke_test.sh <veltra executable>}
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "smoke test needs $tool (scripts/install-deps.sh)"; exit 1; }
-done
-
-work=$(mktemp -d)
-xvfb_pid=""
-app_pid=""
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "FAIL: $*"
-  for log in "$work"/veltra.log "$work"/xvfb.log "$work"/xvfb-attempts.log; do [ -s "$log" ] && { echo "--- $log"; cat "$log"; }; done
-  exit 1
-}
+# shellcheck source=../support/real_window.sh
+source "$(dirname "$0")/../support/real_window.sh"
+need_tools "smoke test" Xvfb xdotool import convert
 
 cp "$program" "$work/veltra"
 
-# A server of its own on a display number picked at random far above the ones other servers
-# take (-displayfd alone scans from 0, where a server starting at the same moment can take the
-# number between our socket and our lock). A number that is taken, or a server that does not
-# answer, is given up and another one tried. -noreset: the server would reset when the check's
-# connection closes, and a program connecting during the reset is turned away.
-start_server() {
-  local attempt display
-  for attempt in $(seq 20); do
-    display=$(( (RANDOM * 32768 + RANDOM) % 60000 + 2000 ))
-    : >"$work/display"
-    Xvfb ":$display" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-      3>"$work/display" 2>"$work/xvfb.log" &
-    xvfb_pid=$!
-    for _ in $(seq 100); do
-      [ -s "$work/display" ] && break
-      kill -0 "$xvfb_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    if [ -s "$work/display" ] && kill -0 "$xvfb_pid" 2>/dev/null &&
-       DISPLAY=":$display" xdotool getdisplaygeometry >/dev/null 2>&1; then
-      export DISPLAY=":$display"
-      return 0
-    fi
-    echo "display :$display, attempt $attempt:" >>"$work/xvfb-attempts.log"
-    cat "$work/xvfb.log" >>"$work/xvfb-attempts.log"
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-  done
-  return 1
-}
 start_server || fail "no X server started in 20 attempts"
 
 (cd "$work" && exec ./veltra) >"$work/veltra.log" 2>&1 &
 app_pid=$!
 
-window=""
-for _ in $(seq 150); do
-  window=$(xdotool search --name '^Veltra - 3D Graphics Laboratory v1\.0$' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended before its window appeared"
-  sleep 0.1
-done
-[ -n "$window" ] || fail "no window titled 'Veltra - 3D Graphics Laboratory v1.0'"
+find_window "$app_pid" || fail "no window titled 'Veltra - 3D Graphics Laboratory v1.0' (or the program ended first)"
 
 # Colours right of the left panel (x from 195): the graphic area and the toolbars above it,
 # whose icons use none of these exact colours.
@@ -92,17 +39,7 @@ esac
 echo "graphic area: $seen"
 if [ -n "${VELTRA_SCREENSHOT:-}" ]; then cp "$work/window.png" "$VELTRA_SCREENSHOT"; fi
 
-# File > Exit by its mnemonics; without a window manager the focus is set directly.
-for _ in 1 2 3; do
-  xdotool windowfocus "$window" 2>/dev/null || true
-  sleep 0.3
-  xdotool key --clearmodifiers alt+f 2>/dev/null || true
-  sleep 0.5
-  xdotool key --clearmodifiers x 2>/dev/null || true
-  for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null || break
-done
-if kill -0 "$app_pid" 2>/dev/null; then fail "the window did not close by File > Exit"; fi
+exit_by_file_menu "$window" "$app_pid" || fail "the window did not close by File > Exit"
 wait "$app_pid" || fail "the program ended with status $?"
 app_pid=""
 

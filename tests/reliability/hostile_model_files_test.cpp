@@ -19,8 +19,8 @@
 #include "hostile_files.h"
 #include "model/model_build.h"
 #include "model/model_memory.h"
-#include "pipeline/pipeline.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/frame/pipeline.h"
+#include "pipeline/raster/raster_surface.h"
 #include "sources/model_files.h"
 #include "sources/builtin_models.h"
 #include "sources/reader_tuning.h"
@@ -244,8 +244,8 @@ TEST(HostileModelFile, TextModelsBeyondTheAddressSpaceLimitAreRefusedToo) {
   const std::vector<Case> cases = {
       {"many.stla", std::string("solid ").append(Repeat("endfacet", 600000)), "many.stla: 600,000 facets need "},
       {"many.stl", std::string("solid\n").append(Repeat("facet ", 600000)), "many.stl: 600,000 facets need "},
-      {"many.tov", std::string("zq3DModel\r\n2000000 0\r\n").append(Repeat("1\n", 2000000)),
-       "many.tov: 2,000,000 points and 0 triangles need "},
+      {"many.tov", std::string("zq3DModel\r\n5000000 0\r\n").append(Repeat("1\n", 5000000)),
+       "many.tov: 5,000,000 points and 0 triangles need "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -265,32 +265,36 @@ TEST(HostileModelFile, TextModelsBeyondTheAddressSpaceLimitAreRefusedToo) {
 }
 
 // The memory check is only as good as its figure for a model: a file of 400,000 facets, loaded
-// and drawn in every display mode with sorting and culling, takes no more than
-// ModelMemoryBytes says, frame memory included, and not less than half of it (a figure far
-// too high would refuse models that fit). When the memory a model takes changes, that one function changes.
-TEST(HostileModelFile, AModelTakesNoMoreMemoryThanTheCheckCountsOn) {
+// and drawn in each display mode with sorting and culling, takes within 1.25 times what
+// ModelMemoryBytes counts for that mode, frame memory included: a figure too low lets models
+// in that do not fit, one too high refuses models that fit. (scripts/memory_peaks.sh holds the
+// same figure against the real program's resident memory for every kind of model.)
+TEST(HostileModelFile, AModelTakesWhatTheCheckCountsOnInEveryDisplayMode) {
   constexpr int kFacets = 400000;
   const std::string path = HostileFiles::Get().Write("measured.stlb", BinaryStl(kFacets, kFacets));
-  ModelStore store;
-  RasterSurface surface(800, 600);
-  ViewState view = StartViewState();
-  view.DepthSort = 1;
-  view.BackFace = 1;
-  view.Gradient = 1;
-  FrameMemory memory;
-  const std::size_t peak = test::PeakDuring([&] {
-    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole);
-    ScaleToFit(store, 800, 600);
-    for (const std::int32_t mode : {1, 2, 3}) {
-      view.DisplayType = mode;
+  for (const std::int32_t mode : {1, 2, 3}) {
+    SCOPED_TRACE("display mode " + std::to_string(mode));
+    ModelStore store;
+    RasterSurface surface(800, 600);
+    ViewState view = StartViewState();
+    view.DepthSort = 1;
+    view.BackFace = 1;
+    view.Gradient = 1;
+    view.DisplayType = mode;
+    FrameMemory memory;
+    const std::size_t peak = test::PeakDuring([&] {
+      ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole);
+      ScaleToFit(store, 800, 600);
       RunShortPipeline(store, view, surface, memory);
       const float angle = 0.1f;
       RunPipeline(store, view, surface, angle, memory);
-    }
-  });
-  const std::uint64_t counted = ModelMemoryBytes(3 * kFacets, kFacets);
-  EXPECT_LE(peak, counted) << "a model takes more than the check counts on";
-  EXPECT_LE(counted, 2 * std::uint64_t{peak}) << "the check counts on far more than a model takes";
+    });
+    DrawingPlan plan;
+    plan.displayType = mode;
+    const std::uint64_t counted = ModelMemoryBytes(3 * kFacets, kFacets, 0, plan);
+    EXPECT_LE(4 * std::uint64_t{peak}, 5 * counted) << "a model takes more than the check counts on";
+    EXPECT_LE(4 * counted, 5 * std::uint64_t{peak}) << "the check counts on far more than a model takes";
+  }
 }
 
 // A count no machine holds: refused with no limit set at all, in this process.

@@ -11,9 +11,9 @@
 
 #include "address_space_limit.h"
 #include "app/app_fixture.h"
-#include "app/application.h"
+#include "app/application/application.h"
 #include "hostile_files.h"
-#include "pipeline/frame_memory.h"
+#include "pipeline/frame/frame_memory.h"
 #include "window_like_shell.h"
 
 namespace veltra {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "allocation_meter.h"
-#include "app/application.h"
+#include "app/application/application.h"
 #include "app/app_fixture.h"
 #include "hostile_files.h"
 #include "window_like_shell.h"

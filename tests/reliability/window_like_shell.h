@@ -1,6 +1,6 @@
 #pragma once
 #include "app/fake_shell.h"
-#include "pipeline/raster_surface.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra::test {
 

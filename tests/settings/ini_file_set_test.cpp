@@ -76,6 +76,15 @@ TEST(IniFileRemove, TakesOutTheKeyInItsSectionAlone) {
       {"no such section: nothing changes",
        {"[All]", "File1=a"}, "Recent", "File1", "",
        {"[All]", "File1=a"}},
+      {"the first key right after its header",
+       {"[Recent]", "File1=a", "File2=b"}, "Recent", "File1", "",
+       {"[Recent]", "File2=b"}},
+      {"the last line of the file",
+       {"[All]", "A=1", "[Recent]", "File2=b", "File1=a"}, "Recent", "File1", "",
+       {"[All]", "A=1", "[Recent]", "File2=b"}},
+      {"a section of that key alone",
+       {"[Recent]", "File1=a", "[All]", "A=1"}, "Recent", "File1", "",
+       {"[Recent]", "[All]", "A=1"}},
   };
   for (const SetCase& c : cases) {
     IniFile ini = IniFile::FromText(testing::JoinLines(c.before, "\r\n"));

@@ -4,10 +4,11 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "settings_test_support.h"
@@ -317,11 +318,29 @@ TEST(SettingsLabSwitches, AreWrittenOnceOnAndThenKept) {
     EXPECT_EQ(SettingsSectionOf(key), "All") << key;
 }
 
-TEST(SettingsFilePath, IsVeltraIniBesideTheRunningProgram) {
-  const std::filesystem::path path = SettingsFilePath();
-  EXPECT_EQ(path.filename(), "veltra.ini");
-  EXPECT_TRUE(path.is_absolute());
-  EXPECT_TRUE(std::filesystem::exists(path.parent_path() / "test_settings"));
+// The first and last key of every group, in any case, have their section; names that are
+// almost theirs have none.
+TEST(SettingsSectionOf, NamesTheSectionOfEveryKeyAndOfNoOther) {
+  const std::pair<const char*, std::optional<std::string>> cases[] = {
+      {"Left", "All"},
+      {"Height", "All"},
+      {"RotateX", "All"},
+      {"DataDisplay", "All"},
+      {"DepthTest", "All"},
+      {"StageReadout", "All"},
+      {"CustomColor0", "Colors"},
+      {"CustomColor9", "Colors"},
+      {"CustomColor10", "Colors"},
+      {"CustomColor15", "Colors"},
+      {"customcolor15", "Colors"},
+      {"CustomColor16", std::nullopt},
+      {"CustomColor", std::nullopt},
+      {"CustomColor015", std::nullopt},
+      {"Colour", std::nullopt},
+      {"Heights", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [key, section] : cases) EXPECT_EQ(SettingsSectionOf(key), section) << key;
 }
 
 }  // namespace

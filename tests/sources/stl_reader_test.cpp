@@ -14,6 +14,7 @@
 #include "sources/reader_tuning.h"
 #include "sources_test_support.h"
 #include "stl_word_reference.h"
+#include "support/forced_workers.h"
 #include "text/ascii_case.h"
 
 namespace veltra {
@@ -39,7 +40,7 @@ bool IsBinaryBySize(const std::string& bytes) {
 }
 
 // Reads the bytes as ".stl" over the sample model; for a text file checks on the way that the
-// plain word reading and readings in tiny pieces agree with it.
+// plain word reading and readings in tiny pieces agree with it (the pieces also on the outcome).
 ModelStore ReadStl(const std::string& bytes, LoadResult* result = nullptr) {
   test::TempFolder folder;
   const std::string path = folder.Write("model.stl", bytes);
@@ -55,7 +56,8 @@ ModelStore ReadStl(const std::string& bytes, LoadResult* result = nullptr) {
   }
   for (std::size_t piece : {1u, 7u, 64u}) {
     ModelStore pieces = test::SampleStore();
-    ReadStlFile(pieces, path, ReadChunking{piece, 1, 2, {}});
+    EXPECT_EQ(ReadStlFile(pieces, path, ReadChunking{piece, 1, 2, {}}).result, outcome.result)
+        << "reading in pieces of " << piece;
     EXPECT_TRUE(SameModel(store, pieces)) << "reading in pieces of " << piece << " differs";
   }
   return store;
@@ -351,15 +353,24 @@ TEST(StlReader, AFileThatEndsInsideItsLastFacetIsReadPartly) {
       {tetra.substr(0, tetra.rfind("endloop")), LoadResult::ReadWhole},  // every value there
       {tetra.substr(0, tetra.rfind("endsolid")), LoadResult::ReadWhole},
   };
+  // Whole, and in pieces so small that the cut lies in a later piece than the first, on one
+  // thread and on several.
+  std::vector<ReadChunking> chunkings = {ReadChunking{}};
+  for (const std::size_t piece : {7u, 64u})
+    for (const std::size_t threads : testing::kWorkerCounts) chunkings.push_back({piece, 1, threads, {}});
   for (const Case& c : cases) {
     test::TempFolder folder;
     const std::string path = folder.Write("cut.stl", c.bytes);
-    ModelStore store;
-    const LoadOutcome outcome = ReadStlFile(store, path);
-    EXPECT_EQ(outcome.result, c.result) << c.bytes.size();
-    EXPECT_EQ(store.TriangleCount(), 4);
-    if (c.result == LoadResult::ReadPartly) {
-      EXPECT_EQ(DescribeLoadOutcome(path, outcome), "cut.stl: the file ends inside facet 4; read 4 facets, the last one in part");
+    for (const ReadChunking& chunking : chunkings) {
+      SCOPED_TRACE(::testing::Message() << c.bytes.size() << " bytes in pieces of " << chunking.textChunkBytes
+                                        << " on " << chunking.threads << " threads");
+      ModelStore store;
+      const LoadOutcome outcome = ReadStlFile(store, path, chunking);
+      EXPECT_EQ(outcome.result, c.result);
+      EXPECT_EQ(store.TriangleCount(), 4);
+      if (c.result == LoadResult::ReadPartly) {
+        EXPECT_EQ(DescribeLoadOutcome(path, outcome), "cut.stl: the file ends inside facet 4; read 4 facets, the last one in part");
+      }
     }
   }
 }

@@ -37,18 +37,20 @@ std::string Replace(std::string text, const std::string& from, const std::string
 std::string Cube12() { return test::ReadBytes(test::DataFile("sources_cube12.stla")); }
 
 // Reads the bytes as a text STL file into a store that held the sample model, and checks on
-// the way that the plain reading and a reading in tiny pieces agree with it.
+// the way that the plain reading and a reading in tiny pieces agree with it (the pieces also
+// on the outcome).
 ModelStore ReadText(const std::string& bytes) {
   test::TempFolder folder;
   const std::string path = folder.Write("model.stla", bytes);
   ModelStore store = test::SampleStore();
-  ReadStlTextFile(store, path);
+  const LoadResult result = ReadStlTextFile(store, path).result;
   ModelStore plain = test::SampleStore();
   test::ReadStlTextPlainly(plain, path);
   EXPECT_TRUE(SameModel(store, plain)) << "plain reading differs";
   for (std::size_t piece : {1u, 7u, 64u}) {
     ModelStore pieces = test::SampleStore();
-    ReadStlTextFile(pieces, path, ReadChunking{piece, 1, 2, {}});
+    EXPECT_EQ(ReadStlTextFile(pieces, path, ReadChunking{piece, 1, 2, {}}).result, result)
+        << "reading in pieces of " << piece;
     EXPECT_TRUE(SameModel(store, pieces)) << "reading in pieces of " << piece << " differs";
   }
   return store;

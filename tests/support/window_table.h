@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/command_table.h"
+#include "app/commands/command_table.h"
 
 namespace veltra::testing {
 

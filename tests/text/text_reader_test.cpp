@@ -193,6 +193,15 @@ const std::vector<MarkCase>& MarkCases() {
       {"UTF-16 broken units", Utf16(u"a\xD800" u"b\xDC00\r\n", false) + "c", TextForm::Utf16Little,
        {"a\xEF\xBF\xBD" "b\xEF\xBF\xBD", "\xEF\xBF\xBD"}, {}},
       {"UTF-16 mark alone", "\xFF\xFE", TextForm::Utf16Little, {}, {}},
+      // U+D7FF and U+E000 on either side of the surrogates are characters of their own; the
+      // first and last pairs are U+10000 and U+10FFFF; two trails, or two leads, pair with
+      // nothing.
+      {"UTF-16 at the edges of the surrogates",
+       Utf16(u"\uD7FF\uE000 \U00010000\U0010FFFF \xDC00\xDFFF \xDBFF\xDBFF\r\n", true),
+       TextForm::Utf16Big,
+       {"\xED\x9F\xBF\xEE\x80\x80 \xF0\x90\x80\x80\xF4\x8F\xBF\xBF \xEF\xBF\xBD\xEF\xBF\xBD "
+        "\xEF\xBF\xBD\xEF\xBF\xBD"},
+       {}},
   };
   return cases;
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The uses of the program without a window: one picture of a model (--render) and the
+// information panel's text (--info). They read the settings and equation files and write
+// nothing but the picture.
+#include <iosfwd>
+
+#include "app/application/command_line.h"
+#include "app/core/program_state.h"
+
+namespace veltra {
+
+// Runs line (RunMode::Render or RunMode::Info); returns the program's exit status, 0 when it
+// succeeded, 1 after writing the reason to err.
+int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream& out,
+                std::ostream& err);
+
+}  // namespace veltra

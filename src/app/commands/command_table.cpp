@@ -1,0 +1,218 @@
+#include "app/commands/command_table.h"
+
+#include "app/commands/command_actions.h"
+#include "app/commands/option_cycles.h"
+
+namespace veltra {
+namespace {
+
+using Id = CommandId;
+using Place = CommandPlace;
+using Run = void (*)(CommandCall&);
+using Pressed = bool (*)(const ViewState&);
+using V = ViewState;
+
+constexpr CommandRow Row(CommandKind kind, Place place, Id id, const char* icon, const char* label,
+                         const char* tooltip, Run run) {
+  return {id, id, kind, place, false, icon, label, tooltip, nullptr, place, run, nullptr};
+}
+constexpr CommandRow PushButton(Place bar, Id id, const char* icon, const char* label,
+                                const char* tooltip, Run run) {
+  return Row(CommandKind::Button, bar, id, icon, label, tooltip, run);
+}
+constexpr CommandRow CheckButton(Place bar, Id id, const char* icon, const char* label,
+                                 const char* tooltip, Run run, Pressed pressed) {
+  CommandRow row = Row(CommandKind::Check, bar, id, icon, label, tooltip, run);
+  row.pressed = pressed;
+  return row;
+}
+constexpr CommandRow GroupButton(Place bar, Id id, const char* icon, const char* label,
+                                 const char* tooltip, Run run, Pressed pressed) {
+  CommandRow row = CheckButton(bar, id, icon, label, tooltip, run, pressed);
+  row.kind = CommandKind::Group;
+  return row;
+}
+constexpr CommandRow DropDownButton(Place bar, Id id, const char* icon, const char* label,
+                                    const char* tooltip, Place menu, Run run) {
+  CommandRow row = Row(CommandKind::DropDown, bar, id, icon, label, tooltip, run);
+  row.menu = menu;
+  return row;
+}
+constexpr CommandRow MenuItem(Place menu, Id id, const char* label, Run run) {
+  return Row(CommandKind::MenuItem, menu, id, nullptr, label, nullptr, run);
+}
+// Items first..last of a menu built from a list, all running the same function.
+constexpr CommandRow MenuItems(Place menu, Id first, Id last, Run run) {
+  CommandRow row = MenuItem(menu, first, nullptr, run);
+  row.last = last;
+  return row;
+}
+// The row with a separator before it on its toolbar or menu.
+constexpr CommandRow Gap(CommandRow row) {
+  row.gapBefore = true;
+  return row;
+}
+constexpr CommandRow InLaboratoryMenu(CommandRow row) {
+  row.laboratory = true;
+  return row;
+}
+constexpr CommandRow WithShortcut(CommandRow row, const char* keys) {
+  row.shortcut = keys;
+  return row;
+}
+
+constexpr Place kMain = Place::MainToolbar;
+constexpr Place kOption = Place::OptionToolbar;
+
+// The main toolbar's rows up to "Save", then the option toolbar's first three, then "Data" and
+// "Help": the settings set the button states in this order.
+constexpr CommandRow kCommands[] = {
+    CheckButton(kMain, Id::OnOff, "stop", "On/Off", "Automatic Rotation",
+                ToggleSwitch<&V::PowerOn>, SwitchPressed<&V::PowerOn>),
+    Gap(CheckButton(kMain, Id::SpinX, "x", "x", "Spin Around X Axis", ToggleSwitch<&V::RotateX>,
+                    SwitchPressed<&V::RotateX>)),
+    CheckButton(kMain, Id::SpinY, "y", "y", "Spin Around Y Axis", ToggleSwitch<&V::RotateY>,
+                SwitchPressed<&V::RotateY>),
+    CheckButton(kMain, Id::SpinZ, "z", "z", "Spin Around Z Axis", ToggleSwitch<&V::RotateZ>,
+                SwitchPressed<&V::RotateZ>),
+    PushButton(kMain, Id::Reset, "refresh", "Reset", "Reset Model to Initial Position",
+               ResetPosition),
+    PushButton(kMain, Id::Step, "one", "Step", "Step Through a Single Rotation Cycle", StepOnce),
+    InLaboratoryMenu(PushButton(kMain, Id::Replay, "replay", "Replay",
+                                "Draw the Frame Again One Primitive at a Time", StartReplay)),
+    Gap(GroupButton(kMain, Id::Points, "grid", "Points", "Display Points Only",
+                    ShowDisplayType<1>, DisplayTypePressed<1>)),
+    GroupButton(kMain, Id::Lines, "line", "Lines", "Display Lines Only", ShowDisplayType<2>,
+                DisplayTypePressed<2>),
+    GroupButton(kMain, Id::Surfaces, "direction", "Surfaces", "Display Surfaces Only",
+                ShowDisplayType<3>, DisplayTypePressed<3>),
+    Gap(DropDownButton(kMain, Id::Display, "plane", "Display", "Select Model To Display",
+                       Place::ModelMenu, NextModel)),
+    Gap(PushButton(kMain, Id::SelectFile, "open", "Open File", "Select File To Display",
+                   OpenModelFile)),
+    Gap(DropDownButton(kMain, Id::Equation, "fx", "Equation", "Select Equation To Display",
+                       Place::EquationMenu, NextEquation)),
+    PushButton(kMain, Id::NewEquation, "new", "New", "New Equation", AddEquation),
+    PushButton(kMain, Id::DeleteEquation, "delete", "Delete", "Delete Current Equation",
+               RemoveEquation),
+    PushButton(kMain, Id::UpdateEquation, "point", "Update", "Update Equation With Edits",
+               UpdateEquation),
+    PushButton(kMain, Id::SaveEquations, "save", "Save", "Save All Equation Changes",
+               SaveEquationFile),
+
+    CheckButton(kOption, Id::BackfaceCull, "face", "Backface Cull", "Implement Backface Culling",
+                ToggleAndDraw<&V::BackFace>, SwitchPressed<&V::BackFace>),
+    CheckButton(kOption, Id::DepthSort, "sorta", "Depth Sort", "Implement Depth Sorting",
+                ToggleAndDraw<&V::DepthSort>, SwitchPressed<&V::DepthSort>),
+    CheckButton(kOption, Id::Projection, "eye", "Projection", "Implement POV Projection",
+                ToggleAndDraw<&V::Projection>, SwitchPressed<&V::Projection>),
+
+    Gap(CheckButton(kMain, Id::Data, "data", "Data", "Display Model Data", ToggleDataPanel,
+                    SwitchPressed<&V::DataDisplay>)),
+    PushButton(kMain, Id::Help, "question", "Help", "Display Operating Instructions", ShowHelp),
+
+    Gap(CheckButton(kOption, Id::Gradient, "gradient", "Gradient", "Use Gradient Colors",
+                    ToggleAndRedraw<&V::Gradient>, SwitchPressed<&V::Gradient>)),
+    CheckButton(kOption, Id::Markers, "marks", "Markers", "Display Markers (Point Mode Only)",
+                ToggleAndRedraw<&V::Markers>, SwitchPressed<&V::Markers>),
+    CheckButton(kOption, Id::NoLine, "trim", "No Line", "Hide Lines When Dislaying Surfaces",
+                ToggleNoLine, NoLinePressed),
+    DropDownButton(kOption, Id::Speed, "shimmer", "Speed", "Cycle Through/Select Timer Period",
+                   Place::SpeedMenu, CycleSpeedOption),
+    DropDownButton(kOption, Id::Angle, "rotate", "Angle", "Cycle Through/Select Rotation Angle",
+                   Place::AngleMenu, CycleAngleOption),
+    DropDownButton(kOption, Id::PointSize, "dots", "Pt Size", "Cycle Through/Select Point Size",
+                   Place::PointSizeMenu, CyclePointSizeOption),
+    DropDownButton(kOption, Id::Color, "color", "Color", "Cycle Through/Select Colors",
+                   Place::ColorMenu, CycleColorOption),
+    Gap(PushButton(kOption, Id::ZoomIn, "add", "In", "Zoom In (temporary)", ZoomIn)),
+    PushButton(kOption, Id::ZoomOut, "minus", "Out", "Zoom Out (temporary)", ZoomOut),
+    PushButton(kOption, Id::MoveLeft, "lefthand", "Left", "Move the Model Left (temporary)",
+               Pan<&MoveLeft>),
+    PushButton(kOption, Id::MoveRight, "righthand", "Right", "Move the Model Right (temporary)",
+               Pan<&MoveRight>),
+    PushButton(kOption, Id::MoveUp, "uphand", "Up", "Move the Model Up (temporary)",
+               Pan<&MoveUp>),
+    PushButton(kOption, Id::MoveDown, "downhand", "Down", "Move the Model Down (temporary)",
+               Pan<&MoveDown>),
+    InLaboratoryMenu(Gap(CheckButton(kOption, Id::DepthTest, "depth", "Depth Test",
+                                     "Draw With a Depth Buffer Instead of Painter's Order",
+                                     ToggleLabSwitch<&V::DepthTest>, LabSwitchOn<&V::DepthTest>))),
+    InLaboratoryMenu(CheckButton(kOption, Id::PainterErrors, "errors", "Errors",
+                                 "Show Where Painter's Order Goes Wrong, in Magenta",
+                                 ToggleLabSwitch<&V::PainterErrors>,
+                                 LabSwitchOn<&V::PainterErrors>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::Shading, "shading", "Shading",
+                                 "Shade Surfaces by Their Angle to the Viewer",
+                                 ToggleLabSwitch<&V::Shading>, LabSwitchOn<&V::Shading>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::StageReadout, "stages", "Stages",
+                                 "Show Frames per Second and the Time of Every Stage",
+                                 ToggleLabSwitch<&V::StageReadout>,
+                                 LabSwitchOn<&V::StageReadout>)),
+
+    // The File menu: opening, the model files opened last, the picture, and the end.
+    WithShortcut(MenuItem(Place::FileMenu, Id::OpenFile, "Open...", OpenModelFile), "Ctrl+O"),
+    Gap(MenuItems(Place::FileMenu, Id::RecentFileFirst, Id::RecentFileLast, OpenRecentFile)),
+    Gap(MenuItem(Place::FileMenu, Id::SavePicture, "Save Picture...", SaveGraphicPicture)),
+    Gap(MenuItem(Place::FileMenu, Id::Exit, "E&xit", ExitProgram)),
+
+    MenuItem(Place::ModelMenu, Id::Cube, "Cube", ShowCube),
+    MenuItem(Place::ModelMenu, Id::Sphere, "Sphere", ShowSphere),
+    MenuItem(Place::ModelMenu, Id::LastEquation, "<Last Equation>", ShowLastEquation),
+    MenuItem(Place::ModelMenu, Id::LastFile, "<Last File>", ShowLastFile),
+
+    MenuItem(Place::SpeedMenu, Id::Speed1, "1", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed2, "2", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed5, "5", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed10, "10", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed20, "20", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed40, "40", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed60, "60", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed80, "80", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed100, "100", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed250, "250", SpeedItem),
+    MenuItem(Place::SpeedMenu, Id::Speed500, "500", SpeedItem),
+
+    MenuItem(Place::AngleMenu, Id::Angle001, "0.01", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle002, "0.02", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle003, "0.03", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle004, "0.04", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle005, "0.05", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle010, "0.10", AngleItem),
+    MenuItem(Place::AngleMenu, Id::Angle020, "0.20", AngleItem),
+
+    MenuItem(Place::PointSizeMenu, Id::PointSize1, "1", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize2, "2", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize3, "3", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize4, "4", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize5, "5", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize10, "10", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize25, "25", PointSizeItem),
+    MenuItem(Place::PointSizeMenu, Id::PointSize50, "50", PointSizeItem),
+
+    MenuItem(Place::ColorMenu, Id::BackgroundColor, "Background ...", ChooseBackground),
+    MenuItem(Place::ColorMenu, Id::PointColor, "Point ...", ChoosePointColor),
+    MenuItem(Place::ColorMenu, Id::LineColor, "Line ...", ChooseLineColor),
+    MenuItem(Place::ColorMenu, Id::TriangleColor, "Triangle ...", ChooseTriangleColor),
+
+    MenuItems(Place::EquationMenu, Id::EquationItemFirst, Id::EquationItemLast,
+              ShowEquationItem),
+};
+
+}  // namespace
+
+std::span<const CommandRow> CommandTable() { return kCommands; }
+
+const CommandRow* FindCommand(int id) {
+  for (const CommandRow& row : kCommands) {
+    if (Number(row.id) <= id && id <= Number(row.last)) return &row;
+  }
+  return nullptr;
+}
+
+const char* CommandTooltip(int id) {
+  const CommandRow* row = FindCommand(id);
+  return row ? row->tooltip : nullptr;
+}
+
+}  // namespace veltra

@@ -1,0 +1,101 @@
+#include "app/files/background_build.h"
+
+#include <utility>
+
+#include "app/core/busy_cursor.h"
+#include "app/files/file_choice.h"
+
+namespace veltra {
+namespace {
+
+// The running build as ProgramState shows it, for as long as it runs.
+class RunningBuild {
+ public:
+  RunningBuild(ProgramState& state, BuildProgress& progress) : state_(state) {
+    state_.RunningBuild = &progress;
+  }
+  ~RunningBuild() { state_.RunningBuild = nullptr; }
+  RunningBuild(const RunningBuild&) = delete;
+  RunningBuild& operator=(const RunningBuild&) = delete;
+
+ private:
+  ProgramState& state_;
+};
+
+// The builder into `fresh`, an allocation failure turned into `outOfMemory`: the work that
+// runs on another thread must not throw.
+std::function<void()> Guarded(const ModelBuilder& build, ModelStore& fresh, BuildProgress& progress,
+                              bool& outOfMemory) {
+  return [&build, &fresh, &progress, &outOfMemory] {
+    try {
+      build(fresh, &progress);
+    } catch (const std::bad_alloc&) {
+      outOfMemory = true;
+    } catch (const std::length_error&) {
+      outOfMemory = true;
+    }
+  };
+}
+
+// The new model will be drawn as the one shown is, in buffers that one's frames have grown.
+DrawingPlan FramesOf(const ProgramState& state) {
+  return {state.View.DisplayType, state.Model.PointCount(), state.Model.TriangleCount()};
+}
+
+BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress& progress,
+                    bool outOfMemory) {
+  if (outOfMemory) return BuildEnd::OutOfMemory;
+  if (progress.stop.load()) return BuildEnd::Stopped;
+  // Every build ends with a new listing; a store whose listing is the one it started with was
+  // left untouched.
+  if (fresh.ListingVersion != state.Model.ListingVersion) std::swap(state.Model, fresh);
+  return BuildEnd::Finished;
+}
+
+}  // namespace
+
+BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string& what,
+                           const ModelBuilder& build) {
+  BuildProgress progress;
+  ModelStore fresh;
+  fresh.ListingVersion = state.Model.ListingVersion;
+  // What the first frame does not show waits until that frame is on the screen.
+  if (shell.ReportsShownFrames()) fresh.LeaveForLater = {state.View.Gradient == 0, true};
+  fresh.Frames = FramesOf(state);
+  bool outOfMemory = false;
+  {
+    const BusyCursor busy(shell);
+    const RunningBuild running(state, progress);
+    shell.RunInBackground(Guarded(build, fresh, progress, outOfMemory), progress, what);
+  }
+  // The model before goes when `fresh` does, at the end of this call.
+  return PutInPlace(state, fresh, progress, outOfMemory);
+}
+
+BuildEnd BuildAtOnce(ProgramState& state, const ModelBuilder& build) {
+  BuildProgress progress;
+  ModelStore fresh;
+  fresh.ListingVersion = state.Model.ListingVersion;
+  fresh.Frames = FramesOf(state);
+  bool outOfMemory = false;
+  Guarded(build, fresh, progress, outOfMemory)();
+  return PutInPlace(state, fresh, progress, outOfMemory);
+}
+
+bool SurviveOutOfMemory(ProgramState& state, Shell& shell, const char* where,
+                        const std::function<void()>& work) {
+  try {
+    work();
+    return true;
+  } catch (const std::bad_alloc&) {
+  } catch (const std::length_error&) {
+  }
+  // Telling needs a little memory too; what the failed step held is free again by now.
+  try {
+    ShowModelMessage(state, shell, std::string("The memory ran out ") + where);
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
+
+}  // namespace veltra

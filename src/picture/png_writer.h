@@ -1,0 +1,17 @@
+#pragma once
+// A small PNG writer for saving a surface (File > "Save Picture...", --render): 8-bit RGB,
+// no filtering, one zlib stream compressed by the program's own deflate. No dependencies.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pipeline/raster/raster_surface.h"
+
+namespace veltra {
+
+// The PNG file of a buffer of 0xffRRGGBB pixels, width * height of them, row by row.
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* pixels);
+// Writes the surface as a PNG file; false when the file cannot be written.
+bool WritePng(const RasterSurface& surface, const std::string& path);
+
+}  // namespace veltra

@@ -1,0 +1,159 @@
+#include "pipeline/bands/band_painting.h"
+
+#include <algorithm>
+#include <bit>
+
+#include "model/check.h"
+#include "pipeline/raster/raster_ellipses.h"
+#include "pipeline/raster/raster_fill.h"
+#include "pipeline/raster/raster_segments.h"
+#include "pipeline/raster/small_triangles.h"
+
+namespace veltra {
+namespace {
+
+// How a band is painted: in reverse through its cover, or in order with plain stores.
+struct Reversed {
+  BandCover& cover;
+  static constexpr bool kOutlineFirst = true;
+  const PixelTarget& Band() const { return cover.Band(); }
+  bool Hidden(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
+    return cover.Hidden(x0, y0, x1, y1);
+  }
+  FirstPaint Sink(std::uint32_t pixel) const { return {cover, pixel}; }
+};
+struct InOrder {
+  const PixelTarget& band;
+  static constexpr bool kOutlineFirst = false;
+  const PixelTarget& Band() const { return band; }
+  bool Hidden(std::int64_t, std::int64_t, std::int64_t, std::int64_t) const { return false; }
+  PixelStore Sink(std::uint32_t pixel) const { return {band, pixel}; }
+};
+
+// The part of the box (x0 <= x1, y0 <= y1) inside the band, when there is one, as the box;
+// false when the band has it painted through already.
+template <class Painter>
+bool Visible(const Painter& painter, std::int64_t& x0, std::int64_t& y0, std::int64_t& x1,
+             std::int64_t& y1) {
+  const PixelTarget& band = painter.Band();
+  if (y1 < band.y0 || y0 >= band.y1 || x1 < band.x0 || x0 >= band.x1) return false;
+  x0 = std::max<std::int64_t>(x0, band.x0), y0 = std::max<std::int64_t>(y0, band.y0);
+  x1 = std::min<std::int64_t>(x1, band.x1 - 1), y1 = std::min<std::int64_t>(y1, band.y1 - 1);
+  return !painter.Hidden(x0, y0, x1, y1);
+}
+
+// A polygon's fill and outline in the painter's order.
+template <class Painter>
+void PaintPolygon(const Painter& painter, const PixelPoint* p, int n, bool surfaces,
+                  std::uint32_t outline, std::uint32_t fill) {
+  auto line = painter.Sink(outline);
+  auto inside = painter.Sink(fill);
+  if (surfaces && !Painter::kOutlineFirst) CoverConvex(painter.Band(), p, n, inside);
+  CoverOutline(painter.Band(), p, n, line);
+  if (surfaces && Painter::kOutlineFirst) CoverConvex(painter.Band(), p, n, inside);
+}
+
+// A triangle the guard clipped, worked out again from its record.
+template <class Painter>
+void PaintWideTriangle(const Painter& painter, const ModelStore& store, const ViewState& view,
+                       const PixelTriangle& r, bool surfaces) {
+  VELTRA_ASSERT(r.y[0] >= 1 && static_cast<std::size_t>(r.y[0]) < store.Triangles.size());
+  const ModelTriangle& t = store.Triangles[static_cast<std::size_t>(r.y[0])];
+  const SurfacePoint v[3] = {CornerOf(store, view, t.vertex1), CornerOf(store, view, t.vertex2),
+                             CornerOf(store, view, t.vertex3)};
+  PixelPoint p[8];
+  const int n = ToPixelPolygon(v, 3, p);
+  PaintPolygon(painter, p, n, surfaces, r.outline, r.fill);
+}
+
+// The pixels of mask (bit dx + 4 dy of the box at left, top) inside the clip box.
+template <class Sink>
+void PaintMask(Sink& sink, std::uint32_t mask, std::int64_t left, std::int64_t top,
+               const std::int64_t (&clip)[4]) {
+  for (; mask != 0; mask &= mask - 1) {
+    const int b = std::countr_zero(mask);
+    const std::int64_t x = left + (b & 3), y = top + (b >> 2);
+    if (x >= clip[0] && y >= clip[1] && x <= clip[2] && y <= clip[3]) sink.Dot(y, x);
+  }
+}
+
+// A triangle of whole pixels. One whose corners fit a box of 4 x 4 pixels takes its pixels
+// from the table of small triangles (its outline and fill masks are disjoint, so their order
+// does not matter).
+template <class Painter>
+void PaintTriangle(const Painter& painter, const SmallTriangleMasks* small,
+                   const PixelTriangle& r, bool surfaces) {
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  const auto [left, right] = std::minmax({r.x[0], r.x[1], r.x[2]});
+  std::int64_t clip[4] = {left, top, right, bottom};
+  if (!Visible(painter, clip[0], clip[1], clip[2], clip[3])) return;
+  if (right - left < kSmallBox && bottom - top < kSmallBox) {
+    const std::int32_t dx[3] = {r.x[0] - left, r.x[1] - left, r.x[2] - left};
+    const std::int32_t dy[3] = {r.y[0] - top, r.y[1] - top, r.y[2] - top};
+    const SmallTriangleMasks& m = small[SmallTriangleIndex(dx, dy)];
+    auto line = painter.Sink(r.outline);
+    PaintMask(line, m.outline, left, top, clip);
+    if (!surfaces) return;
+    auto inside = painter.Sink(r.fill);
+    PaintMask(inside, m.fill, left, top, clip);
+    return;
+  }
+  const PixelPoint p[3] = {{r.x[0], r.y[0]}, {r.x[1], r.y[1]}, {r.x[2], r.y[2]}};
+  PaintPolygon(painter, p, 3, surfaces, r.outline, r.fill);
+}
+
+template <class Painter>
+void PaintTriangleRecord(const Painter& painter, const ModelStore& store, const ViewState& view,
+                         const SmallTriangleMasks* small, const PixelTriangle& r, bool surfaces) {
+  if (r.x[0] == kWideTriangle)
+    PaintWideTriangle(painter, store, view, r, surfaces);
+  else
+    PaintTriangle(painter, small, r, surfaces);
+}
+
+template <class Painter>
+void PaintDisc(const Painter& painter, const PixelDisc& d, EllipseShapes& shapes) {
+  std::int64_t x0 = std::min(d.x1, d.x2), y0 = std::min(d.y1, d.y2);
+  std::int64_t x1 = std::max(d.x1, d.x2), y1 = std::max(d.y1, d.y2);
+  if (!Visible(painter, x0, y0, x1, y1)) return;
+  auto sink = painter.Sink(d.color);
+  CoverDisc(painter.Band(), d.x1, d.y1, d.x2, d.y2, &shapes, sink);
+}
+
+}  // namespace
+
+void PaintTrianglesReversed(const ModelStore& store, const ViewState& view, BandCover& cover,
+                            const TriangleLists& lists, std::size_t chunks) {
+  const Reversed painter{cover};
+  const bool surfaces = view.DisplayType == 3;
+  const SmallTriangleMasks* small = SmallTriangleTable();
+  for (std::size_t c = chunks; c-- > 0;)
+    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
+      PaintTriangleRecord(painter, store, view, small, lists[c][k], surfaces);
+}
+
+void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const PixelTarget& band,
+                          const TriangleLists& lists, std::size_t chunks) {
+  const InOrder painter{band};
+  const bool surfaces = view.DisplayType == 3;
+  const SmallTriangleMasks* small = SmallTriangleTable();
+  for (std::size_t c = 0; c < chunks; ++c)
+    for (const PixelTriangle& r : lists[c]) PaintTriangleRecord(painter, store, view, small, r, surfaces);
+}
+
+void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t chunks,
+                        EllipseShapes& shapes) {
+  const Reversed painter{cover};
+  for (std::size_t c = chunks; c-- > 0;)
+    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
+      PaintDisc(painter, lists[c][k], shapes);
+}
+
+void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t chunks,
+                      EllipseShapes& shapes) {
+  const InOrder painter{band};
+  for (std::size_t c = 0; c < chunks; ++c)
+    for (const PixelDisc& d : lists[c]) PaintDisc(painter, d, shapes);
+}
+
+}  // namespace veltra

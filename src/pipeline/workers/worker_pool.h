@@ -1,0 +1,58 @@
+#pragma once
+// A few threads kept waiting for the parts of a frame that split well: the geometry passes over
+// chunks of points or triangles, the independent ranges of the depth sort, and the horizontal
+// bands of the picture. Every task writes only its own items or rows, so the result is the
+// same as doing the tasks one after another; only the time changes.
+#include <algorithm>
+#include <cstddef>
+#include <functional>
+#include <vector>
+
+#include "model/check.h"
+
+namespace veltra {
+
+// Threads the frame may use: the process's CPU affinity, at least 1, or the count forced
+// (ForceWorkerCount).
+std::size_t FrameWorkers();
+
+// Calls task(k) for k in 0..count-1, spread over the waiting threads and the caller, and
+// returns when all have returned. The first exception a task throws (an allocation that fails)
+// is thrown again here once every task has ended.
+void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task);
+
+// task(begin, end) over consecutive pieces of [first, last) of at least grain items each.
+template <class Task>
+void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&& task) {
+  if (last <= first) return;
+  const std::size_t count = last - first;
+  std::size_t pieces = count / (grain ? grain : 1);
+  if (pieces > FrameWorkers()) pieces = FrameWorkers();
+  if (pieces < 2) {
+    task(first, last);
+    return;
+  }
+  RunTasks(pieces, [&](std::size_t k) {
+    VELTRA_ASSERT(k < pieces);
+    task(first + count * k / pieces, first + count * (k + 1) / pieces);
+  });
+}
+
+// task(begin, end, lists[k]) over the k-th of consecutive pieces of [first, last), as
+// ForEachPiece cuts them, with one list per piece; returns how many pieces there are (at least
+// one), lists holding at least that many.
+template <class List, class Task>
+std::size_t ForEachNumberedPiece(std::size_t first, std::size_t last, std::size_t grain,
+                                 std::vector<List>& lists, Task&& task) {
+  const std::size_t count = last > first ? last - first : 0;
+  const std::size_t pieces =
+      std::max<std::size_t>(1, std::min(FrameWorkers(), count / (grain ? grain : 1)));
+  if (lists.size() < pieces) lists.resize(pieces);
+  RunTasks(pieces, [&](std::size_t k) {
+    VELTRA_ASSERT(k < pieces);
+    task(first + count * k / pieces, first + count * (k + 1) / pieces, lists[k]);
+  });
+  return pieces;
+}
+
+}  // namespace veltra
