@@ -15,6 +15,13 @@ namespace {
 using test::Corners;
 using test::Xyz;
 
+// A file name as a test name: "part.obj" -> "part_obj".
+std::string FileCaseName(std::string name) {
+  for (char& ch : name)
+    if (ch == '.') ch = '_';
+  return name;
+}
+
 struct FileCase {
   const char* name;     // written into a fresh folder under this name
   std::string content;  // empty: the file of tests/data of that name
@@ -106,12 +113,7 @@ TEST_P(ExchangeFile, GivesThePointsAndTrianglesItHolds) {
     for (std::int32_t v : {t.v1, t.v2, t.v3}) EXPECT_TRUE(IsModelPoint(store, v)) << "triangle " << j;
   }
 }
-INSTANTIATE_TEST_SUITE_P(Formats, ExchangeFile, ::testing::ValuesIn(kFiles), [](const auto& row) {
-  std::string name = row.param.name;
-  for (char& ch : name)
-    if (ch == '.') ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Formats, ExchangeFile, ::testing::ValuesIn(kFiles), [](const auto& row) { return FileCaseName(row.param.name); });
 
 TEST(ExchangeFile, DefaultSceneTransformsEveryNode) {
   ModelStore store;
@@ -177,12 +179,7 @@ TEST_P(RefusedExchangeFile, KeepsTheModelAndSaysWhy) {
   }
   EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
 }
-INSTANTIATE_TEST_SUITE_P(Formats, RefusedExchangeFile, ::testing::ValuesIn(kRefused), [](const auto& row) {
-  std::string name = row.param.name;
-  for (char& ch : name)
-    if (ch == '.') ch = '_';
-  return name;
-});
+INSTANTIATE_TEST_SUITE_P(Formats, RefusedExchangeFile, ::testing::ValuesIn(kRefused), [](const auto& row) { return FileCaseName(row.param.name); });
 
 // Faces that name vertices the file does not have are left out, and the status says so.
 TEST(ExchangeFile, FacesOutsideTheVerticesAreLeftOutAndTold) {
