@@ -45,7 +45,9 @@ struct WholeFileReading {
 
 // Why a whole file came back empty-handed.
 struct ReadFailure {
-  std::string reason;        // not opened: the system's reason (OpenFailureReason)
+  // Not opened, or opened but not read (readFailed): the system's reason (OpenFailureReason).
+  std::string reason;
+  bool readFailed = false;
   bool outOfMemory = false;  // opened, but its bytes do not fit in the memory there is
 };
 
@@ -79,11 +81,15 @@ class ByteFile {
   // Fills out[0..count) from the bytes at offset; bytes past the end of the file read as
   // zero. Returns how many bytes came from the file.
   std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
+  // The error number of the first read the system failed (an input/output error, say), which
+  // ReadAt took for the end of the file; 0 while every read worked.
+  int ReadError() const { return readError_; }
 
  private:
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
   int error_ = 0;
+  int readError_ = 0;
 };
 
 }  // namespace veltra

@@ -199,6 +199,7 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
     if (size >= kStlFirstRecord) {
       char head[kStlFirstRecord];
       file.ReadAt(0, head, sizeof head);
+      if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
       stated = LittleEndian32(head + kStlHeaderBytes);
       if (IsBinaryStlSize(stated, size)) {
         if (stated == 0) return NoTriangles("no triangles (the header says 0 facets)");
@@ -206,7 +207,9 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
       }
     }
     oddBinary = MayBeOddBinary(file, stated);
-    if (SurelyNoStlText(file))
+    const bool notText = SurelyNoStlText(file);
+    if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
+    if (notText)
       return oddBinary ? ReadOddBinary(store, path, stated, size, chunking) : Outcome(LoadResult::NotThisKind);
   }
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
