@@ -185,3 +185,15 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
 }
 
 }  // namespace veltra
+
+// Debian builds assimp with its internal checks on, and a failed one ends the process (a 3MF
+// package whose relationships name no part, for one). Defined here, where every program that
+// reads through the library links, this takes the library's place and ends the reading
+// instead: the library turns the exception into a failed import and its message.
+// (Its header declares it only for builds without NDEBUG.)
+namespace Assimp {
+void aiAssertViolation(const char* expression, const char* file, int line);
+void aiAssertViolation(const char* expression, const char* /*file*/, int /*line*/) {
+  throw std::runtime_error(std::string("the library's own check failed (") + expression + ")");
+}
+}  // namespace Assimp

@@ -194,7 +194,13 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
       outcome.reason = OpenFailureReason(file.OpenError());
       return outcome;
     }
-    if (file.Size() == 0) return NoTriangles("is empty");
+    if (file.Size() == 0) {
+      // A file of the system's (such as /proc/self/mem) says 0 bytes and fails its reads.
+      char probe;
+      file.ReadAt(0, &probe, 1);
+      if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
+      return NoTriangles("is empty");
+    }
     size = file.Size();
     if (size >= kStlFirstRecord) {
       char head[kStlFirstRecord];

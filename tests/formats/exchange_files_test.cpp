@@ -149,6 +149,10 @@ const RefusedCase kRefused[] = {
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    // The library's own check of the package fails; it used to end the program.
+    {"formats_package_without_its_part.3mf", "", LoadResult::NotThisKind,
+     "formats_package_without_its_part.3mf: not read as 3MF: the library's own check failed (mRootStream != nullptr)",
+     true},
     {"brace.gltf", "{", LoadResult::NotThisKind, ""},
     {"noise.glb", "glTF\x02\x00\x00\x00 and nothing", LoadResult::NotThisKind, ""},
     {"no_mesh.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{}]})",
