@@ -5,7 +5,7 @@
 
 #include "app/application/command_line.h"
 #include "app/application/headless.h"
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 
@@ -22,6 +22,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
   QApplication application(argc, argv);
   veltra::MainWindow window(paths);
   window.Start(startFile);
+  if (window.Closed()) return 0;
   return QApplication::exec();
 }
 

@@ -102,7 +102,8 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   if (facets == 0) return NoTriangles("no triangles (the text holds no facet)");
   if (RefuseTooLarge(store, {3 * facets, facets}, held, chunking, outcome)) return outcome;
 
-  BeginModel(store, 3 * facets, facets);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
   std::vector<char> cut(pieces, 0);
   std::vector<NonNumbers> words(pieces);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
