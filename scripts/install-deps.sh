@@ -16,7 +16,7 @@ if [ "$mode" != program ]; then
   packages+=(dpkg-dev file)
 fi
 if [ "$mode" != program ] && [ "$mode" != package ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
              xvfb xauth x11-utils xdotool imagemagick
              clang libclang-rt-dev llvm locales time
              desktop-file-utils libxml2-utils shared-mime-info man-db util-linux)

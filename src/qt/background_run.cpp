@@ -130,8 +130,8 @@ void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress
     bar->addPermanentWidget(buildCancel_);
   }
   buildBar_->setRange(0, kBarSteps);
-  // What is being built and how far it is: "Loading part.stl 42%".
-  buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p%"));
+  // What is being built and how far it is: "Loading part.stl 42 %".
+  buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p %"));
   buildBar_->setTextVisible(true);
   FollowProgress(*buildBar_, progress);
   buildBar_->show();

@@ -22,6 +22,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
   QApplication application(argc, argv);
   veltra::MainWindow window(paths);
   window.Start(startFile);
+  if (window.Closed()) return 0;
   return QApplication::exec();
 }
 

@@ -255,6 +255,12 @@ void MainWindow::QuitOnceTheModelIsShownIfAsked() {
 void MainWindow::Start(const std::string& startFile) {
   app_->StartUp(startFile);
   started_ = true;
+  // Closed while the start's model was built (the window shows once that takes long): it
+  // closes now, instead of showing the model it was closed on.
+  if (app_->Closing()) {
+    close();
+    return;
+  }
   RunLayout();
   show();
 }
@@ -353,7 +359,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (app_->Busy()) {
     // A build runs below this event, inside its own event loop: it is asked to stop, and the
     // window closes once the command that started it has ended.
-    app_->StopBuild();
+    app_->CloseRequested();
     event->ignore();
     QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
     return;

@@ -25,8 +25,10 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(ProgramPaths paths, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The start-up work, the first layout pass, then the window appears.
+  // The start-up work, the first layout pass, then the window appears; a window closed during
+  // the start-up's build is closed when this returns (Closed).
   void Start(const std::string& startFile = {});
+  bool Closed() const { return destroyed_; }
 
   Application& App() { return *app_; }
   QtShell& Shell() { return *shell_; }

@@ -81,58 +81,72 @@ std::FILE* OpenForReading(const std::string& path, int& error, std::uint64_t& si
   return f;
 }
 
-std::size_t ReadInto(std::FILE* f, char* out, std::size_t count) {
+// Reads until count bytes arrived or the file ended; a read the system failed sets `error`
+// (when it is still 0) and ends the reading as the end of the file would.
+std::size_t ReadInto(std::FILE* f, char* out, std::size_t count, int& error) {
   std::size_t got = 0;
   while (got < count) {
     const std::size_t n = std::fread(out + got, 1, count - got, f);
-    if (n == 0) break;
+    if (n == 0) {
+      if (std::ferror(f) && error == 0) error = errno != 0 ? errno : EIO;
+      break;
+    }
     got += n;
   }
   return got;
 }
 
 // Bytes [offset, offset + count) of the file through a handle of its own; how many arrived.
-std::size_t ReadPiece(const std::string& path, std::uint64_t offset, char* out, std::size_t count) {
+std::size_t ReadPiece(const std::string& path, std::uint64_t offset, char* out, std::size_t count, int& error) {
   ByteFile file(path);
-  if (!file.IsOpen()) return 0;
-  return file.ReadAt(offset, out, count);
+  if (!file.IsOpen()) {
+    error = file.OpenError() > 0 ? file.OpenError() : EIO;
+    return 0;
+  }
+  const std::size_t got = file.ReadAt(offset, out, count);
+  error = file.ReadError();
+  return got;
 }
 
 // The stated size of a large file read in pieces on several threads, each into its own part
 // of the buffer (the kernel's copy and the first touch of fresh memory then run in parallel
 // too). A piece that comes short means the file shrank: it ends there.
 std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std::size_t stated,
-                           const WholeFileReading& how) {
+                           const WholeFileReading& how, int& error) {
   const std::size_t piece = std::max<std::size_t>(how.pieceBytes, 1);
-  if (stated <= piece) return ReadInto(f, out, stated);
+  if (stated <= piece) return ReadInto(f, out, stated, error);
   const std::size_t pieces = (stated + piece - 1) / piece;
   std::vector<std::size_t> got(pieces, 0);
+  std::vector<int> errors(pieces, 0);
   RunPieces(pieces, how.threads, [&](std::size_t k) {
+    if (StopAsked(how.progress)) return;  // the file then reads as cut short, and is dropped
     const std::size_t begin = k * piece, count = std::min(piece, stated - begin);
-    got[k] = ReadPiece(path, begin, out + begin, count);
+    got[k] = ReadPiece(path, begin, out + begin, count, errors[k]);
   });
-  for (std::size_t k = 0; k < pieces; ++k)
+  for (std::size_t k = 0; k < pieces; ++k) {
+    if (errors[k] != 0) error = errors[k];
     if (got[k] < std::min(piece, stated - k * piece)) return k * piece + got[k];
+  }
   return stated;
 }
 
 // The whole file, in a buffer one byte larger than the stated size so that a file that has
 // not grown is read without a second buffer; one that has grown is read on to its end.
 AlignedBytes ReadAll(const std::string& path, std::FILE* f, std::uint64_t statedSize,
-                     const WholeFileReading& how) {
+                     const WholeFileReading& how, int& error) {
   constexpr std::uint64_t kLargest = std::uint64_t{1} << 56;  // beyond any memory there is
   if (statedSize >= kLargest) throw std::bad_alloc();
   const auto stated = static_cast<std::size_t>(statedSize);
   AlignedBytes bytes(std::max<std::size_t>(stated + 1, 4096));
-  std::size_t size = ReadStatedPart(path, f, bytes.data(), stated, how);
-  if (size == stated && std::fseek(f, static_cast<long>(size), SEEK_SET) == 0)
-    size += ReadInto(f, bytes.data() + size, bytes.capacity() - size);
-  while (size == bytes.capacity()) {  // longer than stated, or of unknown size
+  std::size_t size = ReadStatedPart(path, f, bytes.data(), stated, how, error);
+  if (error == 0 && size == stated && std::fseek(f, static_cast<long>(size), SEEK_SET) == 0)
+    size += ReadInto(f, bytes.data() + size, bytes.capacity() - size, error);
+  while (error == 0 && size == bytes.capacity()) {  // longer than stated, or of unknown size
     if (bytes.capacity() >= kLargest / 2) throw std::bad_alloc();
     AlignedBytes larger(bytes.capacity() * 2);
     std::memcpy(larger.data(), bytes.data(), size);
     bytes = std::move(larger);
-    size += ReadInto(f, bytes.data() + size, bytes.capacity() - size);
+    size += ReadInto(f, bytes.data() + size, bytes.capacity() - size, error);
   }
   bytes.set_size(size);
   return bytes;
@@ -162,13 +176,26 @@ std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFi
     return std::nullopt;
   }
   std::optional<AlignedBytes> bytes;
+  int readError = 0;
   try {
-    bytes = ReadAll(path, f, size, how);
+    bytes = ReadAll(path, f, size, how, readError);
+    if (StopAsked(how.progress)) {
+      bytes.reset();
+      if (failure != nullptr) failure->stopped = true;
+    }
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the program can have is one it cannot read.
     if (failure != nullptr) failure->outOfMemory = true;
   }
   std::fclose(f);
+  if (readError != 0) {
+    // What came before the failed read is not the file: it ends at no known place.
+    bytes.reset();
+    if (failure != nullptr) {
+      failure->readFailed = true;
+      failure->reason = OpenFailureReason(readError);
+    }
+  }
   return bytes;
 }
 
@@ -185,7 +212,8 @@ std::string OpenFailureReason(int error) {
 ByteFile::ByteFile(const std::string& path) { file_ = OpenForReading(path, error_, size_); }
 
 ByteFile::ByteFile(ByteFile&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), size_(other.size_), error_(other.error_) {}
+    : file_(std::exchange(other.file_, nullptr)), size_(other.size_), error_(other.error_),
+      readError_(other.readError_) {}
 
 ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
   if (this != &other) {
@@ -193,6 +221,7 @@ ByteFile& ByteFile::operator=(ByteFile&& other) noexcept {
     file_ = std::exchange(other.file_, nullptr);
     size_ = other.size_;
     error_ = other.error_;
+    readError_ = other.readError_;
   }
   return *this;
 }
@@ -205,7 +234,7 @@ std::size_t ByteFile::ReadAt(std::uint64_t offset, char* out, std::size_t count)
   std::size_t got = 0;
   if (file_ != nullptr && offset <= static_cast<std::uint64_t>(std::numeric_limits<long>::max()) &&
       std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0)
-    got = ReadInto(file_, out, count);
+    got = ReadInto(file_, out, count, readError_);
   std::memset(out + got, 0, count - got);
   return got;
 }

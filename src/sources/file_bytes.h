@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/build_progress.h"
+
 namespace veltra {
 
 // Frees a buffer of AlignedBytes. Outside the class so that its member initialiser is parsed
@@ -41,12 +43,17 @@ class AlignedBytes {
 struct WholeFileReading {
   std::size_t pieceBytes = std::size_t{8} << 20;  // a larger file is read in pieces this long
   std::size_t threads = 0;                        // 0: one per processor the program may use
+  // Looked at between pieces: a read asked to stop ends with nothing (ReadFailure::stopped).
+  const BuildProgress* progress = nullptr;
 };
 
 // Why a whole file came back empty-handed.
 struct ReadFailure {
-  std::string reason;        // not opened: the system's reason (OpenFailureReason)
+  // Not opened, or opened but not read (readFailed): the system's reason (OpenFailureReason).
+  std::string reason;
+  bool readFailed = false;
   bool outOfMemory = false;  // opened, but its bytes do not fit in the memory there is
+  bool stopped = false;      // asked to stop before it was read whole
 };
 
 // Every byte of the file, or nothing when it cannot be opened, is a folder or does not fit
@@ -79,11 +86,15 @@ class ByteFile {
   // Fills out[0..count) from the bytes at offset; bytes past the end of the file read as
   // zero. Returns how many bytes came from the file.
   std::size_t ReadAt(std::uint64_t offset, char* out, std::size_t count);
+  // The error number of the first read the system failed (an input/output error, say), which
+  // ReadAt took for the end of the file; 0 while every read worked.
+  int ReadError() const { return readError_; }
 
  private:
   std::FILE* file_ = nullptr;
   std::uint64_t size_ = 0;
   int error_ = 0;
+  int readError_ = 0;
 };
 
 }  // namespace veltra

@@ -34,14 +34,31 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
     return std::nullopt;
   }
   ReadFailure failure;
-  std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
-  if (!bytes && failure.outOfMemory) {
-    SetTooLarge(outcome, {}, {false, size + 1, check.available});
-  } else if (!bytes) {
+  WholeFileReading how;
+  how.progress = chunking.progress;
+  std::optional<AlignedBytes> bytes = ReadWholeFile(path, how, &failure);
+  if (bytes) return bytes;
+  // The check said the bytes fit: an allocation that failed all the same is the memory running
+  // out, not a file too large for it.
+  if (failure.stopped) {
+    outcome.result = LoadResult::Cancelled;
+  } else if (failure.readFailed) {
+    outcome.result = LoadResult::NotRead;
+  } else if (failure.outOfMemory) {
+    outcome.result = LoadResult::OutOfMemory;
+  } else {
     outcome.result = LoadResult::NotOpened;
-    outcome.reason = failure.reason;
   }
+  outcome.reason = failure.reason;
   return bytes;
+}
+
+LoadOutcome ReadFailed(int error, ModelFileKind kind) {
+  LoadOutcome outcome;
+  outcome.result = LoadResult::NotRead;
+  outcome.kind = kind;
+  outcome.reason = OpenFailureReason(error);
+  return outcome;
 }
 
 LoadOutcome StopReading(ModelStore& store, bool begun, ModelFileKind kind) {

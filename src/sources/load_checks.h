@@ -23,6 +23,11 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
 bool RefuseTooLarge(const ModelStore& store, ModelCounts counts, std::uint64_t held,
                     const ReadChunking& chunking, LoadOutcome& outcome);
 
+// A read the system failed (error: its number): NotRead, nothing of the file taken. A reader
+// returns it before it finishes the model, so whoever built into a store of its own keeps the
+// model before.
+LoadOutcome ReadFailed(int error, ModelFileKind kind);
+
 // A reader asked to stop (chunking.progress): Cancelled. Once BeginModel has given up the
 // arrays of the model before (`begun`), the store is left holding an empty model.
 LoadOutcome StopReading(ModelStore& store, bool begun, ModelFileKind kind);

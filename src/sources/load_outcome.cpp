@@ -77,6 +77,8 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
       return {};
     case LoadResult::NotOpened:
       return "Cannot open " + name + ": " + outcome.reason;
+    case LoadResult::NotRead:
+      return "Cannot read " + name + ": " + outcome.reason;
     case LoadResult::NoReader:
       return name + ": not a model file (.tov, .stl, .stla, .stlb)";
     case LoadResult::NotThisKind:

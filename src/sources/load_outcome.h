@@ -13,6 +13,9 @@ enum class LoadResult {
   ReadWhole,    // the file held everything it states
   ReadPartly,   // it states more than it holds: read as far as it goes, the rest as zeros
   NotOpened,    // missing, a folder, a pipe or a device, or refused by the system
+  // Opened, but the system failed a read of its bytes (an input/output error): nothing of it
+  // is taken, and the model stays.
+  NotRead,
   NotThisKind,  // opened, but it is no file of the kind its name says; the model stays
   NoReader,     // the name has no model file extension; the model stays
   TooLarge,     // the model would not fit in the memory the program can have; the model stays
@@ -35,7 +38,7 @@ struct ModelCounts {
 struct LoadOutcome {
   LoadResult result = LoadResult::ReadWhole;
   ModelFileKind kind = ModelFileKind::None;
-  // NotOpened: the system's reason in lower case ("no such file or directory").
+  // NotOpened and NotRead: the system's reason in lower case ("no such file or directory").
   std::string reason;
   // ReadPartly and TooLarge: the counts the file states (TOV line 2, the binary header, the
   // facets of a text file). Zero counts with TooLarge: the file's bytes themselves do not fit.
@@ -54,6 +57,7 @@ struct LoadOutcome {
 // The one-line status text: empty for ReadWhole, otherwise the file-name part of the path and
 // what happened, numbers with thousands separators, e.g.
 //   Cannot open part.stl: permission denied
+//   Cannot read part.stl: input/output error
 //   part.stlb: the header says 1,702,240,288 facets, the file holds 31; read 1,055
 //   part.stl: loading cancelled
 std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 #include "model/check.h"
 #include "model/model_build.h"
@@ -36,16 +37,18 @@ void ReadRecord(const char* record, std::size_t facet, ModelStore& store) {
 // Facets [begin, end) (from 0) read through a file handle of their own, so pieces on
 // different threads never share a file position. The records pass through a small buffer
 // that stays in the processor's cache instead of a fresh one the size of the piece.
-void ReadFacets(const std::string& path, std::size_t begin, std::size_t end, ModelStore& store) {
+// Returns the error number of a read the system failed, or 0.
+int ReadFacets(const std::string& path, std::size_t begin, std::size_t end, ModelStore& store) {
   constexpr std::size_t kBlockRecords = 1024;
   ByteFile file(path);
   AlignedBytes buffer(kBlockRecords * kStlRecordBytes);
-  for (std::size_t first = begin; first < end; first += kBlockRecords) {
+  for (std::size_t first = begin; first < end && file.ReadError() == 0; first += kBlockRecords) {
     const std::size_t count = std::min(kBlockRecords, end - first);
     file.ReadAt(kStlFirstRecord + first * kStlRecordBytes, buffer.data(), count * kStlRecordBytes);
     for (std::size_t i = 0; i < count; ++i)
       ReadRecord(buffer.data() + i * kStlRecordBytes, first + i + 1, store);
   }
+  return file.IsOpen() ? file.ReadError() : file.OpenError();
 }
 
 // What a file of `size` bytes that states `stated` facets holds, and what is read of it.
@@ -78,15 +81,20 @@ LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std
   const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
   LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
   if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
-  BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);
   const std::size_t pieces = (count + per - 1) / per;
+  // Pieces of equal length: the share of them done is the share of the file's bytes read.
   AddWorkAhead(chunking.progress, pieces);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, kind);
+  std::vector<int> errors(pieces, 0);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
-    ReadFacets(path, k * per, std::min(count, (k + 1) * per), store);
+    errors[k] = ReadFacets(path, k * per, std::min(count, (k + 1) * per), store);
   }, chunking.progress);
   if (StopAsked(chunking.progress)) return StopReading(store, true, kind);
+  for (const int error : errors)
+    if (error != 0) return ReadFailed(error, kind);
   FinishModel(store);
   return outcome;
 }
@@ -106,6 +114,7 @@ LoadOutcome ReadStlBinaryFile(ModelStore& store, const std::string& path, const 
   }
   char head[kStlFirstRecord];
   file.ReadAt(0, head, sizeof head);
+  if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::StlBinary);
   return ReadStlBinaryRecords(store, path, LittleEndian32(head + kStlHeaderBytes), file.Size(),
                               chunking, ModelFileKind::StlBinary);
 }

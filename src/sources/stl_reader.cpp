@@ -62,7 +62,8 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   if (RefuseTooLarge(store, {3 * facets, facets}, held, chunking, outcome)) return outcome;
 
-  BeginModel(store, 3 * facets, facets);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
   std::vector<char> cut(pieces, 0);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     if (before[k + 1] > before[k] && before[k] < static_cast<std::uint64_t>(facets))
@@ -111,11 +112,14 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
     if (file.Size() >= kStlFirstRecord) {
       char head[kStlFirstRecord];
       file.ReadAt(0, head, sizeof head);
+      if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
       const std::uint32_t stated = LittleEndian32(head + kStlHeaderBytes);
       if (IsBinaryStlSize(stated, file.Size()))
         return ReadStlBinaryRecords(store, path, stated, file.Size(), chunking, ModelFileKind::Stl);
     }
-    if (SurelyNoStlText(file)) return Outcome(LoadResult::NotThisKind);
+    const bool notText = SurelyNoStlText(file);
+    if (file.ReadError() != 0) return ReadFailed(file.ReadError(), ModelFileKind::Stl);
+    if (notText) return Outcome(LoadResult::NotThisKind);
   }
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
   const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);

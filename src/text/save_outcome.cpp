@@ -15,7 +15,9 @@ SaveOutcome FailedWith(int error) {
 
 SaveOutcome FailedWith(std::string reason) {
   if (reason.empty()) reason = "unknown error";
-  return SaveOutcome{std::move(reason)};
+  SaveOutcome outcome;
+  outcome.reason = std::move(reason);
+  return outcome;
 }
 
 }  // namespace veltra

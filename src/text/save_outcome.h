@@ -9,6 +9,11 @@ struct SaveOutcome {
   // case and never translated ("permission denied", "no space left on device", "read-only
   // file", "input/output error", ...); the file then holds what it held before.
   std::string reason;
+  // On failure, the file the save was to replace: where the path's chain of symbolic links
+  // ends (as far as it could be followed), the path itself when it is no link; and whether
+  // a file was there. Empty when the save failed before it knew.
+  std::string file;
+  bool fileExisted = false;
 
   explicit operator bool() const { return reason.empty(); }
 };

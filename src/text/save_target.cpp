@@ -60,7 +60,12 @@ SaveOutcome CheckWritable(const SaveTarget& target) {
 
 SaveOutcome FindSaveTarget(const std::string& path, SaveTarget& target) {
   target = SaveTarget{};
-  if (SaveOutcome followed = FollowLinks(path, target); !followed) return followed;
+  if (SaveOutcome followed = FollowLinks(path, target); !followed) {
+    // Links that loop, or a folder on the way that cannot be searched: the end is not known.
+    target = SaveTarget{};
+    target.path = path;
+    return followed;
+  }
   const std::filesystem::path file(target.path);
   target.folder = file.has_parent_path() ? file.parent_path().string() : std::string(".");
   target.name = file.filename().string();

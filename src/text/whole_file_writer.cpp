@@ -73,9 +73,17 @@ Attempt WriteReplacement(const SaveTarget& target, const WriteText& write, bool 
 // The text goes to a fresh file in the target's folder, reaches the disk, and replaces the
 // old file in one rename, so a full disk, a failing write or a kill never leaves the user
 // with half a settings or equation file where a whole one used to be.
+SaveOutcome Naming(SaveOutcome outcome, const SaveTarget& target) {
+  if (!outcome) {
+    outcome.file = target.path;
+    outcome.fileExisted = target.exists;
+  }
+  return outcome;
+}
+
 SaveOutcome ReplaceFile(const std::string& path, const WriteText& write) {
   SaveTarget target;
-  if (SaveOutcome found = FindSaveTarget(path, target); !found) return found;
+  if (SaveOutcome found = FindSaveTarget(path, target); !found) return Naming(found, target);
   RemoveStaleSaveFiles(target);
   SaveOutcome outcome;
   // A file system without unnamed files (or a system without /proc to link one) takes a
@@ -83,7 +91,7 @@ SaveOutcome ReplaceFile(const std::string& path, const WriteText& write) {
   if (WriteReplacement(target, write, true, outcome) == Attempt::NoUnnamedFile)
     WriteReplacement(target, write, false, outcome);
   if (outcome) SyncFolder(target.folder);
-  return outcome;
+  return Naming(outcome, target);
 }
 
 }  // namespace

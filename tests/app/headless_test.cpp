@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 
@@ -14,31 +15,24 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RunLine;
+using testing::RunResult;
 using testing::TempFolder;
 
 constexpr std::uint32_t kDarkRed = 0x800000, kYellow = 0xffff00, kRed = 0xff0000, kBlack = 0;
 constexpr std::uint32_t kMagenta = 0xff00ff;
 
 constexpr const char* kTriangleTov = "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 10 0 0\r\n3 0 10 0\r\n1 1 2 3\r\n";
+// Two triangles side by side, the left one facing the viewer, the right one away.
+constexpr const char* kFacingPairTov =
+    "zq3DModel\r\n6 2\r\n1 -20 -10 0\r\n2 -2 -10 0\r\n3 -20 10 0\r\n4 2 -10 0\r\n"
+    "5 20 -10 0\r\n6 2 10 0\r\n1 1 2 3\r\n2 4 6 5\r\n";
+constexpr std::uint32_t kBlueOne = 0x000080, kGreyCulled = 0x404040, kWhite = 0xffffff;
 // Two triangles piercing each other: painter's order shows one of them whole, whatever the sort.
 constexpr const char* kPiercingTov =
     "zq3DModel\r\n6 2\r\n1 -60 -40 -30\r\n2 60 -40 30\r\n3 0 50 0\r\n4 -60 40 35\r\n"
     "5 60 40 -25\r\n6 0 -50 5\r\n1 1 2 3\r\n2 4 5 6\r\n";
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-RunResult RunLine(const TempFolder& folder, const std::vector<std::string>& args) {
-  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
-  std::ostringstream out, err;
-  RunResult run;
-  run.status = RunHeadless(ParseCommandLine(args), paths, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 struct ColorBound {
   std::uint32_t color;
@@ -73,6 +67,7 @@ struct RenderCase {
   std::size_t leastColours = 1;
   const char* dataFile = nullptr;  // a model file of tests/data instead of the fixture
   std::vector<QuadrantBound> quadrants = {};
+  std::vector<std::string> args = {};  // further options, such as --turn
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +81,7 @@ TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
   for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
   if (c.fixture != nullptr) args.push_back(folder.Write("model.tov", c.fixture));
   if (c.dataFile != nullptr) args.push_back(std::string(VELTRA_TEST_DATA "/") + c.dataFile);
+  args.insert(args.end(), c.args.begin(), c.args.end());
   const RunResult run = RunLine(folder, args);
   ASSERT_EQ(run.status, 0) << run.err;
   const PngPixels png = ReadPngPixels(folder.File("out.png"));
@@ -147,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kDarkRed, 0, 500}, {kYellow, 0, 0}}, 10},
         RenderCase{"stage_readout_draws_as_stored", {"StageReadout=1"}, nullptr,
                    {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
+        // The overdraw map of the cube: one paint inside each face, more along the edges.
+        RenderCase{"cube_overdraw", {"Overdraw=1"}, nullptr,
+                   {{kBlueOne, 2000, 9000}, {kDarkRed, 0, 0}, {kWhite, 0, 0}, {kBlack, 5000, kAll}}},
+        // Without culling the back faces paint under the front ones: twice nearly everywhere.
+        RenderCase{"cube_overdraw_unculled", {"Overdraw=1", "BackFace=0"}, nullptr,
+                   {{kBlueOne, 0, 600}, {kBlack, 5000, kAll}}, 3},
+        RenderCase{"sphere_depth_image", {"ModelType=2", "DepthTest=1", "DepthImage=1"}, nullptr,
+                   {{kWhite, 1, 2000}, {kDarkRed, 0, 0}, {kBlack, 5000, kAll}}, 30},
+        RenderCase{"depth_image_needs_depth_test", {"DepthImage=1"}, nullptr,
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}}},
+        RenderCase{"culled_faces", {"ShowCulled=1"}, kFacingPairTov,
+                   {{kGreyCulled, 500, 6000}, {kDarkRed, 500, 6000}}},
+        RenderCase{"culled_faces_off", {}, kFacingPairTov, {{kGreyCulled, 0, 0}, {kDarkRed, 500, 6000}}},
+        // The flat L part turned a quarter about x shows its edge: one line across the picture.
+        RenderCase{"stl_part_turned_edge_on", {"BackFace=0"}, nullptr,
+                   {{kDarkRed, 0, 0}, {kYellow, 60, 200}}, 1, "app_l_part.stla", {},
+                   {"--turn", "90,0,0"}},
         // An STL part wound counter-clockwise seen from +z: its front faces are drawn, y up.
         RenderCase{"stl_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
                    "app_l_part.stla", kShowsAnL},

@@ -245,7 +245,8 @@ TEST_F(FileMenuTest, LaboratoryMenuHoldsTheButtonsActions) {
     // Beside an icon a switch that is on shows no check mark.
     EXPECT_FALSE(item->isIconVisibleInMenu()) << item->text().toStdString();
   }
-  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages"}));
+  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages", "Overdraw",
+                                "Depth Image", "Culled Faces"}));
   EXPECT_FALSE(window_->CommandButton(242)->icon().isNull());
   QAction* shading = menu->actions().at(3);
   EXPECT_EQ(shading, window_->CommandAction(242));

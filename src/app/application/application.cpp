@@ -74,4 +74,9 @@ void Application::StopBuild() {
   if (state_.RunningBuild) state_.RunningBuild->stop.store(true);
 }
 
+void Application::CloseRequested() {
+  state_.Closing = true;
+  StopBuild();
+}
+
 }  // namespace veltra

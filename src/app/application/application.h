@@ -38,6 +38,9 @@ class Application {
   // A build runs away from the window's thread; StopBuild asks it to stop (Escape, closing).
   bool Busy() const { return state_.RunningBuild != nullptr; }
   void StopBuild();
+  // The window is to close: the build running stops and no other starts (Closing).
+  void CloseRequested();
+  bool Closing() const { return state_.Closing; }
 
   ProgramState& State() { return state_; }
   const ProgramPaths& Paths() const { return paths_; }

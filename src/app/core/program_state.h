@@ -31,6 +31,9 @@ struct ProgramState {
   // The build that runs away from the window's thread, null while none does (BuildInBackground);
   // meanwhile the window's input is refused.
   BuildProgress* RunningBuild = nullptr;
+  // The window is being closed: the build running stops, no other starts, and what the build
+  // was to replace stays as it was, so the settings saved at the end name the model shown.
+  bool Closing = false;
   // A file that the memory did not suffice to read at start-up is never written over, so what
   // it holds is not lost: "Save" refuses, and the settings are not written at exit.
   bool EquationsFileUnread = false;

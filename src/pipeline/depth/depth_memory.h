@@ -11,6 +11,7 @@
 #include "model/check.h"
 #include "model/view_state.h"
 #include "pipeline/depth/depth_list.h"
+#include "pipeline/depth/paint_counts.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/raster/raster_surface.h"
@@ -72,6 +73,11 @@ struct DepthMemory {
   std::vector<EllipseShapes> shapes;  // one per band
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
+  // The overdraw map's paints and the culled faces' (see overdraw_map.h, culled_faces.h), and
+  // while the depth test's paints are counted, what counts the pixels it lets through.
+  PaintCounter paints;
+  PaintCounter culled;
+  PaintCounter* counter = nullptr;
 };
 
 // Before a draw list is made: whether its lists get the keys beside them.

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "pipeline/frame/banded_drawing.h"
+#include "pipeline/depth/depth_image.h"
 #include "pipeline/frame/depth_raster.h"
+#include "pipeline/frame/lab_views.h"
 #include "pipeline/depth/painter_errors.h"
 #include "pipeline/frame/shading.h"
 #include "pipeline/workers/worker_pool.h"
@@ -44,8 +46,10 @@ void PrepareLaboratory(const ModelStore& store, const ViewState& view, FrameMemo
   PrepareShading(store, view, memory);
 }
 
-void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
-                 FrameMemory& memory) {
+namespace {
+
+void DrawOrderedPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
+                        FrameMemory& memory) {
   const bool depthTested = view.DepthTest != 0;
   DrawInOrder(store, view, surface, memory, depthTested);
   if (view.PainterErrors == 0) return;
@@ -58,6 +62,23 @@ void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& 
   DrawInOrder(store, view, other, memory, !depthTested);
   memory.stats.errorPixels = MarkDifferences(surface, other);
   memory.stats.pixels = static_cast<std::int64_t>(surface.width()) * surface.height();
+}
+
+}  // namespace
+
+void DrawPicture(const ModelStore& store, const ViewState& view, RasterSurface& surface,
+                 FrameMemory& memory) {
+  // The overdraw map stands in for the picture; the depth image and the culled faces change
+  // the picture drawn.
+  if (view.Overdraw != 0) {
+    DrawOverdrawMap(store, view, surface, memory);
+    return;
+  }
+  DrawOrderedPicture(store, view, surface, memory);
+  const bool drawsMode = view.DisplayType >= 1 && view.DisplayType <= 3;
+  if (view.DepthImage != 0 && view.DepthTest != 0 && drawsMode)
+    PaintDepthImage(memory.depth.front, surface);
+  if (view.ShowCulled != 0) AddCulledFaces(store, view, surface, memory);
 }
 
 void EndDrawingStats(FrameStats& stats, const ModelStore& store, const ViewState& view) {

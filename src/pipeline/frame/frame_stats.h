@@ -35,6 +35,12 @@ struct FrameStats {
   // last frame drew no map.
   std::int64_t errorPixels = -1;
   std::int64_t pixels = 0;
+
+  // While the overdraw map is drawn: the paints of all pixels, the pixels painted and the most
+  // paints of one pixel; overdrawPaints is -1 when the last frame drew no map.
+  std::int64_t overdrawPaints = -1;
+  std::int64_t overdrawCovered = 0;
+  std::int64_t overdrawMost = 0;
 };
 
 // The start of a frame: clears what the last frame noted of its passes and starts the clock
@@ -43,6 +49,7 @@ inline void BeginFrameStats(FrameStats& stats, bool measuring) {
   stats.measuring = measuring;
   stats.ran.fill(false);
   stats.errorPixels = -1;
+  stats.overdrawPaints = -1;
   if (measuring) stats.lap = FrameStats::Clock::now();
 }
 
