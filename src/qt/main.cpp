@@ -5,7 +5,7 @@
 
 #include "app/application/command_line.h"
 #include "app/application/headless.h"
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 

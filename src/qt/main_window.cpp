@@ -248,8 +248,7 @@ QToolButton* MainWindow::CommandButton(int id) const {
 // data that followed it, without saving its settings.
 void MainWindow::QuitOnceTheModelIsShownIfAsked() {
   static const bool asked = qEnvironmentVariableIsSet("VELTRA_QUIT_ONCE_MODEL_SHOWN");
-  const ModelStore& model = app_->State().Model;
-  if (asked && !model.Pending.colours && !model.Pending.listing) std::_Exit(0);
+  if (asked && app_->ModelComplete()) std::_Exit(0);
 }
 
 void MainWindow::Start(const std::string& startFile) {

@@ -113,14 +113,14 @@ void QtShell::CreateGraphicArea(ShellRect area) {
   parts_.graphic->show();
 }
 
-Surface& QtShell::GraphicSurface() { return parts_.graphic->Surface(); }
+Surface& QtShell::GraphicSurface() { return parts_.graphic->Surface().Drawing(); }
 
 ShellSize QtShell::GraphicSize() {
-  return {parts_.graphic->Surface().width(), parts_.graphic->Surface().height()};
+  return {parts_.graphic->Surface().Width(), parts_.graphic->Surface().Height()};
 }
 
 const RasterSurface* QtShell::GraphicPicture() {
-  return parts_.graphic->isVisible() ? &parts_.graphic->Surface() : nullptr;
+  return parts_.graphic->isVisible() ? &parts_.graphic->Surface().Picture() : nullptr;
 }
 
 void QtShell::DestroyLeftPanel() {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app_fixture.h"
-#include "expected_calls.h"
 #include "equations/equation_model.h"
+#include "expected_calls.h"
 #include "model/model_store.h"
 
 namespace veltra::testing {

@@ -8,8 +8,8 @@
 
 #include "app/commands/command_table.h"
 #include "app_fixture.h"
-#include "support/window_table.h"
 #include "model/model_store.h"
+#include "support/window_table.h"
 #include "text/number_value.h"
 
 namespace veltra::testing {

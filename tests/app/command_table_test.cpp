@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
+#include "app/commands/option_cycles.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
-#include "app/commands/option_cycles.h"
 #include "model/model_store.h"
 
 namespace veltra::testing {

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "app/commands/replay.h"
 #include "app/core/frame_readout.h"
 #include "app/core/info_panel.h"
-#include "app/commands/replay.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/model_store.h"
-#include "pipeline/frame/frame_replay.h"
 #include "pipeline/depth/painter_errors.h"
+#include "pipeline/frame/frame_replay.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"

@@ -23,6 +23,7 @@
 #include <string>
 
 #include "app/application/application.h"
+#include "app/core/program_state.h"
 #include "qt/main_window.h"
 #include "qt_test_application.h"
 

@@ -14,15 +14,15 @@
 #include <functional>
 #include <string>
 
-#include "allocation_meter.h"
 #include "address_space_limit.h"
+#include "allocation_meter.h"
 #include "hostile_files.h"
 #include "model/model_build.h"
 #include "model/model_memory.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
-#include "sources/model_files.h"
 #include "sources/builtin_models.h"
+#include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 
 namespace veltra {

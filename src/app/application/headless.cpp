@@ -9,9 +9,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/files/file_choice.h"
-#include "app/core/info_panel.h"
 #include "app/application/render_frames.h"
+#include "app/core/info_panel.h"
+#include "app/files/file_choice.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "equations/equation_model.h"

@@ -5,7 +5,7 @@
 #include <iosfwd>
 
 #include "app/application/command_line.h"
-#include "app/core/program_state.h"
+#include "app/core/program_paths.h"
 
 namespace veltra {
 

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/files/background_build.h"
+#include "app/commands/settings_routine.h"
 #include "app/core/drawing.h"
+#include "app/core/info_panel.h"
 #include "app/editor/equation_editor.h"
 #include "app/editor/equation_menu.h"
+#include "app/files/background_build.h"
 #include "app/files/file_choice.h"
-#include "app/core/info_panel.h"
-#include "app/commands/settings_routine.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "sources/builtin_models.h"

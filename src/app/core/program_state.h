@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/core/lab_state.h"
+#include "app/core/program_paths.h"
 #include "equations/equation_list.h"
 #include "model/build_progress.h"
 #include "model/model_store.h"
@@ -51,13 +52,6 @@ struct ProgramState {
   // What the window shows now, so that the routines never talk to controls that are gone.
   bool GraphicAreaExists = false;    // from the first layout pass on
   bool EquationEditorShown = false;  // the eight boxes exist (BuildLeftPanel)
-};
-
-// Where the program keeps its files (chosen by ChooseProgramPaths, app/files/program_paths.h).
-struct ProgramPaths {
-  std::string SettingsFile;   // "veltra.ini" beside the executable, or in the config folder
-  std::string EquationsFile;  // "equations.txt" in the current folder, or in the config folder
-  std::string ConfigFolder = {};  // made on the first save; empty for a build tree's files
 };
 
 }  // namespace veltra

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model_store.h"
 #include "model/check.h"
+#include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
 #include "pipeline/depth/paint_counts.h"
-#include "pipeline/bands/draw_list.h"
 #include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline/workers/worker_pool.h"

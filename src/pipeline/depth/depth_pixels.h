@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_memory.h"
 #include "pipeline/depth/paint_counts.h"
-#include "pipeline/bands/draw_list.h"
 #include "pipeline/raster/pixel_sinks.h"
 #include "pipeline/raster/raster_fill.h"
 #include "pipeline/raster/raster_primitives.h"

@@ -7,8 +7,8 @@
 
 #include "model/check.h"
 #include "pipeline/bands/band_painting.h"
-#include "pipeline/depth/depth_list.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/depth/depth_list.h"
 #include "pipeline/frame/shading.h"
 #include "pipeline/workers/worker_pool.h"
 

@@ -5,8 +5,8 @@
 // and the picture is the one the Surface calls would give.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/geometry/frame_coords.h"
 #include "pipeline/frame/frame_memory.h"
+#include "pipeline/geometry/frame_coords.h"
 #include "pipeline/raster/raster_surface.h"
 
 namespace veltra {

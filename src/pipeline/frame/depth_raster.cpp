@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "model/check.h"
-#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/depth/depth_pixels.h"
 #include "pipeline/depth/depth_records.h"
+#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/frame/frame_memory.h"
 #include "pipeline/frame/frame_picture.h"
 #include "pipeline/frame/shading.h"

@@ -1,12 +1,12 @@
 #include <algorithm>
 
 #include "model/check.h"
-#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/frame/frame_picture.h"
 #include "pipeline/frame/pipeline.h"
-#include "pipeline/raster/raster_surface.h"
 #include "pipeline/frame/shading.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 namespace {

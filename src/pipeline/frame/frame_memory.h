@@ -8,12 +8,12 @@
 
 #include "model/model_records.h"
 #include "pipeline/bands/band_cover.h"
-#include "pipeline/frame/depth_keys.h"
-#include "pipeline/depth/depth_memory.h"
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/raster/ellipse_shapes.h"
-#include "pipeline/geometry/frame_coords.h"
+#include "pipeline/depth/depth_memory.h"
+#include "pipeline/frame/depth_keys.h"
 #include "pipeline/frame/frame_stats.h"
+#include "pipeline/geometry/frame_coords.h"
+#include "pipeline/raster/ellipse_shapes.h"
 
 namespace veltra {
 

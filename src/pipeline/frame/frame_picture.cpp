@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/depth/depth_image.h"
+#include "pipeline/depth/painter_errors.h"
+#include "pipeline/frame/banded_drawing.h"
 #include "pipeline/frame/depth_raster.h"
 #include "pipeline/frame/lab_views.h"
-#include "pipeline/depth/painter_errors.h"
 #include "pipeline/frame/shading.h"
 #include "pipeline/workers/worker_pool.h"
 

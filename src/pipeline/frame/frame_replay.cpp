@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "pipeline/frame/depth_raster.h"
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/raster/raster_surface.h"
+#include "pipeline/frame/depth_raster.h"
 #include "pipeline/frame/shading.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
 namespace {

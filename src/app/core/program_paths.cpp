@@ -1,4 +1,4 @@
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 
 #include <fcntl.h>
 #include <pwd.h>

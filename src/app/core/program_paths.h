@@ -8,10 +8,16 @@
 // leave a veltra.ini there.
 #include <string>
 
-#include "app/core/program_state.h"
 #include "text/save_outcome.h"
 
 namespace veltra {
+
+// Where the program keeps its files (chosen by ChooseProgramPaths).
+struct ProgramPaths {
+  std::string SettingsFile;   // "veltra.ini" beside the executable, or in the config folder
+  std::string EquationsFile;  // "equations.txt" in the current folder, or in the config folder
+  std::string ConfigFolder = {};  // made on the first save; empty for a build tree's files
+};
 
 // What the choice depends on; PathFactsOfThisProcess gathers them.
 struct PathFacts {
