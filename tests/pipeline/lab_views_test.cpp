@@ -6,7 +6,7 @@
 
 #include "model/model_store.h"
 #include "pipeline/depth/depth_image.h"
-#include "pipeline/frame/lab_views.h"
+#include "pipeline/drawing/lab_views.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/geometry/rotation.h"
 #include "pipeline/raster/raster_surface.h"

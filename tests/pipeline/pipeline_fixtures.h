@@ -9,7 +9,7 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_stats.h"
+#include "pipeline/drawing/frame_stats.h"
 #include "pipeline/raster/raster_surface.h"
 
 namespace veltra::testing {

@@ -1,8 +1,8 @@
 #include "reference_pipeline.h"
 
-#include "pipeline/frame/depth_sort.h"
+#include "pipeline/drawing/depth_sort.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/frame/pipeline.h"
-#include "pipeline/frame/shading.h"
 #include "pipeline/geometry/culling.h"
 #include "pipeline/geometry/projection.h"
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
+#include "pipeline/drawing/shading.h"
 #include "pipeline/frame/pipeline.h"
-#include "pipeline/frame/shading.h"
 #include "pipeline/geometry/culling.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"

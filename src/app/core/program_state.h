@@ -11,7 +11,7 @@
 #include "model/build_progress.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 
 namespace veltra {
 

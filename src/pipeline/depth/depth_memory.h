@@ -1,5 +1,5 @@
 #pragma once
-// The records and buffers of the depth-tested drawing (see pipeline/frame/depth_raster.h for
+// The records and buffers of the depth-tested drawing (see pipeline/drawing/depth_raster.h for
 // how the test decides a pixel): its triangles and discs, the share of the tolerance, and the
 // memory a frame keeps for it.
 #include <algorithm>

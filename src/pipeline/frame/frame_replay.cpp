@@ -4,8 +4,8 @@
 #include <array>
 
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/frame/depth_raster.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/depth_raster.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/raster/raster_surface.h"
 
 namespace veltra {

@@ -1,14 +1,14 @@
-#include "pipeline/frame/depth_raster.h"
+#include "pipeline/drawing/depth_raster.h"
 
 #include <algorithm>
 
 #include "model/check.h"
 #include "pipeline/depth/depth_pixels.h"
 #include "pipeline/depth/depth_records.h"
-#include "pipeline/frame/banded_drawing.h"
-#include "pipeline/frame/frame_memory.h"
-#include "pipeline/frame/frame_picture.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/banded_drawing.h"
+#include "pipeline/drawing/frame_memory.h"
+#include "pipeline/drawing/frame_picture.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {

@@ -1,13 +1,13 @@
-#include "pipeline/frame/frame_picture.h"
+#include "pipeline/drawing/frame_picture.h"
 
 #include <algorithm>
 
 #include "pipeline/depth/depth_image.h"
 #include "pipeline/depth/painter_errors.h"
-#include "pipeline/frame/banded_drawing.h"
-#include "pipeline/frame/depth_raster.h"
-#include "pipeline/frame/lab_views.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/banded_drawing.h"
+#include "pipeline/drawing/depth_raster.h"
+#include "pipeline/drawing/lab_views.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {

@@ -1,4 +1,4 @@
-#include "pipeline/frame/lab_views.h"
+#include "pipeline/drawing/lab_views.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/paint_counts.h"
-#include "pipeline/frame/depth_raster.h"
-#include "pipeline/frame/pipeline.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/depth_raster.h"
+#include "pipeline/drawing/draw_model.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {

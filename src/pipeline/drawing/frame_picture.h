@@ -5,7 +5,7 @@
 // painted magenta over the one shown.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "pipeline/raster/raster_surface.h"
 
 namespace veltra {

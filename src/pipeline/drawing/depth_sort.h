@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "model/model_store.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 
 namespace veltra {
 

@@ -1,4 +1,4 @@
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/shading.h"
 
 #include <algorithm>
 #include <cmath>

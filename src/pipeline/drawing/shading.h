@@ -9,7 +9,7 @@
 #include "model/model_store.h"
 #include "model/view_state.h"
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 
 namespace veltra {
 

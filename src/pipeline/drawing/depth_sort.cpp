@@ -1,10 +1,10 @@
-#include "pipeline/frame/depth_sort.h"
+#include "pipeline/drawing/depth_sort.h"
 
 #include <vector>
 
 #include "model/check.h"
 #include "model/model_build.h"
-#include "pipeline/frame/depth_keys.h"
+#include "pipeline/drawing/depth_keys.h"
 
 namespace veltra {
 

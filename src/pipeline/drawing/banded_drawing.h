@@ -5,7 +5,7 @@
 // and the picture is the one the Surface calls would give.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "pipeline/geometry/frame_coords.h"
 #include "pipeline/raster/raster_surface.h"
 

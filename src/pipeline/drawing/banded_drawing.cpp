@@ -1,4 +1,4 @@
-#include "pipeline/frame/banded_drawing.h"
+#include "pipeline/drawing/banded_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include "pipeline/bands/band_painting.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/workers/worker_pool.h"
 
 namespace veltra {

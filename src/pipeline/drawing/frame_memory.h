@@ -10,8 +10,8 @@
 #include "pipeline/bands/band_cover.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_memory.h"
-#include "pipeline/frame/depth_keys.h"
-#include "pipeline/frame/frame_stats.h"
+#include "pipeline/drawing/depth_keys.h"
+#include "pipeline/drawing/frame_stats.h"
 #include "pipeline/geometry/frame_coords.h"
 #include "pipeline/raster/ellipse_shapes.h"
 

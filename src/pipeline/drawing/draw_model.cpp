@@ -2,10 +2,10 @@
 
 #include "model/check.h"
 #include "pipeline/bands/draw_list.h"
-#include "pipeline/frame/banded_drawing.h"
-#include "pipeline/frame/frame_picture.h"
-#include "pipeline/frame/pipeline.h"
-#include "pipeline/frame/shading.h"
+#include "pipeline/drawing/banded_drawing.h"
+#include "pipeline/drawing/draw_model.h"
+#include "pipeline/drawing/frame_picture.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/raster/raster_surface.h"
 
 namespace veltra {
