@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
       return 2;
     case veltra::RunMode::Render:
     case veltra::RunMode::Info:
+    case veltra::RunMode::Stages:
       return veltra::RunHeadless(line, paths, std::cout, std::cerr);
     case veltra::RunMode::Window:
       break;

@@ -23,6 +23,7 @@
 #include "qt/compact_toolbar_style.h"
 #include "qt/graphic_area.h"
 #include "qt/qt_shell.h"
+#include "qt/status_parts.h"
 #include "qt/text_bytes.h"
 
 // The compiled-in icons live in this library; a static library's resources need this call.
@@ -90,8 +91,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   parts.equationMenu = equationMenu_;
   parts.fileMenu = fileMenu_;
   parts.recentFilesBefore = recentFilesBefore_;
-  for (std::size_t i = 0; i < parts.status.size(); ++i)
-    parts.status[i] = statusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(i + 1));
+  parts.status = statusParts_;
   shell_ = std::make_unique<QtShell>(std::move(parts), [this](int id) { RunCommand(id); });
   connect(&shell_->AnimationTimer(), &QTimer::timeout, this, &MainWindow::Tick);
   app_ = std::make_unique<Application>(*shell_, std::move(paths));
@@ -208,13 +208,8 @@ void MainWindow::AddToolbarButton(QToolBar* bar, const CommandRow& row) {
 }
 
 void MainWindow::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  for (int part = 1; part <= 3; ++part) {
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("statusPart%1").arg(part));
-    if (part < 3) label->setFixedWidth(150);
-    bar->addWidget(label, part < 3 ? 0 : 1);
-  }
+  statusParts_ = new StatusParts(statusBar());
+  statusBar()->addWidget(statusParts_, 1);
 }
 
 void MainWindow::ConnectGraphicArea() {

@@ -17,6 +17,7 @@ namespace veltra {
 
 class GraphicArea;
 class QtShell;
+class StatusParts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -68,6 +69,7 @@ class MainWindow : public QMainWindow {
   bool HandleFileDrop(QEvent* event);
 
   QWidget* client_ = nullptr;
+  StatusParts* statusParts_ = nullptr;
   GraphicArea* graphic_ = nullptr;
   QMenu* equationMenu_ = nullptr;
   QMenu* fileMenu_ = nullptr;

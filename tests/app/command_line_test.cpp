@@ -121,6 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 800, 600, 0, "--frames wants"},
         LineCase{"frames_negative", {"--render", "o.png", "--frames", "-3"}, RunMode::Error, "", "",
                  800, 600, 0, "--frames wants"},
+        LineCase{"stages", {"--stages", "--frames", "7", "--size", "64x48", "--turn", "0,0,1"},
+                 RunMode::Stages, "", "", 64, 48, 0, "", std::array<double, 3>{0, 0, 1}, 7},
+        LineCase{"stages_of_a_file", {"part.stl", "--stages", "--set", "Shading=1"}, RunMode::Stages,
+                 "part.stl", "", 800, 600, 1},
+        LineCase{"stages_and_render", {"--stages", "--render", "o.png"}, RunMode::Error, "", "", 800,
+                 600, 0, "exclude"},
         LineCase{"frames_for_info", {"--info", "--frames", "3"}, RunMode::Error, "", "", 800, 600, 0,
                  "--frames needs"}),
     [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
@@ -128,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
   for (const char* option : {"--render", "--size", "--set", "--turn", "--frames", "--info",
-                             "--help", "--version", "FILE"})
+                             "--stages", "--help", "--version", "FILE"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

@@ -51,7 +51,7 @@ bool ReadFrames(std::string_view text, int& frames) {
   return ec == std::errc() && stop == end && frames >= 1 && frames <= kMaxFrames;
 }
 
-constexpr const char* kModesExclude = "--render and --info exclude each other";
+constexpr const char* kModesExclude = "--render, --info and --stages exclude each other";
 
 bool SetsMode(CommandLine& line, RunMode mode) {
   if (line.mode != RunMode::Window && line.mode != mode) return false;
@@ -98,17 +98,18 @@ bool TakesValue(const std::string& arg) {
 }
 
 bool Headless(RunMode mode) {
-  return mode == RunMode::Render || mode == RunMode::Info;
+  return mode == RunMode::Render || mode == RunMode::Info || mode == RunMode::Stages;
 }
 
 // After the options have been read: what they ask for must make sense together.
 CommandLine Checked(CommandLine line, bool sizeGiven) {
-  const bool pictures = line.mode == RunMode::Render;
-  if (sizeGiven && !pictures) return Refused("--size needs --render");
-  if (line.frames != 0 && !pictures) return Refused("--frames needs --render");
+  const bool pictures = line.mode == RunMode::Render || line.mode == RunMode::Stages;
+  if (sizeGiven && !pictures) return Refused("--size needs --render or --stages");
+  if (line.frames != 0 && !pictures) return Refused("--frames needs --render or --stages");
   if (!line.overrides.empty() && !Headless(line.mode))
-    return Refused("--set needs --render or --info");
-  if (line.turn && !Headless(line.mode)) return Refused("--turn needs --render or --info");
+    return Refused("--set needs --render, --info or --stages");
+  if (line.turn && !Headless(line.mode))
+    return Refused("--turn needs --render, --info or --stages");
   return line;
 }
 
@@ -128,8 +129,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!optionsEnd && arg == "--version") {
       line.mode = RunMode::Version;
       return line;
-    } else if (!optionsEnd && arg == "--info") {
-      if (!SetsMode(line, RunMode::Info)) return Refused(kModesExclude);
+    } else if (!optionsEnd && (arg == "--info" || arg == "--stages")) {
+      if (!SetsMode(line, arg == "--info" ? RunMode::Info : RunMode::Stages))
+        return Refused(kModesExclude);
     } else if (!optionsEnd && TakesValue(arg)) {
       const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
       if (!ReadOption(line, arg, value)) return Refused(line.error);
@@ -149,6 +151,7 @@ std::string UsageText() {
   return "Usage: veltra [FILE]\n"
          "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [--turn X,Y,Z] [--frames N] [FILE]\n"
          "       veltra --info [--set Key=Value]... [--turn X,Y,Z] [FILE]\n"
+         "       veltra --stages [--frames N] [--size WxH] [--set Key=Value]... [--turn X,Y,Z] [FILE]\n"
          "       veltra --help\n"
          "       veltra --version\n"
          "\n"
@@ -163,13 +166,16 @@ std::string UsageText() {
          "                     (repeatable; e.g. --set DisplayType=2 --set Gradient=1)\n"
          "  --turn X,Y,Z       turn the fitted model by these degrees about x, then y, then z\n"
          "  --frames N         --render: N pictures of the animation, OUT-001.png to OUT-N.png;\n"
+         "                     --stages: the frames to time (default 50)\n"
          "  --info             print the information panel's text, then where veltra.ini\n"
          "                     and equations.txt are kept\n"
+         "  --stages           draw the frames without a window and print the time of every\n"
+         "                     stage, the counts, the overdraw and the painter's errors\n"
          "  --help             print this text\n"
          "  --version          print the program's name and version\n"
          "\n"
-         "--render and --info write no file but OUT.png: veltra.ini and equations.txt stay\n"
-         "as they are.\n";
+         "--render, --info and --stages write no file but OUT.png: veltra.ini and\n"
+         "equations.txt stay as they are.\n";
 }
 
 std::string VersionText() { return std::string("veltra ") + kVeltraVersion + "\n"; }

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/application/render_frames.h"
+#include "app/application/stage_table.h"
 #include "app/core/info_panel.h"
 #include "app/files/file_choice.h"
 #include "equations/equation_commands.h"
@@ -145,6 +146,10 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
+    if (line.mode == RunMode::Stages) {
+      out << StageTableText(MeasureStages(line, *state));
+      return out ? 0 : 1;
+    }
     return line.mode == RunMode::Render ? RenderPictures(line, *state, err)
                                         : PrintInfo(line, *state, paths, out);
   } catch (const std::bad_alloc&) {
