@@ -10,7 +10,8 @@ case "$mode" in
   *) echo "usage: install-deps.sh [program|package]" >&2; exit 2 ;;
 esac
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpng-dev fonts-dejavu-core)
+          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpng-dev fonts-dejavu-core
+          libassimp-dev)
 if [ "$mode" != program ]; then
   # CPack's DEB generator finds the run-time libraries with dpkg-shlibdeps, and ELF files by file.
   packages+=(dpkg-dev file)

@@ -45,6 +45,7 @@ void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangl
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount,
                 const BuildProgress* progress) {
   store.YUp = false;
+  store.SourceNote.clear();
   store.Pending = {};
   std::vector<TriangleVertices>().swap(store.ListedTriangles);
   store.ListedInThrees = -1;

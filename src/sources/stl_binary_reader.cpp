@@ -79,7 +79,12 @@ std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSiz
 LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
                                  std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind) {
   const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
-  LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  return ReadStlBinaryFacets(store, path, facets, chunking, BinaryOutcome(stated, size, facets, kind));
+}
+
+LoadOutcome ReadStlBinaryFacets(ModelStore& store, const std::string& path, std::int64_t facets,
+                                const ReadChunking& chunking, LoadOutcome outcome) {
+  const ModelFileKind kind = outcome.kind;
   if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);

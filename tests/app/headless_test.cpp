@@ -167,8 +167,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kDarkRed, 2000, 6000}}, 1, "app_l_part.stla", kShowsAnL},
         // The same coordinates in a TOV file keep y down the screen.
         RenderCase{"tov_part_y_down", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
-                   "app_l_part.tov", kShowsAGamma}),
+                   "app_l_part.tov", kShowsAGamma},
+        // The L in the exchange formats (two quads, or their four triangles), y up like STL.
+        RenderCase{"obj_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.obj", kShowsAnL},
+        RenderCase{"obj_part_lines", {"DisplayType=2"}, nullptr, {{kDarkRed, 0, 0}, {kYellow, 200, 2000}}, 1,
+                   "app_l_part.obj"},
+        RenderCase{"ply_text_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.ply", kShowsAnL},
+        RenderCase{"ply_binary_part_y_up", {"Projection=1", "POV=300"}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part_binary.ply", kShowsAnL},
+        RenderCase{"off_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.off", kShowsAnL},
+        RenderCase{"off_part_points", {"DisplayType=1"}, nullptr, {{kRed, 7, 400}, {kDarkRed, 0, 0}}, 1,
+                   "app_l_part.off"},
+        RenderCase{"3mf_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.3mf", kShowsAnL},
+        RenderCase{"gltf_part_y_up", {"Gradient=1"}, nullptr, {}, 1, "app_l_part.gltf",
+                   {{Quadrant::TopRight, kBlack, kQuarter - 40, kQuarter}}},
+        RenderCase{"glb_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.glb", kShowsAnL},
+        // Seen from behind, culled: the part faces the viewer, so nothing of it goes.
+        RenderCase{"glb_part_culled", {"BackFace=1", "NoLine=1"}, nullptr, {{kDarkRed, 2000, 6000}, {kYellow, 0, 0}},
+                   1, "app_l_part.glb"}),
     [](const ::testing::TestParamInfo<RenderCase>& row) { return std::string(row.param.name); });
+
+// The same triangles written by different programs in every format give the same picture, in
+// every display mode (shared vertices or not, quads or their triangles).
+TEST(Headless, SameTrianglesInEveryFormatGiveTheSamePicture) {
+  const char* const files[] = {"app_l_part.obj", "app_l_part.ply", "app_l_part_binary.ply", "app_l_part.off",
+                               "app_l_part.3mf", "app_l_part.gltf", "app_l_part.glb"};
+  for (const char* mode : {"DisplayType=1", "DisplayType=2", "DisplayType=3"}) {
+    TempFolder folder;
+    auto render = [&](const std::string& file, const std::string& out) {
+      const RunResult run = RunLine(folder, {"--render", folder.File(out), "--size", "160x120", "--set", mode,
+                                             "--set", "Gradient=1", std::string(VELTRA_TEST_DATA "/") + file});
+      EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+      return ReadPngPixels(folder.File(out));
+    };
+    const PngPixels stl = render("app_l_part.stla", "stl.png");
+    ASSERT_GT(stl.Histogram().size(), 1u);
+    for (const char* file : files) EXPECT_EQ(render(file, "other.png").rgb, stl.rgb) << file << " " << mode;
+  }
+}
 
 TEST(Headless, WritesNothingButThePicture) {
   TempFolder folder;
@@ -333,7 +369,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missing_model", {"--render", "@out.png", "@gone.stla"}, "Cannot open gone.stla"},
         FailureCase{"unknown_key", {"--render", "@out.png", "--set", "Colour=1"}, "Colour"},
         FailureCase{"unwritable_picture", {"--render", "@no/such/folder/out.png"}, "Cannot write"},
-        FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"}),
+        FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"},
+        FailureCase{"no_triangles", {"--render", "@out.png", VELTRA_TEST_DATA "/formats_lines_only.obj"},
+                    "formats_lines_only.obj: no triangles (3 vertices, 3 lines and points)"},
+        FailureCase{"info_damaged_ply", {"--info", VELTRA_TEST_DATA "/formats_cut.ply"},
+                    "formats_cut.ply: not read as PLY: the file ends inside vertex 3 of 4"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

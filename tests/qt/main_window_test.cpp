@@ -507,9 +507,11 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   bool shown = false;
   WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
-                           QStringLiteral("STL (*.stl *.stla *.stlb)"),
-                           QStringLiteral("TOV (*.tov)"), QStringLiteral("All files (*)")}));
+              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb *.obj *.ply *.off *.3mf *.gltf *.glb)"),
+                           QStringLiteral("STL (*.stl *.stla *.stlb)"), QStringLiteral("TOV (*.tov)"),
+                           QStringLiteral("OBJ (*.obj)"), QStringLiteral("PLY (*.ply)"), QStringLiteral("OFF (*.off)"),
+                           QStringLiteral("3MF (*.3mf)"), QStringLiteral("glTF (*.gltf *.glb)"),
+                           QStringLiteral("All files (*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());

@@ -48,6 +48,18 @@ std::string TovPoints(int count) {
   return text + "1 1 2 3\n";
 }
 
+// Vertices past 65,536, the items between two looks of the exchange formats' build.
+std::string ObjVertices(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i % 97) + " 1\n";
+  return text + "f 1 2 3\nf 3 2 4 5\n";
+}
+
+// The exchange formats take their progress through the dispatch.
+LoadOutcome LoadWatched(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  return LoadModelFile(store, path, chunking.progress);
+}
+
 enum class Stopped { KeepsTheModel, LeavesAnEmptyOne };
 
 struct ReaderCase {
@@ -65,6 +77,7 @@ const ReaderCase kReaders[] = {
     {"many.stlb", [] { return BinaryFacets(3000); }, ReadStlBinaryFile, Stopped::LeavesAnEmptyOne},
     {"binary.stl", [] { return BinaryFacets(3000); }, ReadStlFile, Stopped::LeavesAnEmptyOne},
     {"many.tov", [] { return TovPoints(70000); }, ReadTovFile, Stopped::KeepsTheModel},
+    {"many.obj", [] { return ObjVertices(70000); }, LoadWatched, Stopped::KeepsTheModel},
 };
 
 // Pieces small enough that these files cross many of them.

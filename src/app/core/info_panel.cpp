@@ -65,6 +65,7 @@ std::string InfoPanelText(const ProgramState& state) {
     AppendTextLine(out, TrimBlanks(state.Equations[static_cast<std::size_t>(index)].Expression.Trimmed()));
   } else if (view.ModelType == 4) {
     AppendTextLine(out, FileNamePart(view.CurrentFileName));
+    if (!state.Model.SourceNote.empty()) AppendTextLine(out, state.Model.SourceNote);
   }
   AppendTextLine(out, "");
   AddNumberLine(out, "Points: ", state.Model.PointCount(), kWholeDigits);
