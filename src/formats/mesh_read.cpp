@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "formats/gltf_nesting.h"
 #include "formats/import_budget.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
@@ -13,6 +14,7 @@
 #include "formats/plain_mesh_model.h"
 #include "formats/ply_header.h"
 #include "formats/ply_strips.h"
+#include "formats/regular_files_io.h"
 #include "formats/scene_model.h"
 
 namespace veltra {
@@ -136,8 +138,16 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
     if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
+  if (format == MeshFormat::Gltf) {
+    const std::optional<std::string> text = FileText(path);
+    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
+    if (std::optional<std::string> problem = GltfNestingProblem(*text)) return Ended(MeshResult::NotRead, *problem);
+  }
+  if (format == MeshFormat::Glb)
+    if (std::optional<std::string> problem = GlbNestingProblem(path)) return Ended(MeshResult::NotRead, *problem);
   Assimp::Importer importer;
-  importer.SetProgressHandler(new ImportProgress(limits.progress));  // the importer owns it
+  importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
+  importer.SetProgressHandler(new ImportProgress(limits.progress));
   AddWorkAhead(limits.progress, kImportUnits);
   const aiScene* scene = importer.ReadFile(path, 0);
   if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
