@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Builds the libraries, the program and the test programs that run threads with
+# ThreadSanitizer (clang, into build-tsan/) and runs them: every test of the model, pipeline,
+# sources, equations and app libraries (the worker pool, chunks that throw, forced worker
+# counts, readers and surfaces on threads, their cancellation, the background build, the
+# headless uses), the window's background builds on Qt's offscreen platform, and the real
+# program's headless renders with every laboratory switch in every display mode. Any report
+# fails the run. Qt's own libraries are not instrumented; scripts/tsan-suppressions.txt keeps
+# out what their threads do, naming those libraries and nothing else.
+#   scripts/tsan.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VELTRA_TSAN_BUILD_DIR:-$root/build-tsan}
+jobs=$(nproc)
+if [ ! -f "$build/build.ninja" ]; then
+  CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVELTRA_TSAN=ON -DVELTRA_BUILD_BENCH=OFF \
+    -DVELTRA_WERROR=ON >/dev/null
+fi
+programs=(test_model test_pipeline test_sources test_equations test_app)
+cmake --build "$build" --parallel "$jobs" --target "${programs[@]}" test_qt veltra
+
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+start=$SECONDS
+tests=0
+# Each test program runs its tests in a few shards at once, as ctest would.
+run_program() {
+  local program=$1 shards=$jobs pids=() k
+  for ((k = 0; k < shards; k++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$k "$build/tests/${program#test_}/$program" \
+      --gtest_brief=1 >"$work/$program.$k.log" 2>&1 &
+    pids+=($!)
+  done
+  for ((k = 0; k < shards; k++)); do
+    if ! wait "${pids[$k]}"; then
+      cat "$work/$program.$k.log"
+      echo "FAIL: $program (shard $k) under ThreadSanitizer"
+      exit 1
+    fi
+  done
+  tests=$((tests + $(cat "$work/$program".*.log | awk '/^\[  PASSED  \]/ { n += $4 } END { print n + 0 }')))
+}
+for program in "${programs[@]}"; do
+  echo "== $program"
+  run_program "$program"
+done
+echo "== test_qt: the window's background builds"
+(cd "$work" && QT_QPA_PLATFORM=offscreen "$build/tests/qt/test_qt" --gtest_filter='BackgroundBuildTest.*' \
+  --gtest_brief=1 >"$work/qt.log" 2>&1) || { cat "$work/qt.log"; echo "FAIL: test_qt under ThreadSanitizer"; exit 1; }
+
+echo "== the program's headless renders with every laboratory switch"
+printf 'x*y/20\r\nsaddle\r\n 30 -30  0.5\r\n 30 -30  0.5\r\n----\r\n' > "$work/equations.txt"
+renders=0
+for model in 1 2 3; do
+  for display in 1 2 3; do
+    for switches in "" DepthTest=1 PainterErrors=1 Shading=1 StageReadout=1 \
+                    "DepthTest=1 PainterErrors=1 Shading=1 StageReadout=1"; do
+      set=(--set "ModelType=$model" --set "DisplayType=$display")
+      for s in $switches; do set+=(--set "$s"); done
+      (cd "$work" && "$build/src/qt/veltra" --render "$work/out.png" "${set[@]}" >"$work/render.log" 2>&1) ||
+        { cat "$work/render.log"; echo "FAIL: veltra --render ${set[*]} under ThreadSanitizer"; exit 1; }
+      renders=$((renders + 1))
+    done
+  done
+done
+echo "ThreadSanitizer: no report in $((SECONDS - start)) s ($tests tests of the libraries, the window's background builds, $renders renders)"
