@@ -4,12 +4,14 @@
 # command every 100 ms: a button of either toolbar (display modes, switches, zoom and pan,
 # Display, Equation, New, Delete, Update, Save, Help and the drop-downs), Open with a file
 # typed into the dialog, Escape (which cancels a load or a surface under way and closes a
-# dialog, menu or message box), or a new window size. Every minute it reports the peak resident
-# memory of that minute; at the end, that the program still answers (a new size reaches its
+# dialog, menu or message box), or a new window size. Every button is pressed once before the
+# first minute. Every minute it reports the peak resident memory of that minute and the memory
+# once the program is brought to one state (the torus opened anew in surfaces mode at the first
+# size, see settled_rss); at the end, that the program still answers (a new size reaches its
 # widgets), that File > Exit ends it, and that its files are whole (veltra.ini with every key,
 # equations.txt of five-line records, the model file as written). Fails when one of these does
-# not hold, or when a run of more than two minutes ends with a peak more than 5 % above that of
-# its first minute.
+# not hold, or when a run of more than two minutes ends with the settled memory more than 5 %
+# above that after its first minute.
 #   scripts/soak.sh MINUTES
 # Environment: VELTRA_BUILD_DIR (build/), VELTRA_SOAK_SEED (the random sequence), VELTRA_SOAK_CORES.
 set -euo pipefail
@@ -59,8 +61,8 @@ app_pid=$!
 find_window "$app_pid" || fail "no window appeared"
 sleep 3
 
-# The buttons of the two toolbars as "x y" in screen pixels: the children, wider than a
-# separator, of the two 47-pixel high rows below the menu bar.
+# The buttons of the two toolbars as "x y" in screen pixels, left to right, the upper toolbar's
+# first: the children, wider than a separator, of the two 47-pixel high rows below the menu bar.
 buttons=()
 read_buttons() {
   mapfile -t buttons < <(xwininfo -tree -id "$window" 2>/dev/null | awk '
@@ -71,12 +73,14 @@ read_buttons() {
       split(g, s, /[x+]/)
       split(abs, a, "+")
       indent = match($0, /0x/)
-      if (s[2] == 47 && s[1] > 400) { row = indent; next }
-      if (row && indent > row && s[2] == 39 && s[1] > 10) print a[2] + int(s[1] / 2), a[3] + 20
+      if (s[2] == 47 && s[1] > 400) { row = indent; top = a[3]; next }
+      if (row && indent > row && s[2] == 39 && s[1] > 10) print top, a[2] + int(s[1] / 2), a[3] + 20
       if (indent <= row) row = 0
-    }')
+    }' | sort -n -k1,1 -k2,2 | cut -d' ' -f2-)
 }
 read_buttons
+# The upper toolbar's tenth button: "Surfaces".
+surfaces_button() { echo "${buttons[9]}"; }
 [ ${#buttons[@]} -ge 30 ] || fail "found ${#buttons[@]} toolbar buttons, not the two toolbars"
 
 # status_kb KEY: a figure of the program's /proc status in kB (0 once it has ended), read
@@ -99,6 +103,54 @@ focus_dialog() {
   done
 }
 
+# The open dialog, with the torus's name typed into it; nothing when no dialog comes within
+# three seconds (a build under way, a dialog already open).
+open_torus() {
+  local dialog=""
+  xdotool windowfocus "$window" 2>/dev/null || true
+  xdotool key --clearmodifiers ctrl+o 2>/dev/null || true
+  for _ in $(seq 30); do
+    dialog=$(xdotool search --onlyvisible --maxdepth 1 --name '^Open$' 2>/dev/null | head -n 1 || true)
+    [ -n "$dialog" ] && break
+    sleep 0.1
+  done
+  [ -n "$dialog" ] || return 0
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  xdotool type --delay 0 "$work/torus.stlb" 2>/dev/null || true
+  xdotool key --clearmodifiers Return 2>/dev/null || true
+}
+
+close_dialogs() {
+  for _ in 1 2 3; do
+    focus_dialog
+    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    sleep 0.3
+  done
+}
+
+# The program brought to one state: dialogs closed, 850 x 700, the torus opened anew and shown
+# in surfaces mode once its build is done (the memory stays the same for a second); prints its
+# resident memory then, in kB. Every buffer only grows, so this figure grows from one minute
+# to the next only where memory is lost.
+settled_rss() {
+  local before=0 now
+  close_dialogs
+  xdotool windowsize "$window" 850 700 2>/dev/null || true
+  sleep 0.5
+  read_buttons
+  open_torus
+  sleep 1
+  # shellcheck disable=SC2046
+  xdotool mousemove $(surfaces_button) click 1 2>/dev/null || true
+  for _ in $(seq 60); do
+    sleep 1
+    now=$(status_kb VmRSS)
+    ((now / 1024 == before / 1024)) && break
+    before=$now
+  done
+  echo "$now"
+}
+
 command_once() {
   local pick=$((RANDOM % 100)) button
   if ((pick < 70)); then
@@ -109,12 +161,7 @@ command_once() {
     focus_dialog
     xdotool key --clearmodifiers Escape 2>/dev/null || true
   elif ((pick < 92)); then
-    xdotool windowfocus "$window" 2>/dev/null || true
-    xdotool key --clearmodifiers ctrl+o 2>/dev/null || true
-    sleep 0.3
-    focus_dialog
-    xdotool type --delay 0 "$work/torus.stlb" 2>/dev/null || true
-    xdotool key --clearmodifiers Return 2>/dev/null || true
+    open_torus
   else
     xdotool windowsize "$window" $((600 + RANDOM % 800)) $((500 + RANDOM % 500)) 2>/dev/null || true
     sleep 0.2
@@ -122,8 +169,17 @@ command_once() {
   fi
 }
 
+# Every button once first, so that the buffers every command needs have grown before the
+# first minute is measured.
+for button in "${buttons[@]}"; do
+  # shellcheck disable=SC2086
+  xdotool mousemove $button click 1 2>/dev/null || true
+  sleep 0.3
+  close_dialogs
+done
+
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
-printf '%6s %16s %14s %9s\n' minute "peak RSS (MB)" "VmHWM (MB)" commands
+printf '%6s %16s %14s %18s %9s\n' minute "peak RSS (MB)" "VmHWM (MB)" "settled RSS (MB)" commands
 first=0
 last=0
 commands=0
@@ -141,17 +197,15 @@ for ((minute = 1; minute <= minutes; minute++)); do
     left=$((100000 - (${EPOCHREALTIME/./} - started)))
     ((left > 0)) && sleep "0.$(printf '%06d' "$left")"
   done
-  ((minute == 1)) && first=$peak
-  last=$peak
-  printf '%6d %16d %14d %9d\n' "$minute" $((peak / 1024)) $(($(status_kb VmHWM) / 1024)) "$commands"
+  settled=$(settled_rss)
+  ((minute == 1)) && first=$settled
+  last=$settled
+  printf '%6d %16d %14d %18d %9d\n' "$minute" $((peak / 1024)) $(($(status_kb VmHWM) / 1024)) \
+    $((settled / 1024)) "$commands"
 done
 
 # The end state: whatever dialog or menu is open closes, a build under way is let finish.
-for _ in 1 2 3; do
-  focus_dialog
-  xdotool key --clearmodifiers Escape 2>/dev/null || true
-  sleep 0.3
-done
+close_dialogs
 sleep 2
 kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
 # It answers: a new size reaches the toolbars' buttons.
@@ -162,7 +216,13 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [ "$answered" = yes ] || fail "the window did not follow a new size within 10 s"
-exit_by_file_menu "$window" "$app_pid" || {
+closed=no
+for _ in 1 2 3; do
+  close_dialogs
+  sleep 1
+  exit_by_file_menu "$window" "$app_pid" && { closed=yes; break; }
+done
+[ "$closed" = yes ] || {
   [ -n "${VELTRA_SOAK_SCREENSHOT:-}" ] && import -window root "$VELTRA_SOAK_SCREENSHOT"
   xwininfo -root -tree | grep -v '^ *$' | head -20
   fail "File > Exit did not end the program"
@@ -178,7 +238,7 @@ records=$(grep -c '^----' "$work/equations.txt" || true)
 [ "$(md5sum < "$work/torus.stlb")" = "$model_sum" ] || fail "the model file changed"
 echo "end: the program answered and closed; veltra.ini holds $keys keys, equations.txt $records records"
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
-echo "peak of the last minute against the first: ${growth} %"
+echo "settled memory after the last minute against the first: ${growth} %"
 if ((minutes > 2)) && awk -v g="$growth" 'BEGIN { exit !(g > 5) }'; then
   fail "the resident memory grew by ${growth} % after the first minute"
 fi

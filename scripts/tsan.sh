@@ -43,11 +43,13 @@ run_program() {
   tests=$((tests + $(cat "$work/$program".*.log | awk '/^\[  PASSED  \]/ { n += $4 } END { print n + 0 }')))
 }
 for program in "${programs[@]}"; do
-  echo "== $program"
+  echo "== $program ($((SECONDS - start)) s)"
   run_program "$program"
 done
 echo "== test_qt: the window's background builds"
-(cd "$work" && QT_QPA_PLATFORM=offscreen "$build/tests/qt/test_qt" --gtest_filter='BackgroundBuildTest.*' \
+# Qt's own event dispatcher rather than GLib's (QT_NO_GLIB): GLib is not instrumented either,
+# and what its allocator does for Qt's threads would be reported against it.
+(cd "$work" && QT_NO_GLIB=1 QT_QPA_PLATFORM=offscreen "$build/tests/qt/test_qt" --gtest_filter='BackgroundBuildTest.*' \
   --gtest_brief=1 >"$work/qt.log" 2>&1) || { cat "$work/qt.log"; echo "FAIL: test_qt under ThreadSanitizer"; exit 1; }
 
 echo "== the program's headless renders with every laboratory switch"
