@@ -1,1 +1,1 @@
-veltra_add_bench(bench_app veltra_app)
+veltra_add_bench(bench_app veltra_app_rooms)

@@ -4,6 +4,9 @@
 // 250 MB). Both files are generated once into a temporary folder and read once before timing.
 // Each is also linked under the name ".stl", which the reader of that extension tells apart by
 // content: the same bytes through the ".stl" and the ".stla"/".stlb" readers.
+// The same triangles, their 500,000 corners shared as an export of a mesh shares them, as a
+// binary PLY file (19 MB) and an OBJ file ("%.6f" numbers, 38 MB), read through the library
+// (assimp) into a ready model; and assimp's own import of each alone, the peer figure.
 //
 //   bench_model_files                          all processors
 //   taskset -c 0,1 bench_model_files           two processors
@@ -18,6 +21,9 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
 
 #include "model/build_progress.h"
 #include "model/model_build.h"
@@ -40,6 +46,24 @@ Vec TorusPoint(int u, int v) {
   const double ring = 250 + 80 * std::cos(b);
   return {static_cast<float>(ring * std::cos(a)), static_cast<float>(ring * std::sin(a)),
           static_cast<float>(80 * std::sin(b))};
+}
+
+// The corners of the torus once each: corner (u, v) is vertex u * kAcross + v (from 0).
+template <class Emit>
+void ForEachCorner(Emit&& emit) {
+  for (int u = 0; u < kAround; ++u)
+    for (int v = 0; v < kAcross; ++v) emit(TorusPoint(u, v));
+}
+
+// The facets of ForEachFacet, by the numbers (from 0) of their corners.
+template <class Emit>
+void ForEachIndexedFacet(Emit&& emit) {
+  auto at = [](int u, int v) { return static_cast<std::uint32_t>((u % kAround) * kAcross + v % kAcross); };
+  for (int u = 0; u < kAround; ++u)
+    for (int v = 0; v < kAcross; ++v) {
+      emit(at(u, v), at(u + 1, v), at(u + 1, v + 1));
+      emit(at(u, v), at(u + 1, v + 1), at(u, v + 1));
+    }
 }
 
 template <class Emit>
@@ -87,10 +111,45 @@ void WriteFile(const std::string& path, const std::string& bytes) {
   std::fclose(f);
 }
 
+void PutFixed(std::string& out, float v) {
+  char buffer[48];
+  const auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(v), std::chars_format::fixed, 6);
+  out.append(buffer, r.ptr);
+}
+
+std::string PlyBytes() {
+  std::string b = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(kAround * kAcross) +
+                  "\nproperty float x\nproperty float y\nproperty float z\nelement face " + std::to_string(kFacets) +
+                  "\nproperty list uchar int vertex_indices\nend_header\n";
+  ForEachCorner([&](Vec p) { AppendVec(b, p); });
+  ForEachIndexedFacet([&](std::uint32_t a, std::uint32_t c, std::uint32_t d) {
+    b.push_back(3);
+    for (std::uint32_t i : {a, c, d}) Append32(b, i);
+  });
+  return b;
+}
+
+std::string ObjText() {
+  std::string t = "# bench torus\no torus\n";
+  ForEachCorner([&](Vec p) {
+    t += "v ";
+    PutFixed(t, p.x);
+    t += ' ';
+    PutFixed(t, p.y);
+    t += ' ';
+    PutFixed(t, p.z);
+    t += '\n';
+  });
+  ForEachIndexedFacet([&](std::uint32_t a, std::uint32_t c, std::uint32_t d) {
+    t += "f " + std::to_string(a + 1) + ' ' + std::to_string(c + 1) + ' ' + std::to_string(d + 1) + '\n';
+  });
+  return t;
+}
+
 struct BenchFiles {
   std::filesystem::path folder;
-  std::string binary, text, binaryStl, textStl;
-  std::uint64_t binaryBytes = 0, textBytes = 0;
+  std::string binary, text, binaryStl, textStl, ply, obj;
+  std::uint64_t binaryBytes = 0, textBytes = 0, plyBytes = 0, objBytes = 0;
 
   BenchFiles() {
     folder = std::filesystem::temp_directory_path() /
@@ -132,6 +191,15 @@ struct BenchFiles {
     textBytes = t.size();
     std::filesystem::create_hard_link(binary, binaryStl);
     std::filesystem::create_hard_link(text, textStl);
+
+    ply = (folder / "torus.ply").string();
+    const std::string p = PlyBytes();
+    WriteFile(ply, p);
+    plyBytes = p.size();
+    obj = (folder / "torus.obj").string();
+    const std::string o = ObjText();
+    WriteFile(obj, o);
+    objBytes = o.size();
   }
   ~BenchFiles() {
     std::error_code ec;
@@ -144,8 +212,11 @@ const BenchFiles& Files() {
   return files;
 }
 
+// Every STL facet has three points of its own; the PLY and OBJ files share the corners.
+bool SharedCorners(const ModelStore& store) { return store.PointCount() == kAround * kAcross; }
+
 void CheckModel(benchmark::State& state, const ModelStore& store) {
-  if (store.TriangleCount() != kFacets || store.PointCount() != 3 * kFacets ||
+  if (store.TriangleCount() != kFacets || (store.PointCount() != 3 * kFacets && !SharedCorners(store)) ||
       store.ModelListing().empty())
     state.SkipWithError("the model read is not the one written");
 }
@@ -219,6 +290,28 @@ void BM_ReloadTextStl(benchmark::State& state) {
   LoadAgain(state, Files().text, Files().textBytes, ReadStlTextFile);
 }
 
+LoadOutcome LoadPlain(ModelStore& store, const std::string& path) { return LoadModelFile(store, path); }
+void BM_LoadBinaryPly(benchmark::State& state) { LoadFresh(state, Files().ply, Files().plyBytes, LoadPlain); }
+void BM_LoadObj(benchmark::State& state) { LoadFresh(state, Files().obj, Files().objBytes, LoadPlain); }
+void BM_LoadBinaryPlyWatched(benchmark::State& state) {
+  LoadFresh(state, Files().ply, Files().plyBytes, LoadWatched);
+}
+void BM_LoadObjWatched(benchmark::State& state) { LoadFresh(state, Files().obj, Files().objBytes, LoadWatched); }
+
+// The library alone, as a program that uses it would read the file: its scene, nothing built.
+void AssimpImport(benchmark::State& state, const std::string& path, std::uint64_t bytes) {
+  for (auto _ : state) {
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, 0);
+    if (scene == nullptr || scene->mNumMeshes != 1 || scene->mMeshes[0]->mNumFaces != kFacets)
+      state.SkipWithError("the library did not read the file written");
+    benchmark::DoNotOptimize(scene);
+  }
+  Report(state, bytes);
+}
+void BM_AssimpImportBinaryPly(benchmark::State& state) { AssimpImport(state, Files().ply, Files().plyBytes); }
+void BM_AssimpImportObj(benchmark::State& state) { AssimpImport(state, Files().obj, Files().objBytes); }
+
 // The parts of the protocol the readers do not control, on the same 3,000,000 points.
 void BM_BeginModelFresh(benchmark::State& state) {
   for (auto _ : state) {
@@ -254,6 +347,12 @@ BENCHMARK(BM_LoadStlByContentBinary)->Apply(Configure);
 BENCHMARK(BM_LoadStlByContentText)->Apply(Configure);
 BENCHMARK(BM_LoadBinaryStlWatched)->Apply(Configure);
 BENCHMARK(BM_LoadTextStlWatched)->Apply(Configure);
+BENCHMARK(BM_LoadBinaryPly)->Apply(Configure);
+BENCHMARK(BM_LoadObj)->Apply(Configure);
+BENCHMARK(BM_LoadBinaryPlyWatched)->Apply(Configure);
+BENCHMARK(BM_LoadObjWatched)->Apply(Configure);
+BENCHMARK(BM_AssimpImportBinaryPly)->Apply(Configure);
+BENCHMARK(BM_AssimpImportObj)->Apply(Configure);
 BENCHMARK(BM_ReloadBinaryStl)->Apply(Configure);
 BENCHMARK(BM_ReloadTextStl)->Apply(Configure);
 BENCHMARK(BM_BeginModelFresh)->Apply(Configure);

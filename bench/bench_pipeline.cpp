@@ -14,10 +14,10 @@
 
 #include "model/model_build.h"
 #include "model/view_state.h"
-#include "pipeline/geometry/culling.h"
-#include "pipeline/frame/depth_sort.h"
-#include "pipeline/geometry/packed_sort.h"
+#include "pipeline/drawing/depth_sort.h"
 #include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/culling.h"
+#include "pipeline/geometry/packed_sort.h"
 #include "pipeline/geometry/projection.h"
 #include "pipeline/raster/raster_surface.h"
 #include "sources/builtin_models.h"

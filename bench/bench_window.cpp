@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/core/program_state.h"
 #include "app/editor/equation_menu.h"
 #include "qt/main_window.h"
 #include "qt/qt_shell.h"

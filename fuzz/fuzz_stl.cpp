@@ -1,7 +1,10 @@
 // The ".stl" reader on arbitrary bytes, through a file, then frames of what it built. Both of
 // its branches are checked against readings written out here independently: a file of exactly
 // 84 + 50 x its count bytes must give the records bit for bit, any other one the facets of its
-// words (a plain word-by-word pass over the text), and a reading in small pieces the same.
+// words (a plain word-by-word pass over the text), and a reading in small pieces the same. A
+// file that is no "solid" text, or one without a facet, whose first records hold bytes no
+// text has, gives its complete records; a file that gives no facet leaves the model before.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +33,17 @@ float RealAt(const std::uint8_t* p) {
   float v;
   std::memcpy(&v, &bits, sizeof v);
   return v;
+}
+
+// A count that is not 0, one record at least, and a byte among the first records that no
+// text holds.
+bool LooksBinary(const std::uint8_t* data, std::size_t size) {
+  if (size < kFirstRecord + kRecordBytes || Le32(data + 80) == 0) return false;
+  for (std::size_t i = 80; i < std::min<std::size_t>(size, 80 + 4 * kRecordBytes); ++i) {
+    const std::uint8_t b = data[i];
+    if (b < 9 || (b > 13 && b < 32 && b != 26) || b == 127) return true;
+  }
+  return false;
 }
 
 void CheckBinary(const veltra::ModelStore& store, const std::uint8_t* data, std::uint32_t count) {
@@ -122,6 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(SameModelBits(store, pieces));
 
   if (size >= kFirstRecord && size == kFirstRecord + std::uint64_t{kRecordBytes} * Le32(data + 80)) {
+    if (Le32(data + 80) == 0) {
+      FUZZ_CHECK(outcome.result == veltra::LoadResult::NoTriangles);
+      FUZZ_CHECK(veltra::fuzz::IsSentinelModel(store));
+      return 0;
+    }
     FUZZ_CHECK(outcome.result == veltra::LoadResult::ReadWhole);
     veltra::fuzz::CheckBuiltModel(store);
     CheckBinary(store, data, Le32(data + 80));
@@ -133,14 +152,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   text = text.substr(0, text.find('\x1a'));
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const std::vector<Word> words = Words(text);
-  if (words.empty() || !Begins(Lower(words[0].text), "solid")) {
-    FUZZ_CHECK(outcome.result == veltra::LoadResult::NotThisKind);
+  const bool solid = !words.empty() && Begins(Lower(words[0].text), "solid");
+  const std::vector<std::array<float, 9>> facets = solid ? PlainFacets(words) : std::vector<std::array<float, 9>>{};
+  if (facets.empty() && LooksBinary(data, size)) {
+    const std::uint64_t held = (size - kFirstRecord) / kRecordBytes;
+    const std::uint32_t count = static_cast<std::uint32_t>(std::min<std::uint64_t>(Le32(data + 80), held));
+    FUZZ_CHECK(outcome.result == veltra::LoadResult::ReadPartly);
+    veltra::fuzz::CheckBuiltModel(store);
+    CheckBinary(store, data, count);
+    veltra::fuzz::RunFrames(store);
+    return 0;
+  }
+  if (facets.empty()) {
+    FUZZ_CHECK(outcome.result == (solid || size == 0 ? veltra::LoadResult::NoTriangles : veltra::LoadResult::NotThisKind));
     FUZZ_CHECK(veltra::fuzz::IsSentinelModel(store));
     return 0;
   }
   FUZZ_CHECK(outcome.result == veltra::LoadResult::ReadWhole || outcome.result == veltra::LoadResult::ReadPartly);
   veltra::fuzz::CheckBuiltModel(store);
-  const std::vector<std::array<float, 9>> facets = PlainFacets(words);
   FUZZ_CHECK(store.TriangleCount() == static_cast<std::int64_t>(facets.size()));
   FUZZ_CHECK(store.PointCount() == 3 * store.TriangleCount());
   for (std::size_t i = 0; i < facets.size(); ++i) {

@@ -369,6 +369,27 @@ void Replay(QPainter& p) {
   Fill(p, Closed({{9, 1.5}, {15, 5}, {9, 8.5}}), kGreen);
 }
 
+// Overdraw: overlapping squares, each overlap a colour further up the map's scale.
+void Overdraw(QPainter& p) {
+  Fill(p, Rect(1.5, 1.5, 8, 8), QColor(0, 0, 128));
+  Fill(p, Rect(4.5, 4.5, 8, 8), QColor(0, 176, 0));
+  Fill(p, Rect(7.5, 7.5, 7, 7), QColor(255, 255, 0));
+}
+
+// Depth Image: a surface running from near (white) to far (dark grey).
+void DepthImage(QPainter& p) {
+  QLinearGradient ramp(QPointF(2, 2), QPointF(14, 14));
+  ramp.setColorAt(0.0, QColor(255, 255, 255));
+  ramp.setColorAt(1.0, QColor(64, 64, 64));
+  Fill(p, Closed({{1.5, 4}, {12, 1.5}, {14.5, 12}, {4, 14.5}}), ramp);
+}
+
+// Culled Faces: a front face over the grey of the faces behind it.
+void CulledFaces(QPainter& p) {
+  Fill(p, Closed({{5.5, 1.5}, {14.5, 1.5}, {14.5, 10.5}}), QColor(64, 64, 64));
+  Fill(p, Closed({{1.5, 5.5}, {10.5, 5.5}, {1.5, 14.5}}), kRed);
+}
+
 // The window icon: the program's own picture, a dark red cube with yellow edges on black.
 void WindowIcon(QPainter& p) {
   p.setPen(Qt::NoPen);
@@ -446,6 +467,9 @@ int main(int argc, char** argv) {
       {"shading", Shading},
       {"stages", Stages},
       {"replay", Replay},
+      {"overdraw", Overdraw},
+      {"depthimage", DepthImage},
+      {"culled", CulledFaces},
   };
   bool ok = true;
   for (const auto& [name, draw] : icons) ok = Save(folder, name, 16, draw) && ok;

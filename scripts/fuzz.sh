@@ -11,9 +11,12 @@ CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Re
   -DVELTRA_BUILD_FUZZ=ON -DVELTRA_BUILD_QT=OFF -DVELTRA_BUILD_TESTS=OFF -DVELTRA_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 mkdir -p "$build/findings"
+# The leaks of system libraries that the sanitizer suite also leaves aside (assimp's among them).
+export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_equation_file fuzz_settings fuzz_evaluator; do
+for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply_strips fuzz_equation_file \
+              fuzz_settings fuzz_evaluator; do
   work=$build/corpus/$target
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true

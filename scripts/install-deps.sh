@@ -10,13 +10,14 @@ case "$mode" in
   *) echo "usage: install-deps.sh [program|package]" >&2; exit 2 ;;
 esac
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev fonts-dejavu-core)
+          qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpng-dev fonts-dejavu-core
+          libassimp-dev)
 if [ "$mode" != program ]; then
   # CPack's DEB generator finds the run-time libraries with dpkg-shlibdeps, and ELF files by file.
   packages+=(dpkg-dev file)
 fi
 if [ "$mode" != program ] && [ "$mode" != package ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev
              xvfb xauth x11-utils xdotool imagemagick
              clang libclang-rt-dev llvm locales time
              desktop-file-utils libxml2-utils shared-mime-info man-db util-linux)

@@ -179,7 +179,11 @@ SurfaceOutcome CreateEquationModel(ModelStore& store, const EquationList& equati
   const auto points = static_cast<std::int64_t>(columns * rows);
   const auto triangles = static_cast<std::int64_t>(2 * (columns - 1) * (rows - 1));
   if (std::optional<SurfaceOutcome> refused = RefuseTooLarge(store, points, triangles, tuning)) return *refused;
-  BeginModel(store, points, triangles);
+  BeginModel(store, points, triangles, tuning.progress);
+  if (StopAsked(tuning.progress)) {
+    BuildEmptyModel(store);
+    return Refused(SurfaceResult::Cancelled);
+  }
   const GridExpression expression(entry.Expression.Padded());
   const AxisValues xs(expression, entry.XMin, entry.XStep, grid.grid->columns);
   const AxisValues ys(expression, entry.YMin, entry.YStep, grid.grid->rows);

@@ -6,12 +6,17 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/build_progress.h"
+
 namespace veltra {
 
 // Asks for large pages over [data, data + bytes) and maps every page of it now, the pieces
 // on separate threads. The contents are left alone. Does nothing for small ranges or where
 // the system offers no such calls; every later use of the memory is the same either way.
-void PrepareLargeMemory(void* data, std::size_t bytes);
+// The pages are mapped a slice at a time: while the system maps a slice, every other thread
+// of the program that asks it for memory (the window's too) waits. Between slices it looks at
+// `progress`; false when it stopped there because the build is to stop.
+bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* progress = nullptr);
 
 // items.resize(size), with new memory for a large array made ready first (PrepareLargeMemory),
 // so that the zero fill of the new records runs at the speed of writing.

@@ -20,7 +20,7 @@ constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
 // the model before is reused when it is big enough and not far too big. New memory is mapped
 // on several threads first, so that the zero fill of the vector runs at the speed of writing.
 template <class Record>
-void Recreate(std::vector<Record>& items, std::int64_t count) {
+void Recreate(std::vector<Record>& items, std::int64_t count, const BuildProgress* progress) {
   if (count < 0 || count > kMaxItems) {
     std::vector<Record>().swap(items);
     return;
@@ -30,26 +30,33 @@ void Recreate(std::vector<Record>& items, std::int64_t count) {
   if (items.capacity() < size || items.capacity() / 2 > size) {
     std::vector<Record>().swap(items);
     items.reserve(size);
-    PrepareLargeMemory(items.data(), size * sizeof(Record));
+    if (!PrepareLargeMemory(items.data(), size * sizeof(Record), progress)) return;
   }
+  if (StopAsked(progress)) return;
   items.resize(size);
 }
 
 }  // namespace
 
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount) {
+  BeginModel(store, pointCount, triangleCount, nullptr);
+}
+
+void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount,
+                const BuildProgress* progress) {
   store.YUp = false;
+  store.SourceNote.clear();
   store.Pending = {};
   std::vector<TriangleVertices>().swap(store.ListedTriangles);
   store.ListedInThrees = -1;
-  Recreate(store.Points, pointCount);
+  Recreate(store.Points, pointCount, progress);
   std::vector<ModelPoint>().swap(store.DrawPoints);
-  Recreate(store.Triangles, triangleCount);
+  Recreate(store.Triangles, triangleCount, progress);
 }
 
 void PrepareDrawPoints(ModelStore& store) {
   if (store.DrawPoints.size() == store.Points.size()) return;
-  Recreate(store.DrawPoints, static_cast<std::int64_t>(store.Points.size()) - 1);
+  Recreate(store.DrawPoints, static_cast<std::int64_t>(store.Points.size()) - 1, nullptr);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 //   FinishModel(store);                // sources, drawing copies, end markers, colours, listing
 #include <cstdint>
 
+#include "model/build_progress.h"
 #include "model/model_store.h"
 
 namespace veltra {
@@ -16,6 +17,11 @@ namespace veltra {
 // points mode draws from it, and its first frame there makes it (PrepareDrawPoints) and copies
 // every record whole into it, which is all a drawing of it ever shows.
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount);
+// The same for a build someone watches: making a large model's arrays ready takes long where
+// fresh memory is slow to come by, so it stops when asked, leaving the arrays empty. The
+// builder looks at StopAsked afterwards.
+void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount,
+                const BuildProgress* progress);
 // Steps 3 to 5 of the protocol: srcX..srcZ := x..z (and DrawPoints' x..z := the same while
 // DrawPoints exists); end marker -1 on point 1, then +1 on point N; SetPointColors,
 // SetTriangleColors, BuildModelListing.

@@ -71,6 +71,9 @@ struct ModelStore {
   // set, and the vertical drag and "Up"/"Down" follow the picture. Every build clears it; the
   // model file dispatch sets it for an STL file that built a model.
   bool YUp = false;
+  // What the information panel adds to the file's name about how its model was made ("12,000
+  // quads split into 24,000 triangles"); empty for most models. Every build clears it.
+  std::string SourceNote;
 
   // N and M: the upper index of the array, -1 while it does not exist.
   std::int32_t PointCount() const { return static_cast<std::int32_t>(Points.size()) - 1; }

@@ -24,6 +24,9 @@ ViewState StartViewState() {
   v.PainterErrors = 0;
   v.Shading = 0;
   v.StageReadout = 0;
+  v.Overdraw = 0;
+  v.DepthImage = 0;
+  v.ShowCulled = 0;
   v.LineColor = 65535;  // yellow
   v.PointColor = 255;   // red
   v.TriangleColor = 128;  // dark red

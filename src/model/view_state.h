@@ -28,11 +28,15 @@ struct ViewState {
   std::int32_t DataDisplay = 0;
   // The laboratory's switches (0 off, any other value on), all off at start: a depth-buffered
   // picture, the map of painter's errors, shading by the angle to the viewer, and the stage
-  // read-out in the status bar. Stored only once switched on.
+  // read-out in the status bar; the overdraw map, the depth image and the culled faces in
+  // grey. Stored only once switched on.
   std::int32_t DepthTest = 0;
   std::int32_t PainterErrors = 0;
   std::int32_t Shading = 0;
   std::int32_t StageReadout = 0;
+  std::int32_t Overdraw = 0;
+  std::int32_t DepthImage = 0;
+  std::int32_t ShowCulled = 0;
   // Colours: red in the low byte, then green, then blue.
   std::int32_t LineColor = 0;
   std::int32_t PointColor = 0;

@@ -1,76 +1,76 @@
 #include "picture/png_writer.h"
 
-#include <algorithm>
-#include <array>
-#include <fstream>
+#include <png.h>
 
-#include "picture/deflate.h"
+#include <csetjmp>
+#include <fstream>
 
 namespace veltra {
 namespace {
 
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size, std::uint32_t crc = 0) {
-  static const std::array<std::uint32_t, 256> table = [] {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t n = 0; n < 256; ++n) {
-      std::uint32_t c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1u) ? 0xedb88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  crc = ~crc;
-  for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ data[i]) & 0xffu] ^ (crc >> 8);
-  return ~crc;
+struct PngOutput {
+  std::vector<std::uint8_t>* bytes;
+};
+
+void AppendBytes(png_structp png, png_bytep data, png_size_t size) {
+  auto* out = static_cast<PngOutput*>(png_get_io_ptr(png));
+  try {
+    out->bytes->insert(out->bytes->end(), data, data + size);
+  } catch (...) {
+    // No exception may cross libpng's C frames: its error path takes over instead.
+    png_error(png, "out of memory");
+  }
 }
 
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-  out.push_back(static_cast<std::uint8_t>(v >> 24));
-  out.push_back(static_cast<std::uint8_t>(v >> 16));
-  out.push_back(static_cast<std::uint8_t>(v >> 8));
-  out.push_back(static_cast<std::uint8_t>(v));
+void NoFlush(png_structp) {}
+
+// 0xffRRGGBB pixels as the R, G, B bytes of one PNG row.
+void FillRow(const std::uint32_t* pixels, std::size_t width, png_bytep row) {
+  for (std::size_t x = 0; x < width; ++x) {
+    const std::uint32_t p = pixels[x];
+    row[3 * x] = static_cast<png_byte>(p >> 16);
+    row[3 * x + 1] = static_cast<png_byte>(p >> 8);
+    row[3 * x + 2] = static_cast<png_byte>(p);
+  }
 }
 
-void PutChunk(std::vector<std::uint8_t>& out, const char* type,
-              const std::vector<std::uint8_t>& body) {
-  PutU32(out, static_cast<std::uint32_t>(body.size()));
-  const std::size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), body.begin(), body.end());
-  PutU32(out, Crc32(out.data() + start, out.size() - start));
+// libpng reports errors by longjmp back to here, so nothing between setjmp and the end of this
+// function owns memory of its own: the output and the row buffer belong to the caller.
+bool Encode(png_structp png, png_infop info, PngOutput& out, png_uint_32 width,
+            png_uint_32 height, const std::uint32_t* pixels, png_bytep row) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (png_uint_32 y = 0; y < height; ++y) {
+    FillRow(pixels + static_cast<std::size_t>(y) * width, width, row);
+    png_write_row(png, row);
+  }
+  png_write_end(png, info);
+  return true;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::uint32_t* pixels) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  const auto w = static_cast<std::size_t>(width);
-  const auto h = static_cast<std::size_t>(height);
-  std::vector<std::uint8_t> raw;
-  raw.reserve(h * (1 + 3 * w));
-  for (std::size_t y = 0; y < h; ++y) {
-    raw.push_back(0);  // no filter
-    for (std::size_t x = 0; x < w; ++x) {
-      const std::uint32_t p = pixels[y * w + x];
-      raw.push_back(static_cast<std::uint8_t>(p >> 16));
-      raw.push_back(static_cast<std::uint8_t>(p >> 8));
-      raw.push_back(static_cast<std::uint8_t>(p));
-    }
-  }
-  std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::vector<std::uint8_t> ihdr;
-  PutU32(ihdr, static_cast<std::uint32_t>(width));
-  PutU32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
-  PutChunk(out, "IHDR", ihdr);
-  PutChunk(out, "IDAT", ZlibCompress(raw));
-  PutChunk(out, "IEND", {});
-  return out;
+  std::vector<std::uint8_t> bytes;
+  if (width < 1 || height < 1) return bytes;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return bytes;
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_byte> row(3 * static_cast<std::size_t>(width));
+  PngOutput out{&bytes};
+  const bool ok = info && Encode(png, info, out, static_cast<png_uint_32>(width),
+                                 static_cast<png_uint_32>(height), pixels, row.data());
+  png_destroy_write_struct(&png, &info);
+  if (!ok) bytes.clear();
+  return bytes;
 }
 
 bool WritePng(const RasterSurface& surface, const std::string& path) {
   const std::vector<std::uint8_t> png = EncodePng(surface.width(), surface.height(), surface.data());
+  if (png.empty()) return false;
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
   file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));

@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStatusBar>
 #include <QToolBar>
 #include <QEventLoop>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include <thread>
 
 #include "qt/qt_shell.h"
+#include "qt/status_parts.h"
 #include "qt/text_bytes.h"
 
 namespace veltra {
@@ -113,29 +113,26 @@ void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& 
 }
 
 void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress) {
-  QStatusBar* bar = parts_.window->statusBar();
+  StatusParts* parts = parts_.status;
   if (!buildBar_) {
     // As tall as the status bar's parts, so that showing them does not change the window's
     // layout (which would lay the window out again).
-    const int height = std::max(parts_.status[2]->height(), bar->fontMetrics().height());
-    buildBar_ = new QProgressBar(bar);
+    const int height = std::max(parts->Part(2)->height(), parts->fontMetrics().height());
+    buildBar_ = new QProgressBar(parts);
     buildBar_->setObjectName(QStringLiteral("buildProgress"));
-    buildBar_->setMinimumWidth(220);
     buildBar_->setFixedHeight(height);
-    bar->addPermanentWidget(buildBar_);
-    buildCancel_ = new QPushButton(QStringLiteral("Cancel"), bar);
+    buildCancel_ = new QPushButton(QStringLiteral("Cancel"), parts);
     buildCancel_->setObjectName(QStringLiteral("buildCancel"));
     buildCancel_->setToolTip(QStringLiteral("Stop the build (Escape); the model before stays"));
     buildCancel_->setFixedHeight(height);
-    bar->addPermanentWidget(buildCancel_);
+    parts->SetBuildControls(buildBar_, buildCancel_);
   }
   buildBar_->setRange(0, kBarSteps);
-  // What is being built and how far it is: "Loading part.stl 42%".
-  buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p%"));
+  // What is being built and how far it is: "Loading part.stl 42 %".
+  buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p %"));
   buildBar_->setTextVisible(true);
   FollowProgress(*buildBar_, progress);
-  buildBar_->show();
-  buildCancel_->show();
+  parts->ShowBuild(true);
   QObject::connect(buildCancel_, &QPushButton::clicked, buildBar_, [&progress] { progress.stop = true; });
   buildEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), parts_.window);
   QObject::connect(buildEscape_, &QShortcut::activated, buildBar_, [&progress] { progress.stop = true; });
@@ -145,11 +142,8 @@ void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress
 void QtShell::HideBuildProgress() {
   EnableCommands(*parts_.window, true);
   delete buildEscape_.data();
-  if (buildCancel_) {
-    QObject::disconnect(buildCancel_, &QPushButton::clicked, nullptr, nullptr);
-    buildCancel_->hide();
-  }
-  if (buildBar_) buildBar_->hide();
+  if (buildCancel_) QObject::disconnect(buildCancel_, &QPushButton::clicked, nullptr, nullptr);
+  parts_.status->ShowBuild(false);
 }
 
 }  // namespace veltra

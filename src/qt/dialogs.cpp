@@ -67,9 +67,11 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters({QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
-                         QStringLiteral("STL (*.stl *.stla *.stlb)"), QStringLiteral("TOV (*.tov)"),
-                         QStringLiteral("All files (*)")});
+  dialog.setNameFilters(
+      {QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb *.obj *.ply *.off *.3mf *.gltf *.glb)"),
+       QStringLiteral("STL (*.stl *.stla *.stlb)"), QStringLiteral("TOV (*.tov)"), QStringLiteral("OBJ (*.obj)"),
+       QStringLiteral("PLY (*.ply)"), QStringLiteral("OFF (*.off)"), QStringLiteral("3MF (*.3mf)"),
+       QStringLiteral("glTF (*.gltf *.glb)"), QStringLiteral("All files (*)")});
   dialog.setOption(QFileDialog::HideNameFilterDetails);  // the list shows the names alone
   dialog.setDefaultSuffix(QStringLiteral("txt"));
   // Extensions match in any case, so "Part.STL" is listed too.

@@ -19,8 +19,8 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& title);
 std::optional<std::int32_t> ShowColorDialog(QWidget* owner, std::int32_t initial,
                                             std::array<std::int32_t, 16>& custom);
 
-// The model file dialog: one existing file, "3D Files" (TOV and every STL extension) shown
-// first, starting at `initialPath`; empty when cancelled.
+// The model file dialog: one existing file, "3D Files" (TOV, every STL extension and the
+// exchange formats) shown first, then a filter per format, starting at `initialPath`; empty when cancelled.
 QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath);
 
 // Where to save a picture: a PNG file name (".png" added to a name without one), starting at

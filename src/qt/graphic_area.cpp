@@ -8,12 +8,7 @@
 
 namespace veltra {
 
-void ShownSurface::Show() {
-  RasterSurface::Show();
-  area_.update();
-}
-
-GraphicArea::GraphicArea(QWidget* parent) : QWidget(parent), surface_(*this) {
+GraphicArea::GraphicArea(QWidget* parent) : QWidget(parent), surface_([this] { update(); }) {
   setObjectName(QStringLiteral("graphicArea"));
   // Every pixel comes from the surface, so Qt need not clear the area first.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -21,18 +16,17 @@ GraphicArea::GraphicArea(QWidget* parent) : QWidget(parent), surface_(*this) {
 
 void GraphicArea::Replace(const QRect& geometry) {
   setGeometry(geometry);
-  surface_.SetBackColor(0);
-  surface_.Resize(geometry.width(), geometry.height());
+  surface_.Replace(geometry.width(), geometry.height());
   update();
 }
 
 void GraphicArea::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const int w = surface_.width();
-  const int h = surface_.height();
+  const int w = surface_.Width();
+  const int h = surface_.Height();
   if (w > 0 && h > 0) {
     // A view of the surface's own buffer: a frame reaches the screen without a copy.
-    const QImage picture(reinterpret_cast<const uchar*>(surface_.data()), w, h,
+    const QImage picture(reinterpret_cast<const uchar*>(surface_.Pixels()), w, h,
                          static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
     painter.drawImage(0, 0, picture);
   }
@@ -40,14 +34,14 @@ void GraphicArea::paintEvent(QPaintEvent*) {
   if (width() > w) painter.fillRect(w, 0, width() - w, height(), Qt::black);
   if (height() > h) painter.fillRect(0, h, w, height() - h, Qt::black);
   QuitAfterFirstFrameIfAsked();
-  if (surface_.showCount() > 0) emit framePainted();
+  if (surface_.ShowCount() > 0) emit framePainted();
 }
 
 // For measuring start-up (bench/startup.sh): with VELTRA_QUIT_AFTER_FIRST_FRAME set, the
 // program ends as soon as the first frame is on the screen, without saving its settings.
 void GraphicArea::QuitAfterFirstFrameIfAsked() {
   static const bool asked = qEnvironmentVariableIsSet("VELTRA_QUIT_AFTER_FIRST_FRAME");
-  if (asked && surface_.showCount() > 0) std::_Exit(0);
+  if (asked && surface_.ShowCount() > 0) std::_Exit(0);
 }
 
 void GraphicArea::mousePressEvent(QMouseEvent* event) {

@@ -1,22 +1,11 @@
 #pragma once
-// The graphic area: shows the raster surface the pipeline draws on and reports the mouse.
+// The graphic area: shows the picture the program draws (the Shell's surface) and reports
+// the mouse.
 #include <QWidget>
 
-#include "pipeline/raster/raster_surface.h"
+#include "app/core/shell_surface.h"
 
 namespace veltra {
-
-class GraphicArea;
-
-// The raster surface of the graphic area: Show repaints the area from the buffer.
-class ShownSurface : public RasterSurface {
- public:
-  explicit ShownSurface(GraphicArea& area) : area_(area) {}
-  void Show() override;
-
- private:
-  GraphicArea& area_;
-};
 
 class GraphicArea : public QWidget {
   Q_OBJECT
@@ -27,7 +16,7 @@ class GraphicArea : public QWidget {
   // Places the area and gives it a fresh picture of its new size, as a new control would
   // have: black, with the background colour not yet set.
   void Replace(const QRect& geometry);
-  ShownSurface& Surface() { return surface_; }
+  ShellSurface& Surface() { return surface_; }
 
  signals:
   void pressed(int x, int y);
@@ -48,7 +37,7 @@ class GraphicArea : public QWidget {
 
  private:
   void QuitAfterFirstFrameIfAsked();
-  ShownSurface surface_;
+  ShellSurface surface_;
 };
 
 }  // namespace veltra

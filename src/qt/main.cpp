@@ -5,7 +5,7 @@
 
 #include "app/application/command_line.h"
 #include "app/application/headless.h"
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 
@@ -22,6 +22,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
   QApplication application(argc, argv);
   veltra::MainWindow window(paths);
   window.Start(startFile);
+  if (window.Closed()) return 0;
   return QApplication::exec();
 }
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
       return 2;
     case veltra::RunMode::Render:
     case veltra::RunMode::Info:
+    case veltra::RunMode::Stages:
       return veltra::RunHeadless(line, paths, std::cout, std::cerr);
     case veltra::RunMode::Window:
       break;

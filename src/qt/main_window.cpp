@@ -23,6 +23,7 @@
 #include "qt/compact_toolbar_style.h"
 #include "qt/graphic_area.h"
 #include "qt/qt_shell.h"
+#include "qt/status_parts.h"
 #include "qt/text_bytes.h"
 
 // The compiled-in icons live in this library; a static library's resources need this call.
@@ -90,8 +91,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   parts.equationMenu = equationMenu_;
   parts.fileMenu = fileMenu_;
   parts.recentFilesBefore = recentFilesBefore_;
-  for (std::size_t i = 0; i < parts.status.size(); ++i)
-    parts.status[i] = statusBar()->findChild<QLabel*>(QStringLiteral("statusPart%1").arg(i + 1));
+  parts.status = statusParts_;
   shell_ = std::make_unique<QtShell>(std::move(parts), [this](int id) { RunCommand(id); });
   connect(&shell_->AnimationTimer(), &QTimer::timeout, this, &MainWindow::Tick);
   app_ = std::make_unique<Application>(*shell_, std::move(paths));
@@ -208,13 +208,8 @@ void MainWindow::AddToolbarButton(QToolBar* bar, const CommandRow& row) {
 }
 
 void MainWindow::BuildStatusBar() {
-  QStatusBar* bar = statusBar();
-  for (int part = 1; part <= 3; ++part) {
-    auto* label = new QLabel(bar);
-    label->setObjectName(QStringLiteral("statusPart%1").arg(part));
-    if (part < 3) label->setFixedWidth(150);
-    bar->addWidget(label, part < 3 ? 0 : 1);
-  }
+  statusParts_ = new StatusParts(statusBar());
+  statusBar()->addWidget(statusParts_, 1);
 }
 
 void MainWindow::ConnectGraphicArea() {
@@ -248,13 +243,18 @@ QToolButton* MainWindow::CommandButton(int id) const {
 // data that followed it, without saving its settings.
 void MainWindow::QuitOnceTheModelIsShownIfAsked() {
   static const bool asked = qEnvironmentVariableIsSet("VELTRA_QUIT_ONCE_MODEL_SHOWN");
-  const ModelStore& model = app_->State().Model;
-  if (asked && !model.Pending.colours && !model.Pending.listing) std::_Exit(0);
+  if (asked && app_->ModelComplete()) std::_Exit(0);
 }
 
 void MainWindow::Start(const std::string& startFile) {
   app_->StartUp(startFile);
   started_ = true;
+  // Closed while the start's model was built (the window shows once that takes long): it
+  // closes now, instead of showing the model it was closed on.
+  if (app_->Closing()) {
+    close();
+    return;
+  }
   RunLayout();
   show();
 }
@@ -353,7 +353,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   if (app_->Busy()) {
     // A build runs below this event, inside its own event loop: it is asked to stop, and the
     // window closes once the command that started it has ended.
-    app_->StopBuild();
+    app_->CloseRequested();
     event->ignore();
     QTimer::singleShot(kCloseRetryMs, this, &QWidget::close);
     return;

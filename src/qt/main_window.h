@@ -17,6 +17,7 @@ namespace veltra {
 
 class GraphicArea;
 class QtShell;
+class StatusParts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -25,8 +26,10 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(ProgramPaths paths, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The start-up work, the first layout pass, then the window appears.
+  // The start-up work, the first layout pass, then the window appears; a window closed during
+  // the start-up's build is closed when this returns (Closed).
   void Start(const std::string& startFile = {});
+  bool Closed() const { return destroyed_; }
 
   Application& App() { return *app_; }
   QtShell& Shell() { return *shell_; }
@@ -66,6 +69,7 @@ class MainWindow : public QMainWindow {
   bool HandleFileDrop(QEvent* event);
 
   QWidget* client_ = nullptr;
+  StatusParts* statusParts_ = nullptr;
   GraphicArea* graphic_ = nullptr;
   QMenu* equationMenu_ = nullptr;
   QMenu* fileMenu_ = nullptr;

@@ -21,6 +21,7 @@
 #include "qt/dialogs.h"
 #include "qt/graphic_area.h"
 #include "qt/info_panel.h"
+#include "qt/status_parts.h"
 #include "qt/text_bytes.h"
 
 namespace veltra {
@@ -113,14 +114,14 @@ void QtShell::CreateGraphicArea(ShellRect area) {
   parts_.graphic->show();
 }
 
-Surface& QtShell::GraphicSurface() { return parts_.graphic->Surface(); }
+Surface& QtShell::GraphicSurface() { return parts_.graphic->Surface().Drawing(); }
 
 ShellSize QtShell::GraphicSize() {
-  return {parts_.graphic->Surface().width(), parts_.graphic->Surface().height()};
+  return {parts_.graphic->Surface().Width(), parts_.graphic->Surface().Height()};
 }
 
 const RasterSurface* QtShell::GraphicPicture() {
-  return parts_.graphic->isVisible() ? &parts_.graphic->Surface() : nullptr;
+  return parts_.graphic->isVisible() ? &parts_.graphic->Surface().Picture() : nullptr;
 }
 
 void QtShell::DestroyLeftPanel() {
@@ -249,25 +250,7 @@ void QtShell::SetRecentFiles(const std::vector<std::string>& paths) {
 }
 
 void QtShell::SetStatusText(int part, const std::string& text) {
-  if (part < 0 || part >= 3) return;
-  QLabel* label = parts_.status[static_cast<std::size_t>(part)];
-  const QString shown = ToQString(text);
-  if (part == 2) {
-    label->setText(shown);
-    return;
-  }
-  // The first two parts are 150 pixels wide, and as wide as their text while they hold one, but
-  // never so wide that the read-out of the third part is drawn over them: a longer text loses
-  // its middle (a file's long name, not the reason at its end) and is whole in the tooltip.
-  constexpr int kPartWidth = 150, kReadOutRoom = 90;
-  const QLabel* other = parts_.status[part == 0 ? 1 : 0];
-  const int room = std::max(kPartWidth, parts_.window->width() - other->width() - kReadOutRoom);
-  const int frame = 2 * label->margin() + 8;
-  const int needed = label->fontMetrics().horizontalAdvance(shown) + frame;
-  const bool cut = needed > room;
-  label->setText(cut ? label->fontMetrics().elidedText(shown, Qt::ElideMiddle, room - frame) : shown);
-  label->setToolTip(cut ? shown : QString());
-  label->setFixedWidth(shown.isEmpty() ? kPartWidth : std::max(kPartWidth, std::min(needed, room)));
+  parts_.status->SetText(part, ToQString(text));
 }
 
 void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {

@@ -25,6 +25,7 @@ namespace veltra {
 
 class GraphicArea;
 class InfoPanel;
+class StatusParts;
 
 class QtShell : public Shell {
  public:
@@ -37,7 +38,7 @@ class QtShell : public Shell {
     QMenu* equationMenu = nullptr;
     QMenu* fileMenu = nullptr;
     QAction* recentFilesBefore = nullptr;  // the File menu's recent files go before it
-    std::array<QLabel*, 3> status{};
+    StatusParts* status = nullptr;
   };
 
   // `command` runs a command identifier; the equation menu's items call it.

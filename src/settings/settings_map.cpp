@@ -57,11 +57,14 @@ const std::array<ViewKey, 23> kViewKeys{{
 
 // The laboratory's switches, after the keys above: a switch is written only when it is on or
 // the file already holds it, so a file never touched by them stays as it was.
-const std::array<ViewKey, 4> kLabKeys{{
+const std::array<ViewKey, 7> kLabKeys{{
     {"DepthTest", &ViewState::DepthTest},
     {"PainterErrors", &ViewState::PainterErrors},
     {"Shading", &ViewState::Shading},
     {"StageReadout", &ViewState::StageReadout},
+    {"Overdraw", &ViewState::Overdraw},
+    {"DepthImage", &ViewState::DepthImage},
+    {"ShowCulled", &ViewState::ShowCulled},
 }};
 
 std::int32_t IntegerOf(std::string_view text) { return RoundToInt32(NumberValue(text)); }

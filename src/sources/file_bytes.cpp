@@ -119,6 +119,7 @@ std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std
   std::vector<std::size_t> got(pieces, 0);
   std::vector<int> errors(pieces, 0);
   RunPieces(pieces, how.threads, [&](std::size_t k) {
+    if (StopAsked(how.progress)) return;  // the file then reads as cut short, and is dropped
     const std::size_t begin = k * piece, count = std::min(piece, stated - begin);
     got[k] = ReadPiece(path, begin, out + begin, count, errors[k]);
   });
@@ -178,6 +179,10 @@ std::optional<AlignedBytes> ReadWholeFile(const std::string& path, const WholeFi
   int readError = 0;
   try {
     bytes = ReadAll(path, f, size, how, readError);
+    if (StopAsked(how.progress)) {
+      bytes.reset();
+      if (failure != nullptr) failure->stopped = true;
+    }
   } catch (const std::bad_alloc&) {
     // A file larger than the memory the program can have is one it cannot read.
     if (failure != nullptr) failure->outOfMemory = true;

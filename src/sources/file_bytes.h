@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/build_progress.h"
+
 namespace veltra {
 
 // Frees a buffer of AlignedBytes. Outside the class so that its member initialiser is parsed
@@ -41,6 +43,8 @@ class AlignedBytes {
 struct WholeFileReading {
   std::size_t pieceBytes = std::size_t{8} << 20;  // a larger file is read in pieces this long
   std::size_t threads = 0;                        // 0: one per processor the program may use
+  // Looked at between pieces: a read asked to stop ends with nothing (ReadFailure::stopped).
+  const BuildProgress* progress = nullptr;
 };
 
 // Why a whole file came back empty-handed.
@@ -49,6 +53,7 @@ struct ReadFailure {
   std::string reason;
   bool readFailed = false;
   bool outOfMemory = false;  // opened, but its bytes do not fit in the memory there is
+  bool stopped = false;      // asked to stop before it was read whole
 };
 
 // Every byte of the file, or nothing when it cannot be opened, is a folder or does not fit

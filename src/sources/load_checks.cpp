@@ -34,11 +34,15 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
     return std::nullopt;
   }
   ReadFailure failure;
-  std::optional<AlignedBytes> bytes = ReadWholeFile(path, WholeFileReading{}, &failure);
+  WholeFileReading how;
+  how.progress = chunking.progress;
+  std::optional<AlignedBytes> bytes = ReadWholeFile(path, how, &failure);
   if (bytes) return bytes;
   // The check said the bytes fit: an allocation that failed all the same is the memory running
   // out, not a file too large for it.
-  if (failure.readFailed) {
+  if (failure.stopped) {
+    outcome.result = LoadResult::Cancelled;
+  } else if (failure.readFailed) {
     outcome.result = LoadResult::NotRead;
   } else if (failure.outOfMemory) {
     outcome.result = LoadResult::OutOfMemory;

@@ -18,7 +18,20 @@ std::string Counted(std::int64_t n, std::string_view unit) {
   return text;
 }
 
-bool IsTov(const LoadOutcome& o) { return o.kind == ModelFileKind::Tov; }
+// TOV and the exchange formats count points and triangles; STL counts facets.
+bool IsTov(const LoadOutcome& o) { return o.kind == ModelFileKind::Tov || IsExchangeFormat(o.kind); }
+
+const char* FormatName(ModelFileKind kind) {
+  switch (kind) {
+    case ModelFileKind::Obj: return "OBJ";
+    case ModelFileKind::Ply: return "PLY";
+    case ModelFileKind::Off: return "OFF";
+    case ModelFileKind::ThreeMf: return "3MF";
+    case ModelFileKind::Gltf: return "glTF";
+    case ModelFileKind::Glb: return "GLB";
+    default: return "model";
+  }
+}
 
 std::string ModelSize(const LoadOutcome& o, const ModelCounts& counts) {
   if (IsTov(o)) return Counted(counts.points, "point") + " and " + Counted(counts.triangles, "triangle");
@@ -26,6 +39,7 @@ std::string ModelSize(const LoadOutcome& o, const ModelCounts& counts) {
 }
 
 std::string NotThisKind(const LoadOutcome& o) {
+  if (IsExchangeFormat(o.kind)) return "not read as " + std::string(FormatName(o.kind)) + ": " + o.reason;
   switch (o.kind) {
     case ModelFileKind::Tov:
       return "not a TOV file (line 1 does not begin with \"zq3DModel\")";
@@ -37,6 +51,17 @@ std::string NotThisKind(const LoadOutcome& o) {
     default:
       return "not a model file of its kind";
   }
+}
+
+std::string ReadPartly(const LoadOutcome& o);
+
+// What went amiss besides a short file: the reader's own words after the counts' (".stl").
+std::string ReadPartlyAndWhy(const LoadOutcome& o) {
+  if (IsExchangeFormat(o.kind) || (o.kind == ModelFileKind::Stl && o.stated.triangles == 0 && !o.headerCut))
+    return o.reason;
+  std::string text = ReadPartly(o);
+  if (!o.reason.empty()) text += "; " + o.reason;
+  return text;
 }
 
 std::string ReadPartly(const LoadOutcome& o) {
@@ -70,6 +95,11 @@ std::string TooLarge(const LoadOutcome& o) {
 
 }  // namespace
 
+bool IsExchangeFormat(ModelFileKind kind) {
+  return kind == ModelFileKind::Obj || kind == ModelFileKind::Ply || kind == ModelFileKind::Off ||
+         kind == ModelFileKind::ThreeMf || kind == ModelFileKind::Gltf || kind == ModelFileKind::Glb;
+}
+
 std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome) {
   const std::string name = FileNamePart(path);
   switch (outcome.result) {
@@ -80,17 +110,19 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
     case LoadResult::NotRead:
       return "Cannot read " + name + ": " + outcome.reason;
     case LoadResult::NoReader:
-      return name + ": not a model file (.tov, .stl, .stla, .stlb)";
+      return name + ": not a model file (.tov, .stl, .stla, .stlb, .obj, .ply, .off, .3mf, .gltf, .glb)";
     case LoadResult::NotThisKind:
       return name + ": " + NotThisKind(outcome);
     case LoadResult::ReadPartly:
-      return name + ": " + ReadPartly(outcome);
+      return name + ": " + ReadPartlyAndWhy(outcome);
     case LoadResult::TooLarge:
       return name + ": " + TooLarge(outcome);
     case LoadResult::Cancelled:
       return name + ": loading cancelled";
     case LoadResult::OutOfMemory:
       return name + ": the memory ran out while it was read";
+    case LoadResult::NoTriangles:
+      return name + ": " + (outcome.reason.empty() ? std::string("no triangles") : outcome.reason);
   }
   return {};
 }

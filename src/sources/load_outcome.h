@@ -25,10 +25,16 @@ enum class LoadResult {
   // The memory ran out while the file was read (an allocation failed in spite of the check);
   // the caller, which built into a store of its own, keeps the model before.
   OutOfMemory,
+  // The file gives no triangle at all (`reason` may say what it held): the model stays.
+  NoTriangles,
 };
 
 // The reader an outcome comes from, which decides how its numbers are put into words.
-enum class ModelFileKind { None, Tov, StlText, StlBinary, Stl };
+enum class ModelFileKind { None, Tov, StlText, StlBinary, Stl, Obj, Ply, Off, ThreeMf, Gltf, Glb };
+
+// The exchange formats read through the library (formats/): their outcomes carry their words
+// in `reason`.
+bool IsExchangeFormat(ModelFileKind kind);
 
 struct ModelCounts {
   std::int64_t points = 0;
@@ -39,6 +45,8 @@ struct LoadOutcome {
   LoadResult result = LoadResult::ReadWhole;
   ModelFileKind kind = ModelFileKind::None;
   // NotOpened and NotRead: the system's reason in lower case ("no such file or directory").
+  // NotThisKind, ReadPartly and NoTriangles of an exchange format, and of ".stl" (beside its
+  // counts): what the reading found, in one line.
   std::string reason;
   // ReadPartly and TooLarge: the counts the file states (TOV line 2, the binary header, the
   // facets of a text file). Zero counts with TooLarge: the file's bytes themselves do not fit.

@@ -1,7 +1,10 @@
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 
+#include "formats/mesh_files.h"
+#include "sources/file_bytes.h"
 #include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 #include "text/ascii_case.h"
@@ -11,10 +14,65 @@ namespace {
 
 constexpr std::size_t kLongestPath = 260;
 
-bool IsStl(ModelFileKind kind) {
+// STL and the exchange formats give right-handed coordinates with y up.
+bool IsYUp(ModelFileKind kind) {
   return kind == ModelFileKind::StlText || kind == ModelFileKind::StlBinary ||
-         kind == ModelFileKind::Stl;
+         kind == ModelFileKind::Stl || IsExchangeFormat(kind);
 }
+
+
+ModelFileKind KindOf(MeshFormat format) {
+  switch (format) {
+    case MeshFormat::Obj: return ModelFileKind::Obj;
+    case MeshFormat::Ply: return ModelFileKind::Ply;
+    case MeshFormat::Off: return ModelFileKind::Off;
+    case MeshFormat::ThreeMf: return ModelFileKind::ThreeMf;
+    case MeshFormat::Gltf: return ModelFileKind::Gltf;
+    case MeshFormat::Glb: return ModelFileKind::Glb;
+  }
+  return ModelFileKind::None;
+}
+
+LoadResult ResultOf(MeshResult result) {
+  switch (result) {
+    case MeshResult::Read: return LoadResult::ReadWhole;
+    case MeshResult::ReadPartly: return LoadResult::ReadPartly;
+    case MeshResult::NotRead: return LoadResult::NotThisKind;
+    case MeshResult::NoTriangles: return LoadResult::NoTriangles;
+    case MeshResult::TooLarge: return LoadResult::TooLarge;
+    case MeshResult::Cancelled: return LoadResult::Cancelled;
+    case MeshResult::OutOfMemory: return LoadResult::OutOfMemory;
+  }
+  return LoadResult::NotThisKind;
+}
+
+// The file is opened here, as every reader of this folder opens it, and the library's outcome
+// is put as a LoadOutcome. Only ReadWhole and ReadPartly replace the model.
+LoadOutcome ReadExchangeFile(ModelStore& store, const std::string& path, MeshFormat format,
+                             const ReadChunking& chunking) {
+  LoadOutcome outcome;
+  outcome.kind = KindOf(format);
+  MeshReading reading;
+  {
+    const ByteFile file(path);
+    if (!file.IsOpen()) {
+      outcome.result = LoadResult::NotOpened;
+      outcome.reason = OpenFailureReason(file.OpenError());
+      return outcome;
+    }
+    reading.fileBytes = file.Size();
+  }
+  reading.availableMemory = chunking.availableMemory;
+  reading.progress = chunking.progress;
+  const MeshOutcome read = ReadMeshFile(store, path, format, reading);
+  outcome.result = ResultOf(read.result);
+  outcome.reason = read.reason;
+  outcome.read = outcome.stated = {read.points, read.triangles};
+  outcome.bytesNeeded = read.bytesNeeded;
+  outcome.bytesAvailable = read.bytesAvailable;
+  return outcome;
+}
+
 
 LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress);
 
@@ -30,7 +88,8 @@ std::string ModelFileExtension(const std::string& path) {
   return ToLowerAscii(std::string_view(path).substr(point + 1));
 }
 
-// An STL file that built a model shows it with y up the screen, as its frame defines.
+// An STL or exchange-format file that built a model shows it with y up the screen, as its
+// frame defines.
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
   return LoadModelFile(store, path, nullptr);
 }
@@ -38,7 +97,7 @@ LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress) {
   const std::uint64_t before = store.ListingVersion;
   LoadOutcome outcome = ReadByExtension(store, path, progress);
-  if (store.ListingVersion != before && IsStl(outcome.kind)) store.YUp = true;
+  if (store.ListingVersion != before && IsYUp(outcome.kind)) store.YUp = true;
   return outcome;
 }
 
@@ -52,6 +111,8 @@ LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildPro
   if (extension == "stl") return ReadStlFile(store, path, chunking);
   if (extension == "stla") return ReadStlTextFile(store, path, chunking);
   if (extension == "stlb") return ReadStlBinaryFile(store, path, chunking);
+  if (const std::optional<MeshFormat> format = MeshFormatOf(extension))
+    return ReadExchangeFile(store, path, *format, chunking);
   LoadOutcome outcome;
   outcome.result = LoadResult::NoReader;
   return outcome;

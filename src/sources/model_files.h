@@ -30,8 +30,8 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path);
 
 // The extension of the path's file-name part, lower-cased ("" when it has none).
 std::string ModelFileExtension(const std::string& path);
-// Runs the reader for the extension ("tov", "stl", "stla", "stlb", in any case); any other
-// loads nothing (NoReader).
+// Runs the reader for the extension ("tov", "stl", "stla", "stlb", and through the library
+// "obj", "ply", "off", "3mf", "gltf", "glb", in any case); any other loads nothing (NoReader).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path);
 // The same, showing how far it has come and stopping when asked (Cancelled; see LoadResult).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress);

@@ -31,5 +31,9 @@ inline bool IsBinaryStlSize(std::uint32_t stated, std::uint64_t size) {
 // model does not fit in memory. `kind` names the reader in the outcome.
 LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
                                  std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind);
+// The first `facets` records (missing bytes read as zero), with `outcome` as the result when
+// the model is built; TooLarge, and the store left alone, when it does not fit in memory.
+LoadOutcome ReadStlBinaryFacets(ModelStore& store, const std::string& path, std::int64_t facets,
+                                const ReadChunking& chunking, LoadOutcome outcome);
 
 }  // namespace veltra

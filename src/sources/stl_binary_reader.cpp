@@ -79,13 +79,20 @@ std::int64_t BoundedBinaryFacetCount(std::uint32_t stated, std::uint64_t fileSiz
 LoadOutcome ReadStlBinaryRecords(ModelStore& store, const std::string& path, std::uint32_t stated,
                                  std::uint64_t size, const ReadChunking& chunking, ModelFileKind kind) {
   const std::int64_t facets = BoundedBinaryFacetCount(stated, size);
-  LoadOutcome outcome = BinaryOutcome(stated, size, facets, kind);
+  return ReadStlBinaryFacets(store, path, facets, chunking, BinaryOutcome(stated, size, facets, kind));
+}
+
+LoadOutcome ReadStlBinaryFacets(ModelStore& store, const std::string& path, std::int64_t facets,
+                                const ReadChunking& chunking, LoadOutcome outcome) {
+  const ModelFileKind kind = outcome.kind;
   if (RefuseTooLarge(store, {3 * facets, facets}, 0, chunking, outcome)) return outcome;
-  BeginModel(store, 3 * facets, facets);
   const auto count = static_cast<std::size_t>(facets);
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);
   const std::size_t pieces = (count + per - 1) / per;
+  // Pieces of equal length: the share of them done is the share of the file's bytes read.
   AddWorkAhead(chunking.progress, pieces);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
+  if (StopAsked(chunking.progress)) return StopReading(store, true, kind);
   std::vector<int> errors(pieces, 0);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     errors[k] = ReadFacets(path, k * per, std::min(count, (k + 1) * per), store);

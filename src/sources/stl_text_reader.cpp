@@ -139,9 +139,9 @@ LoadOutcome ReadStlTextFile(ModelStore& store, const std::string& path, const Re
   const std::int64_t facets = CountFacets(bytes->view(), pieceBytes, chunking);
   if (StopAsked(chunking.progress)) return StopReading(store, false, ModelFileKind::StlText);
   if (RefuseTooLarge(store, {3 * facets, facets}, bytes->capacity(), chunking, outcome)) return outcome;
-  BeginModel(store, 3 * facets, facets);
+  BeginModel(store, 3 * facets, facets, chunking.progress);
   std::uint64_t lines = 0;
-  if (facets > 0) {
+  if (facets > 0 && !StopAsked(chunking.progress)) {
     NumberTriangles(store, facets, std::max<std::size_t>(pieceBytes / 64, 1), chunking.threads);
     lines = ReadFacetLines(store, text.substr(first.Offset()), facets, pieceBytes, chunking);
   }

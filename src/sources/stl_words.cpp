@@ -101,9 +101,21 @@ struct OpenFacet {
   int coordinates = 0;
 };
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A word with no digit is no number. Nearly every number has one in its first two places, so
+// the rest of the word is looked at only for the few that do not.
+bool HasDigit(const char* begin, const char* end) {
+  if (IsDigit(begin[0]) || (end - begin > 1 && IsDigit(begin[1]))) return true;
+  for (const char* q = begin; q < end; ++q)
+    if (IsDigit(*q)) return true;
+  return false;
+}
+
 // The coordinates after a "vertex" word, up to three, stopping before a keyword; p is left
 // after the last one taken.
-void ReadCoordinates(const char*& p, const char* end, OpenFacet& facet) {
+void ReadCoordinates(std::string_view text, const char*& p, const char* end, OpenFacet& facet,
+                     NonNumbers* nonNumbers) {
   ModelPoint& point = facet.points[facet.vertices++];
   float* const xyz[] = {&point.x, &point.y, &point.z};
   for (float* coordinate : xyz) {
@@ -116,6 +128,9 @@ void ReadCoordinates(const char*& p, const char* end, OpenFacet& facet) {
     p = start;
     *coordinate = WordValue(p, end, IsStlWordBreak);
     ++facet.coordinates;
+    if (nonNumbers != nullptr && !HasDigit(start, p)) {
+      if (nonNumbers->count++ == 0) nonNumbers->first = static_cast<std::size_t>(start - text.data());
+    }
   }
 }
 
@@ -144,7 +159,7 @@ std::uint64_t CountStlFacets(std::string_view text, std::size_t begin, std::size
 }
 
 bool ReadStlFacets(std::string_view text, std::size_t begin, std::size_t end, std::uint64_t first,
-                   std::uint64_t limit, ModelStore& store) {
+                   std::uint64_t limit, ModelStore& store, NonNumbers* nonNumbers) {
   VELTRA_ASSERT(begin <= end && end <= text.size());
   VELTRA_ASSERT(limit < store.Triangles.size() && 3 * limit < store.Points.size());
   const char* const textEnd = text.data() + text.size();
@@ -172,7 +187,7 @@ bool ReadStlFacets(std::string_view text, std::size_t begin, std::size_t end, st
         break;
       }
       case Word::Vertex:
-        if (open.points != nullptr && open.vertices < 3) ReadCoordinates(p, textEnd, open);
+        if (open.points != nullptr && open.vertices < 3) ReadCoordinates(text, p, textEnd, open, nonNumbers);
         break;
       case Word::EndFacet:
         open.points = nullptr;

@@ -28,11 +28,19 @@ bool BeginsWithSolidWord(std::string_view text);
 // The facets that begin in text[begin, end); begin must be a line start.
 std::uint64_t CountStlFacets(std::string_view text, std::size_t begin, std::size_t end);
 
+// Coordinates that are no number at all (no digit in the word), which read as 0: how many,
+// and where the first one begins in the text.
+struct NonNumbers {
+  std::uint64_t count = 0;
+  std::size_t first = std::string_view::npos;
+};
+
 // Reads the facets that begin in text[begin, end) (begin a line start) into the store as
 // facets first+1, first+2, ...: triangle i names points 3i-2, 3i-1, 3i. The last of them may
 // read on past `end`. Facets beyond `limit` are not read. Returns true when the text ends
-// inside the last facet before its nine coordinates were read.
+// inside the last facet before its nine coordinates were read. `nonNumbers`, if given,
+// receives the coordinates of these facets that are no number.
 bool ReadStlFacets(std::string_view text, std::size_t begin, std::size_t end, std::uint64_t first,
-                   std::uint64_t limit, ModelStore& store);
+                   std::uint64_t limit, ModelStore& store, NonNumbers* nonNumbers = nullptr);
 
 }  // namespace veltra

@@ -80,7 +80,8 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path, const ReadCh
   BuildProgress* progress = chunking.progress;
   AddWorkAhead(progress, static_cast<std::uint64_t>(std::max<std::int64_t>(points, 0) +
                                                     std::max<std::int64_t>(triangles, 0)));
-  BeginModel(store, points, triangles);
+  BeginModel(store, points, triangles, progress);
+  if (StopAsked(progress)) return StopReading(store, true, ModelFileKind::Tov);
   VELTRA_ASSERT(points < 0 || static_cast<std::size_t>(points) + 1 == store.Points.size());
   VELTRA_ASSERT(triangles < 0 || static_cast<std::size_t>(triangles) + 1 == store.Triangles.size());
   for (std::int64_t i = 1; i <= points; ++i) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/application/application.h"
+#include "app/core/program_state.h"
 #include "fake_shell.h"
 
 namespace veltra::testing {

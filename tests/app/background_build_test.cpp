@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "app_fixture.h"
-#include "expected_calls.h"
 #include "equations/equation_model.h"
+#include "expected_calls.h"
 #include "model/model_store.h"
 
 namespace veltra::testing {
@@ -94,6 +94,44 @@ TEST_P(StoppedBuild, KeepsTheModelAndItsType) {
 }
 INSTANTIATE_TEST_SUITE_P(Commands, StoppedBuild, ::testing::ValuesIn(kStopped),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The window closed while the start-up builds its model: that build stops, no other starts (not
+// the stored model after a start file, not the cube in place of a stored file), and ModelType
+// and CurrentFileName stay as the settings file has them, so the next start shows the same.
+TEST_F(AppTest, ClosingDuringTheStartUpBuildKeepsTheStoredModel) {
+  folder.Write("other.tov", OneTriangleTov());
+  folder.Write("start.tov", OneTriangleTov());
+  const struct {
+    const char* name;
+    std::string stored;  // the settings' model
+    std::string startFile;
+    std::int32_t modelType;
+    std::string currentFile;
+    std::vector<std::string> builds;
+  } cases[] = {
+      {"a start file over the sphere", "ModelType=2", folder.File("start.tov"), 2, "", {"Loading start.tov"}},
+      {"a start file over a stored file", "ModelType=4\r\nCurrentFileName=" + folder.File("other.tov"),
+       folder.File("start.tov"), 4, folder.File("other.tov"), {"Loading start.tov"}},
+      {"the stored file", "ModelType=4\r\nCurrentFileName=" + folder.File("other.tov"), "", 4,
+       folder.File("other.tov"), {"Loading other.tov"}},
+  };
+  for (const auto& c : cases) {
+    folder.Write("veltra.ini", "[All]\r\n" + c.stored + "\r\n");
+    FakeShell closing;
+    Application program(closing, ProgramPaths{folder.File("veltra.ini"), folder.File("equations.txt")});
+    closing.whileBuilding = [&](BuildProgress&) { program.CloseRequested(); };
+    program.StartUp(c.startFile);
+    EXPECT_EQ(program.State().View.ModelType, c.modelType) << c.name;
+    EXPECT_EQ(program.State().View.CurrentFileName, c.currentFile) << c.name;
+    EXPECT_EQ(closing.builds, c.builds) << c.name;
+    EXPECT_TRUE(program.State().RecentFiles.empty()) << c.name;
+    EXPECT_FALSE(program.Busy()) << c.name;
+    program.Destroy();
+    const std::string saved = ReadFile(folder.File("veltra.ini"));
+    EXPECT_NE(saved.find("\r\nModelType= " + std::to_string(c.modelType) + "\r\n"), std::string::npos) << c.name;
+    EXPECT_NE(saved.find("\r\nCurrentFileName=" + c.currentFile + "\r\n"), std::string::npos) << c.name;
+  }
+}
 
 // A grid that builds nothing says why, in place of an empty picture alone.
 TEST_F(AppTest, ARefusedGridSaysWhy) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct LineCase {
   int width = 800, height = 600;
   std::size_t overrides = 0;
   const char* errorPart = "";  // a part of the reason, for refused lines
+  std::optional<std::array<double, 3>> turn = {};
+  int frames = 0;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
@@ -43,6 +47,8 @@ TEST_P(CommandLineTable, ReadsAsExpected) {
   EXPECT_EQ(line.width, c.width);
   EXPECT_EQ(line.height, c.height);
   EXPECT_EQ(line.overrides.size(), c.overrides);
+  EXPECT_EQ(line.turn, c.turn);
+  EXPECT_EQ(line.frames, c.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,12 +96,45 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"both_modes", {"--info", "--render", "o.png"}, RunMode::Error, "", "", 800, 600, 0,
                  "exclude"},
         LineCase{"two_files", {"a.stl", "b.stl"}, RunMode::Error, "", "", 800, 600, 0,
-                 "more than one"}),
+                 "more than one"},
+        LineCase{"turn", {"--render", "o.png", "--turn", "-60,0,+30.5"}, RunMode::Render, "",
+                 "o.png", 800, 600, 0, "", std::array<double, 3>{-60, 0, 30.5}},
+        LineCase{"info_turn", {"--turn", "1e1,2,3", "--info"}, RunMode::Info, "", "", 800, 600, 0,
+                 "", std::array<double, 3>{10, 2, 3}},
+        LineCase{"frames", {"--render", "o.png", "--frames", "12"}, RunMode::Render, "", "o.png",
+                 800, 600, 0, "", std::nullopt, 12},
+        LineCase{"turn_two_angles", {"--render", "o.png", "--turn", "1,2"}, RunMode::Error, "", "",
+                 800, 600, 0, "--turn wants X,Y,Z"},
+        LineCase{"turn_four_angles", {"--render", "o.png", "--turn", "1,2,3,4"}, RunMode::Error, "",
+                 "", 800, 600, 0, "--turn wants X,Y,Z"},
+        LineCase{"turn_empty_angle", {"--render", "o.png", "--turn", "1,,3"}, RunMode::Error, "", "",
+                 800, 600, 0, "--turn wants X,Y,Z"},
+        LineCase{"turn_not_finite", {"--render", "o.png", "--turn", "inf,0,0"}, RunMode::Error, "",
+                 "", 800, 600, 0, "--turn wants X,Y,Z"},
+        LineCase{"turn_with_unit", {"--render", "o.png", "--turn", "90deg,0,0"}, RunMode::Error, "",
+                 "", 800, 600, 0, "--turn wants X,Y,Z"},
+        LineCase{"turn_alone", {"--turn", "1,2,3"}, RunMode::Error, "", "", 800, 600, 0,
+                 "--turn needs"},
+        LineCase{"frames_zero", {"--render", "o.png", "--frames", "0"}, RunMode::Error, "", "", 800,
+                 600, 0, "--frames wants"},
+        LineCase{"frames_too_many", {"--render", "o.png", "--frames", "100001"}, RunMode::Error, "",
+                 "", 800, 600, 0, "--frames wants"},
+        LineCase{"frames_negative", {"--render", "o.png", "--frames", "-3"}, RunMode::Error, "", "",
+                 800, 600, 0, "--frames wants"},
+        LineCase{"stages", {"--stages", "--frames", "7", "--size", "64x48", "--turn", "0,0,1"},
+                 RunMode::Stages, "", "", 64, 48, 0, "", std::array<double, 3>{0, 0, 1}, 7},
+        LineCase{"stages_of_a_file", {"part.stl", "--stages", "--set", "Shading=1"}, RunMode::Stages,
+                 "part.stl", "", 800, 600, 1},
+        LineCase{"stages_and_render", {"--stages", "--render", "o.png"}, RunMode::Error, "", "", 800,
+                 600, 0, "exclude"},
+        LineCase{"frames_for_info", {"--info", "--frames", "3"}, RunMode::Error, "", "", 800, 600, 0,
+                 "--frames needs"}),
     [](const ::testing::TestParamInfo<LineCase>& row) { return std::string(row.param.name); });
 
 TEST(CommandLine, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option : {"--render", "--size", "--set", "--info", "--help", "--version", "FILE"})
+  for (const char* option : {"--render", "--size", "--set", "--turn", "--frames", "--info",
+                             "--stages", "--help", "--version", "FILE"})
     EXPECT_NE(usage.find(option), std::string::npos) << option;
 }
 

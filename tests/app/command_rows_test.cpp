@@ -8,8 +8,8 @@
 
 #include "app/commands/command_table.h"
 #include "app_fixture.h"
-#include "support/window_table.h"
 #include "model/model_store.h"
+#include "support/window_table.h"
 #include "text/number_value.h"
 
 namespace veltra::testing {
@@ -53,13 +53,13 @@ TEST(CommandRows, EveryIdentifierHasOneRowAndTheEquationItemsShareOne) {
       EXPECT_EQ(FindCommand(id), &row) << id;
     }
   }
-  EXPECT_EQ(seen.size(), 34u + 5 + 4 + 11 + 7 + 8 + 4 + 101 + 1 + 2 + 8);
+  EXPECT_EQ(seen.size(), 34u + 5 + 3 + 4 + 11 + 7 + 8 + 4 + 101 + 1 + 2 + 8);
   const CommandRow* equations = FindCommand(650);
   ASSERT_NE(equations, nullptr);
   EXPECT_EQ(equations->place, CommandPlace::EquationMenu);
   EXPECT_EQ(Number(equations->id), 600);
   EXPECT_EQ(Number(equations->last), 700);
-  for (int unused : {200, 217, 245, 599, 701, 801, 805, 809, 818}) {
+  for (int unused : {200, 217, 248, 599, 701, 801, 805, 809, 818}) {
     EXPECT_EQ(FindCommand(unused), nullptr) << unused;
   }
 }

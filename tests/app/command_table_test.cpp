@@ -6,9 +6,9 @@
 #include <cmath>
 #include <functional>
 
+#include "app/commands/option_cycles.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
-#include "app/commands/option_cycles.h"
 #include "model/model_store.h"
 
 namespace veltra::testing {
@@ -373,7 +373,7 @@ TEST_P(UnknownCommand, DoesNothing) {
   EXPECT_TRUE(IsFitted(*this));
 }
 INSTANTIATE_TEST_SUITE_P(Gaps, UnknownCommand,
-                         ::testing::Values(0, 200, 217, 223, 224, 228, 229, 245, 299, 304,
+                         ::testing::Values(0, 200, 217, 223, 224, 228, 229, 248, 299, 304,
                                            399, 411, 419, 427, 439, 448, 459, 464, 500, 599,
                                            701, 801, 805, 809, 818, -600));
 

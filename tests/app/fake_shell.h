@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/shell.h"
+#include "pipeline/raster/raster_surface.h"
 #include "pipeline/raster/surface.h"
 
 namespace veltra::testing {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_run.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 
@@ -14,31 +15,24 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RunLine;
+using testing::RunResult;
 using testing::TempFolder;
 
 constexpr std::uint32_t kDarkRed = 0x800000, kYellow = 0xffff00, kRed = 0xff0000, kBlack = 0;
 constexpr std::uint32_t kMagenta = 0xff00ff;
 
 constexpr const char* kTriangleTov = "zq3DModel\r\n3 1\r\n1 0 0 0\r\n2 10 0 0\r\n3 0 10 0\r\n1 1 2 3\r\n";
+// Two triangles side by side, the left one facing the viewer, the right one away.
+constexpr const char* kFacingPairTov =
+    "zq3DModel\r\n6 2\r\n1 -20 -10 0\r\n2 -2 -10 0\r\n3 -20 10 0\r\n4 2 -10 0\r\n"
+    "5 20 -10 0\r\n6 2 10 0\r\n1 1 2 3\r\n2 4 6 5\r\n";
+constexpr std::uint32_t kBlueOne = 0x000080, kGreyCulled = 0x404040, kWhite = 0xffffff;
 // Two triangles piercing each other: painter's order shows one of them whole, whatever the sort.
 constexpr const char* kPiercingTov =
     "zq3DModel\r\n6 2\r\n1 -60 -40 -30\r\n2 60 -40 30\r\n3 0 50 0\r\n4 -60 40 35\r\n"
     "5 60 40 -25\r\n6 0 -50 5\r\n1 1 2 3\r\n2 4 5 6\r\n";
 
-struct RunResult {
-  int status = -1;
-  std::string out, err;
-};
-
-RunResult RunLine(const TempFolder& folder, const std::vector<std::string>& args) {
-  const ProgramPaths paths{folder.File("veltra.ini"), folder.File("equations.txt")};
-  std::ostringstream out, err;
-  RunResult run;
-  run.status = RunHeadless(ParseCommandLine(args), paths, out, err);
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
 
 struct ColorBound {
   std::uint32_t color;
@@ -73,6 +67,7 @@ struct RenderCase {
   std::size_t leastColours = 1;
   const char* dataFile = nullptr;  // a model file of tests/data instead of the fixture
   std::vector<QuadrantBound> quadrants = {};
+  std::vector<std::string> args = {};  // further options, such as --turn
 };
 
 void PrintTo(const RenderCase& c, std::ostream* os) { *os << c.name; }
@@ -86,6 +81,7 @@ TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
   for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
   if (c.fixture != nullptr) args.push_back(folder.Write("model.tov", c.fixture));
   if (c.dataFile != nullptr) args.push_back(std::string(VELTRA_TEST_DATA "/") + c.dataFile);
+  args.insert(args.end(), c.args.begin(), c.args.end());
   const RunResult run = RunLine(folder, args);
   ASSERT_EQ(run.status, 0) << run.err;
   const PngPixels png = ReadPngPixels(folder.File("out.png"));
@@ -147,6 +143,23 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kDarkRed, 0, 500}, {kYellow, 0, 0}}, 10},
         RenderCase{"stage_readout_draws_as_stored", {"StageReadout=1"}, nullptr,
                    {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}, {kBlack, 5000, kAll}}},
+        // The overdraw map of the cube: one paint inside each face, more along the edges.
+        RenderCase{"cube_overdraw", {"Overdraw=1"}, nullptr,
+                   {{kBlueOne, 2000, 9000}, {kDarkRed, 0, 0}, {kWhite, 0, 0}, {kBlack, 5000, kAll}}},
+        // Without culling the back faces paint under the front ones: twice nearly everywhere.
+        RenderCase{"cube_overdraw_unculled", {"Overdraw=1", "BackFace=0"}, nullptr,
+                   {{kBlueOne, 0, 600}, {kBlack, 5000, kAll}}, 3},
+        RenderCase{"sphere_depth_image", {"ModelType=2", "DepthTest=1", "DepthImage=1"}, nullptr,
+                   {{kWhite, 1, 2000}, {kDarkRed, 0, 0}, {kBlack, 5000, kAll}}, 30},
+        RenderCase{"depth_image_needs_depth_test", {"DepthImage=1"}, nullptr,
+                   {{kDarkRed, 2000, 9000}, {kYellow, 100, 1200}}},
+        RenderCase{"culled_faces", {"ShowCulled=1"}, kFacingPairTov,
+                   {{kGreyCulled, 500, 6000}, {kDarkRed, 500, 6000}}},
+        RenderCase{"culled_faces_off", {}, kFacingPairTov, {{kGreyCulled, 0, 0}, {kDarkRed, 500, 6000}}},
+        // The flat L part turned a quarter about x shows its edge: one line across the picture.
+        RenderCase{"stl_part_turned_edge_on", {"BackFace=0"}, nullptr,
+                   {{kDarkRed, 0, 0}, {kYellow, 60, 200}}, 1, "app_l_part.stla", {},
+                   {"--turn", "90,0,0"}},
         // An STL part wound counter-clockwise seen from +z: its front faces are drawn, y up.
         RenderCase{"stl_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
                    "app_l_part.stla", kShowsAnL},
@@ -154,8 +167,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {{kDarkRed, 2000, 6000}}, 1, "app_l_part.stla", kShowsAnL},
         // The same coordinates in a TOV file keep y down the screen.
         RenderCase{"tov_part_y_down", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
-                   "app_l_part.tov", kShowsAGamma}),
+                   "app_l_part.tov", kShowsAGamma},
+        // The L in the exchange formats (two quads, or their four triangles), y up like STL.
+        RenderCase{"obj_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.obj", kShowsAnL},
+        RenderCase{"obj_part_lines", {"DisplayType=2"}, nullptr, {{kDarkRed, 0, 0}, {kYellow, 200, 2000}}, 1,
+                   "app_l_part.obj"},
+        RenderCase{"ply_text_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.ply", kShowsAnL},
+        RenderCase{"ply_binary_part_y_up", {"Projection=1", "POV=300"}, nullptr, {{kDarkRed, 2000, 6000}}, 1,
+                   "app_l_part_binary.ply", kShowsAnL},
+        RenderCase{"off_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.off", kShowsAnL},
+        RenderCase{"off_part_points", {"DisplayType=1"}, nullptr, {{kRed, 7, 400}, {kDarkRed, 0, 0}}, 1,
+                   "app_l_part.off"},
+        RenderCase{"3mf_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.3mf", kShowsAnL},
+        RenderCase{"gltf_part_y_up", {"Gradient=1"}, nullptr, {}, 1, "app_l_part.gltf",
+                   {{Quadrant::TopRight, kBlack, kQuarter - 40, kQuarter}}},
+        RenderCase{"glb_part_y_up", {}, nullptr, {{kDarkRed, 2000, 6000}}, 1, "app_l_part.glb", kShowsAnL},
+        // Seen from behind, culled: the part faces the viewer, so nothing of it goes.
+        RenderCase{"glb_part_culled", {"BackFace=1", "NoLine=1"}, nullptr, {{kDarkRed, 2000, 6000}, {kYellow, 0, 0}},
+                   1, "app_l_part.glb"}),
     [](const ::testing::TestParamInfo<RenderCase>& row) { return std::string(row.param.name); });
+
+// The same triangles written by different programs in every format give the same picture, in
+// every display mode (shared vertices or not, quads or their triangles).
+TEST(Headless, SameTrianglesInEveryFormatGiveTheSamePicture) {
+  const char* const files[] = {"app_l_part.obj", "app_l_part.ply", "app_l_part_binary.ply", "app_l_part.off",
+                               "app_l_part.3mf", "app_l_part.gltf", "app_l_part.glb"};
+  for (const char* mode : {"DisplayType=1", "DisplayType=2", "DisplayType=3"}) {
+    TempFolder folder;
+    auto render = [&](const std::string& file, const std::string& out) {
+      const RunResult run = RunLine(folder, {"--render", folder.File(out), "--size", "160x120", "--set", mode,
+                                             "--set", "Gradient=1", std::string(VELTRA_TEST_DATA "/") + file});
+      EXPECT_EQ(run.status, 0) << file << ": " << run.err;
+      return ReadPngPixels(folder.File(out));
+    };
+    const PngPixels stl = render("app_l_part.stla", "stl.png");
+    ASSERT_GT(stl.Histogram().size(), 1u);
+    for (const char* file : files) EXPECT_EQ(render(file, "other.png").rgb, stl.rgb) << file << " " << mode;
+  }
+}
 
 TEST(Headless, WritesNothingButThePicture) {
   TempFolder folder;
@@ -320,7 +369,11 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"missing_model", {"--render", "@out.png", "@gone.stla"}, "Cannot open gone.stla"},
         FailureCase{"unknown_key", {"--render", "@out.png", "--set", "Colour=1"}, "Colour"},
         FailureCase{"unwritable_picture", {"--render", "@no/such/folder/out.png"}, "Cannot write"},
-        FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"}),
+        FailureCase{"info_missing_model", {"--info", "@gone.tov"}, "Cannot open gone.tov"},
+        FailureCase{"no_triangles", {"--render", "@out.png", VELTRA_TEST_DATA "/formats_lines_only.obj"},
+                    "formats_lines_only.obj: no triangles (3 vertices, 3 lines and points)"},
+        FailureCase{"info_damaged_ply", {"--info", VELTRA_TEST_DATA "/formats_cut.ply"},
+                    "formats_cut.ply: not read as PLY: the file ends inside vertex 3 of 4"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

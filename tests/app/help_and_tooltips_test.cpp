@@ -56,7 +56,9 @@ TEST(Help, TellsOfTheLaboratoryWhileOneOfItsSwitchesIsOn) {
   ViewState view = StartViewState();
   EXPECT_EQ(HelpText(view), HelpText());
   for (std::int32_t ViewState::*field : {&ViewState::DepthTest, &ViewState::PainterErrors,
-                                         &ViewState::Shading, &ViewState::StageReadout}) {
+                                         &ViewState::Shading, &ViewState::StageReadout,
+                                         &ViewState::Overdraw, &ViewState::DepthImage,
+                                         &ViewState::ShowCulled}) {
     ViewState on = view;
     on.*field = 1;
     const std::string text = HelpText(on);
@@ -115,6 +117,9 @@ TEST(Tooltips, EveryToolbarCommandHasItsText) {
       {242, "Shade Surfaces by Their Angle to the Viewer"},
       {243, "Show Frames per Second and the Time of Every Stage"},
       {244, "Draw the Frame Again One Primitive at a Time"},
+      {245, "Show How Many Times Each Pixel Is Painted"},
+      {246, "Show the Depth Buffer in Grey (with Depth Test)"},
+      {247, "Show the Faces Culling Removed, in Dark Grey"},
   };
   for (const auto& [id, text] : rows) {
     const char* tip = CommandTooltip(id);
@@ -124,7 +129,7 @@ TEST(Tooltips, EveryToolbarCommandHasItsText) {
 }
 
 TEST(Tooltips, MenuItemsAndOtherIdentifiersHaveNone) {
-  for (int id : {0, 200, 217, 223, 245, 300, 303, 400, 426, 460, 500, 600, 700, 802}) {
+  for (int id : {0, 200, 217, 223, 248, 300, 303, 400, 426, 460, 500, 600, 700, 802}) {
     EXPECT_EQ(CommandTooltip(id), nullptr) << id;
   }
 }

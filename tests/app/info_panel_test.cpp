@@ -160,6 +160,13 @@ const LineCase kLines[] = {
        s.View.CurrentFileName = "/home/user/models.v2/Part.STLA";
      },
      {"Model: <file>", "Part.STLA", ""}},
+    {"FileTellsHowItsPolygonsWereSplit",
+     [](ProgramState& s) {
+       s.View.ModelType = 4;
+       s.View.CurrentFileName = "/models/bunny.ply";
+       s.Model.SourceNote = "12,000 quads split into 24,000 triangles";
+     },
+     {"Model: <file>", "bunny.ply", "12,000 quads split into 24,000 triangles", "", "Points:  8"}},
     {"FileWithoutFolder",
      [](ProgramState& s) {
        s.View.ModelType = 4;

@@ -4,9 +4,9 @@
 
 #include <chrono>
 
+#include "app/commands/replay.h"
 #include "app/core/frame_readout.h"
 #include "app/core/info_panel.h"
-#include "app/commands/replay.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 
@@ -22,7 +22,10 @@ struct SwitchRow {
 const SwitchRow kSwitches[] = {{240, &ViewState::DepthTest},
                                {241, &ViewState::PainterErrors},
                                {242, &ViewState::Shading},
-                               {243, &ViewState::StageReadout}};
+                               {243, &ViewState::StageReadout},
+                               {245, &ViewState::Overdraw},
+                               {246, &ViewState::DepthImage},
+                               {247, &ViewState::ShowCulled}};
 
 // Each switch turns on and off again, drawing the frame anew and describing it; with neither
 // read-out on the status bar's second part is emptied. A stored 2 counts as on and turns off.
@@ -38,7 +41,10 @@ TEST_F(AppTest, LabSwitchesToggleDrawAndDescribe) {
       EXPECT_EQ(on[2].rfind("Status 1 project ", 0), 0u) << on[2];
       EXPECT_EQ(on[3], "InfoText");
     } else {
-      EXPECT_EQ(on, row.id == 241 ? kDrawInfo : Join({{"Status 1 "}, kDrawInfo}));
+      // The map of painter's errors and the overdraw map keep the part for their text, which
+      // a surface other than a raster one (the fake's) never gives.
+      const bool keepsPart = row.id == 241 || row.id == 245;
+      EXPECT_EQ(on, keepsPart ? kDrawInfo : Join({{"Status 1 "}, kDrawInfo}));
     }
     app->Command(row.id);
     EXPECT_EQ(View().*row.field, 0);
@@ -50,7 +56,7 @@ TEST_F(AppTest, LabSwitchesToggleDrawAndDescribe) {
   }
 }
 
-// The panel tells of the four switches only while one of them is on, after "Markers".
+// The panel tells of the switches only while one of them is on, after "Markers".
 TEST_F(AppTest, PanelListsTheLabSwitchesWhileOneIsOn) {
   Start();
   const std::string plain = InfoPanelText(State());
@@ -59,10 +65,20 @@ TEST_F(AppTest, PanelListsTheLabSwitchesWhileOneIsOn) {
   const std::string text = InfoPanelText(State());
   const std::string block =
       "Markers: Off\r\n\r\nDepth Test: Off\r\nPainter's Errors: Off\r\nShading: On\r\n"
-      "Stage Read-out: Off\r\n\r\nSpeed:  40\r\n";
+      "Stage Read-out: Off\r\nOverdraw: Off\r\nDepth Image: Off\r\nCulled Faces: Off\r\n"
+      "\r\nSpeed:  40\r\n";
   EXPECT_NE(text.find(block), std::string::npos) << text;
   EXPECT_EQ(text.size(),
             plain.size() + block.size() - std::string("Markers: Off\r\n\r\nSpeed:  40\r\n").size());
+}
+
+TEST(OverdrawText, GivesTheMeanPaintsOfACoveredPixelAndTheMost) {
+  EXPECT_EQ(OverdrawText(342, 100, 57), "Overdraw: 3.42 paints per covered pixel, most 57");
+  EXPECT_EQ(OverdrawText(2, 3, 1), "Overdraw: 0.67 paints per covered pixel, most 1");
+  EXPECT_EQ(OverdrawText(1234567, 1000, 1500),
+            "Overdraw: 1,234.57 paints per covered pixel, most 1,500");
+  EXPECT_EQ(OverdrawText(1999, 1000, 9), "Overdraw: 2.00 paints per covered pixel, most 9");
+  EXPECT_EQ(OverdrawText(0, 0, 0), "Overdraw: 0.00 paints per covered pixel, most 0");
 }
 
 TEST(PainterErrorsText, GivesThePixelsAndTheirShareOfThePicture) {

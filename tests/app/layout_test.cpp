@@ -2,8 +2,8 @@
 // the graphic centre, and the order of the pass.
 #include <gtest/gtest.h>
 
-#include "app/window/layout.h"
 #include "app/commands/option_cycles.h"
+#include "app/window/layout.h"
 #include "app_fixture.h"
 #include "expected_calls.h"
 

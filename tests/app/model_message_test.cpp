@@ -34,6 +34,10 @@ const OpenCase kOpen[] = {
     {"NoSolid", "bad.stla", "facet normal 0 0 1\r\n", 1, 8, "bad.stla: not an STL text file"},
     {"NoHeaderWord", "bad.tov", "ZQ3DMODEL\r\n3 1\r\n", 1, 8, "bad.tov: not a TOV file"},
     {"ReadInPart", "short.stlb", BinaryStl(3, 1), 4, 9, "short.stlb: the header says 3 facets"},
+    {"ObjFile", "quad.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", 4, 4, ""},
+    {"NoTriangles", "lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", 1, 8, "lines.obj: no triangles (2 vertices"},
+    {"LibraryRefuses", "bad.ply", "ply\nformat ascii 1.0\nelement vertex 1\n", 1, 8, "bad.ply: not read as PLY: "},
+    {"EmptyGlb", "part.GLB", "", 1, 8, "part.GLB: is empty"},
 };
 
 class OpenFileMessage : public AppTest, public ::testing::WithParamInterface<OpenCase> {};

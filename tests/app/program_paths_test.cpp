@@ -1,6 +1,6 @@
 // Where veltra.ini and equations.txt are kept: beside a build tree's executable and in the
 // current folder, or in the config folder of an installed copy, made on its first save.
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

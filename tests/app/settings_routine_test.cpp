@@ -138,23 +138,24 @@ const ToolbarCase kToolbars[] = {
     {"Defaults", "",
      Buttons({{201, true}, {202, true}, {203, true}, {204, true}, {207, true}, {208, true},
               {209, true}, {222, false}, {230, true}, {215, false}, {216, false}, {227, false},
-              {240, false}, {241, false}, {242, false}, {243, false}})},
+              {240, false}, {241, false}, {242, false}, {243, false}, {245, false}, {246, false}, {247, false}})},
     {"SwitchesOff",
      "PowerOn=0\r\nRotateX=0\r\nRotateY=0\r\nRotateZ=0\r\nDisplayType=1\r\nBackFace=0\r\n"
      "DepthSort=0\r\nProjection=1\r\nDataDisplay=0\r\nGradient=1\r\nMarkers=1\r\nNoLine=1\r\n"
-     "DepthTest=1\r\nPainterErrors=1\r\nShading=1\r\nStageReadout=1",
+     "DepthTest=1\r\nPainterErrors=1\r\nShading=1\r\nStageReadout=1\r\nOverdraw=1\r\n"
+     "DepthImage=1\r\nShowCulled=1",
      Buttons({{201, false}, {202, false}, {203, false}, {204, false}, {205, true}, {208, false},
               {209, false}, {222, true}, {230, false}, {215, true}, {216, true}, {227, true},
-              {240, true}, {241, true}, {242, true}, {243, true}})},
+              {240, true}, {241, true}, {242, true}, {243, true}, {245, true}, {246, true}, {247, true}})},
     {"OddValuesPressAndEvenOnesDoNot",
      "PowerOn=3\r\nRotateX=2\r\nDisplayType=2\r\nNoLine=0.6\r\nGradient=-1\r\nShading=2",
      Buttons({{201, true}, {202, false}, {203, true}, {204, true}, {206, true}, {208, true},
               {209, true}, {222, false}, {230, true}, {215, true}, {216, false}, {227, true},
-              {240, false}, {241, false}, {242, true}, {243, false}})},
+              {240, false}, {241, false}, {242, true}, {243, false}, {245, false}, {246, false}, {247, false}})},
     {"DisplayTypeOutsideTheGroupPressesNone", "DisplayType=5\r\nNoLine=0.5",
      Buttons({{201, true}, {202, true}, {203, true}, {204, true}, {208, true}, {209, true},
               {222, false}, {230, true}, {215, false}, {216, false}, {227, false},
-              {240, false}, {241, false}, {242, false}, {243, false}})},
+              {240, false}, {241, false}, {242, false}, {243, false}, {245, false}, {246, false}, {247, false}})},
 };
 
 class ToolbarStates : public AppTest, public ::testing::WithParamInterface<ToolbarCase> {};

@@ -14,7 +14,8 @@ TEST_F(AppTest, FirstStartWithoutFilesRunsTheStartUpInOrder) {
        "ResizeWindow 850 700", "Button 201 on", "Button 202 on", "Button 203 on",
        "Button 204 on", "Button 207 on", "Button 208 on", "Button 209 on", "Button 222 off",
        "Button 230 on", "Button 215 off", "Button 216 off", "Button 227 off",
-       "Button 240 off", "Button 241 off", "Button 242 off", "Button 243 off", "RecentFiles 0"},
+       "Button 240 off", "Button 241 off", "Button 242 off", "Button 243 off", "Button 245 off",
+       "Button 246 off", "Button 247 off", "RecentFiles 0"},
       kPanel,
       {"InfoText", "Timer 40"},
   });

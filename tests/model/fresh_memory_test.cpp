@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -33,6 +34,19 @@ TEST(FreshMemory, PreparingLeavesEveryByteAsItWas) {
     EXPECT_EQ(changed, 0u) << c.what;
   }
   PrepareLargeMemory(nullptr, std::size_t{1} << 30);  // nothing to prepare, nothing touched
+}
+
+// A build asked to stop stops making its memory ready, and says so; one left alone does not.
+TEST(FreshMemory, PreparingStopsWhenTheBuildIsToStop) {
+  for (const std::size_t size : {kMiB * 40, kMiB / 2}) {
+    std::vector<unsigned char> bytes(size, 5);
+    BuildProgress going;
+    EXPECT_TRUE(PrepareLargeMemory(bytes.data(), size, &going)) << size;
+    BuildProgress stopped;
+    stopped.stop = true;
+    EXPECT_FALSE(PrepareLargeMemory(bytes.data(), size, &stopped)) << size;
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 5), static_cast<std::ptrdiff_t>(size));
+  }
 }
 
 }  // namespace

@@ -54,6 +54,24 @@ TEST(BuildProtocol, StartsFromFreshZeroedArrays) {
   EXPECT_EQ(store.Triangles[1].facing, 0.0f);
 }
 
+// Making the arrays of a large model ready takes long where fresh memory is slow to come by: a
+// build asked to stop leaves them empty instead, small or large, and the arrays before are gone
+// either way. Left alone, the same call makes them.
+TEST(BuildProtocol, ABuildAskedToStopMakesNoArrays) {
+  for (const std::int64_t points : {std::int64_t{3}, std::int64_t{3'000'000}}) {
+    ModelStore store = BuildModel({{1, 2, 3}, {4, 5, 6}}, {{1, 2, 2}});
+    BuildProgress stopped;
+    stopped.stop = true;
+    BeginModel(store, points, points / 3, &stopped);
+    EXPECT_TRUE(store.Points.empty()) << points;
+    EXPECT_TRUE(store.Triangles.empty()) << points;
+    BuildProgress going;
+    BeginModel(store, points, points / 3, &going);
+    EXPECT_EQ(store.PointCount(), points);
+    EXPECT_EQ(store.TriangleCount(), points / 3);
+  }
+}
+
 TEST(BuildProtocol, CountsOutsideTheIndexRangeCreateNoArray) {
   const struct {
     std::int64_t points, triangles;

@@ -17,11 +17,11 @@
 #include <vector>
 
 #include "depth_reference.h"
+#include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_pixels.h"
 #include "pipeline/depth/painter_errors.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
-#include "pipeline/bands/draw_list.h"
 #include "pipeline_fixtures.h"
 #include "reference_pipeline.h"
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
-#include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/geometry/projection.h"
+#include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/raster/raster_primitives.h"
 
 namespace veltra::testing {

@@ -1,4 +1,4 @@
-#include "pipeline/frame/depth_sort.h"
+#include "pipeline/drawing/depth_sort.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/model_store.h"
-#include "pipeline/frame/frame_replay.h"
 #include "pipeline/depth/painter_errors.h"
+#include "pipeline/frame/frame_replay.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"
@@ -25,19 +25,10 @@ using testing::BuildModel;
 constexpr int kWidth = 200, kHeight = 160;
 constexpr std::int32_t kBack = 0x303030;
 
-struct Frame {
-  RasterSurface picture;
-  FrameStats stats;
-};
+using Frame = testing::RenderedFrame;
 
-// One frame without rotation of a copy of the model.
 Frame Render(ModelStore store, const ViewState& view, int w = kWidth, int h = kHeight) {
-  Frame frame{RasterSurface(w, h), {}};
-  frame.picture.SetBackColor(kBack);
-  FrameMemory memory;
-  RunShortPipeline(store, view, frame.picture, memory);
-  frame.stats = memory.stats;
-  return frame;
+  return testing::RenderFrame(std::move(store), view, w, h, kBack);
 }
 
 std::int64_t Differing(const RasterSurface& a, const RasterSurface& b) {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "model/model_build.h"
+#include "pipeline/frame/pipeline.h"
 
 namespace veltra::testing {
 
@@ -75,6 +76,16 @@ void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int tri
     if (kind == 4) std::swap(t[j].v2, t[j].v3);  // the other winding
   }
   BuildModel(store, p, t);
+}
+
+RenderedFrame RenderFrame(ModelStore store, const ViewState& view, int w, int h,
+                          std::int32_t back) {
+  RenderedFrame frame{RasterSurface(w, h), {}};
+  frame.picture.SetBackColor(back);
+  FrameMemory memory;
+  RunShortPipeline(store, view, frame.picture, memory);
+  frame.stats = memory.stats;
+  return frame;
 }
 
 ViewState TestView(float cx, float cy) {

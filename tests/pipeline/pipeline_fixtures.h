@@ -9,6 +9,8 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/drawing/frame_stats.h"
+#include "pipeline/raster/raster_surface.h"
 
 namespace veltra::testing {
 
@@ -34,6 +36,15 @@ void BuildRandomModel(ModelStore& store, std::uint32_t seed, int points, int tri
 
 // The start view with the graphic centre at (cx, cy).
 ViewState TestView(float cx, float cy);
+
+// One frame without rotation of a copy of the model, on a w x h picture of background back,
+// and what the frame noted about itself.
+struct RenderedFrame {
+  RasterSurface picture;
+  FrameStats stats;
+};
+RenderedFrame RenderFrame(ModelStore store, const ViewState& view, int w, int h,
+                          std::int32_t back);
 
 // The name of a case of random models by display mode: the model's name in letters and digits,
 // then "_display" and the mode.

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <utility>
 
-#include "picture/deflate.h"
 #include "support/png_pixels.h"
 #include "support/temp_folder.h"
 
@@ -15,56 +15,6 @@ namespace veltra {
 namespace {
 
 using testing::BigEndian32;
-using testing::Inflate;
-
-std::vector<std::uint8_t> Bytes(std::size_t n, std::uint32_t seed, int distinct) {
-  std::mt19937 random(seed);
-  std::vector<std::uint8_t> bytes(n);
-  for (std::uint8_t& b : bytes) b = static_cast<std::uint8_t>(random() % static_cast<unsigned>(distinct));
-  return bytes;
-}
-
-// Every kind of input comes back byte for byte: none, one byte, runs longer than a match,
-// repeats at the window's far end, few distinct bytes, and noise (stored blocks).
-TEST(Deflate, EveryInputInflatesBackToItself) {
-  std::vector<std::vector<std::uint8_t>> inputs = {{}, {7}, std::vector<std::uint8_t>(1000, 0)};
-  std::vector<std::uint8_t> far = Bytes(40000, 1, 256);
-  for (std::size_t i = 0; i < 300; ++i) far.push_back(far[i + 40000 - 32768]);  // distance 32768
-  inputs.push_back(far);
-  inputs.push_back(Bytes(200000, 2, 3));
-  inputs.push_back(Bytes(200000, 3, 256));
-  std::vector<std::uint8_t> mixed = Bytes(70000, 4, 256);
-  mixed.resize(300000, 0x55);  // noise, then a long run, across several blocks
-  inputs.push_back(mixed);
-  for (const std::vector<std::uint8_t>& input : inputs) {
-    const std::vector<std::uint8_t> z = ZlibCompress(input);
-    const std::optional<std::vector<std::uint8_t>> back = Inflate(z);
-    ASSERT_TRUE(back.has_value()) << input.size();
-    EXPECT_EQ(*back, input) << input.size();
-    // Noise is stored, at a few bytes a block; nothing grows by more.
-    EXPECT_LE(z.size(), input.size() + 6 + 5 * (input.size() / 65535 + 1)) << input.size();
-  }
-}
-
-TEST(Deflate, RepeatsShrinkManyTimes) {
-  const std::vector<std::uint8_t> run(1 << 20, 9);
-  EXPECT_LT(ZlibCompress(run).size(), run.size() / 100);
-  EXPECT_LT(ZlibCompress(Bytes(1 << 20, 5, 2)).size(), (1u << 20) / 3);  // two symbols at random
-}
-
-TEST(Deflate, Adler32OfKnownTexts) {
-  const std::string wiki = "Wikipedia";
-  EXPECT_EQ(Adler32({reinterpret_cast<const std::uint8_t*>(wiki.data()), wiki.size()}), 0x11E60398u);
-  EXPECT_EQ(Adler32({}), 1u);
-  // Long enough for the sums to be reduced many times on the way.
-  const std::vector<std::uint8_t> ones(100000, 0xff);
-  std::uint64_t a = 1, b = 0;
-  for (std::uint8_t c : ones) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  EXPECT_EQ(Adler32(ones), static_cast<std::uint32_t>((b << 16) | a));
-}
 
 // The pixels of a file the writer wrote, through the tests' own reader.
 testing::PngPixels RoundTrip(const RasterSurface& s) {
@@ -116,6 +66,17 @@ TEST(PngWriter, AFlatPictureIsAFractionOfItsPixels) {
   s.Ellipse(100, 100, 500, 400, 0x00ffff, 0x800000);
   const std::size_t raw = 600 * (1 + 3 * 800);
   EXPECT_LT(EncodePng(800, 600, s.data()).size(), raw / 50);
+}
+
+// A picture with no pixels has no PNG file: the writer gives nothing rather than a header
+// that no reader takes.
+TEST(PngWriter, NoPixelsGiveNoFile) {
+  const std::uint32_t pixel = 0xff000000u;
+  for (const auto& [w, h] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{-3, 2}, std::pair{0, 0}})
+    EXPECT_TRUE(EncodePng(w, h, &pixel).empty()) << w << " x " << h;
+  testing::TempFolder folder;
+  EXPECT_FALSE(WritePng(RasterSurface(0, 0), folder.File("empty.png")));
+  EXPECT_FALSE(std::filesystem::exists(folder.File("empty.png")));
 }
 
 TEST(PngWriter, ChunksAreThoseOfAnRgbPicture) {

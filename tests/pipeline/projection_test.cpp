@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "pipeline/frame/depth_sort.h"
+#include "pipeline/drawing/depth_sort.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline_fixtures.h"

@@ -1,10 +1,10 @@
 #include "reference_pipeline.h"
 
-#include "pipeline/geometry/culling.h"
-#include "pipeline/frame/depth_sort.h"
+#include "pipeline/drawing/depth_sort.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/culling.h"
 #include "pipeline/geometry/projection.h"
-#include "pipeline/frame/shading.h"
 
 namespace veltra::testing {
 namespace {

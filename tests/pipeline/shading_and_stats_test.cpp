@@ -5,10 +5,10 @@
 #include <cmath>
 #include <set>
 
-#include "pipeline/geometry/culling.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/frame/pipeline.h"
+#include "pipeline/geometry/culling.h"
 #include "pipeline/raster/raster_surface.h"
-#include "pipeline/frame/shading.h"
 #include "pipeline_fixtures.h"
 #include "sources/builtin_models.h"
 

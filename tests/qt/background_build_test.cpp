@@ -23,8 +23,12 @@
 #include <string>
 
 #include "app/application/application.h"
+#include "app/core/program_state.h"
 #include "qt/main_window.h"
+#include "qt/qt_shell.h"
+#include "qt/text_bytes.h"
 #include "qt_test_application.h"
+#include "status_bar_check.h"
 
 namespace veltra {
 namespace {
@@ -118,6 +122,25 @@ TEST_F(BackgroundBuildTest, EscapeStopsALongBuildAndTheCubeStays) {
   WhenTheBarMoves(0.01, [this] { QTest::keyClick(window_.get(), Qt::Key_Escape); });
   window_->CommandAction(302)->trigger();  // returns once the build has ended
   ExpectTheCubeStayed();
+}
+
+// While a build runs its bar and Cancel button take the second part's place: at every width,
+// with every fill of the other parts, nothing overlaps and every text is whole or elided.
+TEST_F(BackgroundBuildTest, TheBuildsBarFitsTheStatusBarAtEveryWidth) {
+  int checked = 0;
+  WhenTheBarMoves(0, [&] {
+    test::ForEveryStatusBarFill(
+        *window_, [&](int part, const QString& text) { window_->Shell().SetStatusText(part, ToBytes(text)); },
+        [&](const QStringList& texts, const std::string& what) {
+          EXPECT_TRUE(Bar()->isVisible() && Cancel()->isVisible()) << what;
+          EXPECT_GT(Cancel()->width(), 0) << what;
+          test::ExpectTidyStatusBar(*window_, texts, what);
+          ++checked;
+        });
+    Cancel()->click();
+  });
+  window_->CommandAction(302)->trigger();
+  EXPECT_EQ(checked, 4 * 3 * 3 * 2);
 }
 
 // A file dragged over the window while a build runs is refused at once (the drag shows it),

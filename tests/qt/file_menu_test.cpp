@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 
+#include "app/core/program_state.h"
 #include "qt/graphic_area.h"
 #include "qt/main_window.h"
 #include "qt_test_application.h"
@@ -198,7 +199,7 @@ TEST_F(FileMenuTest, SavePictureWritesTheGraphicAreaAsPng) {
   EXPECT_TRUE(proposed.endsWith(QStringLiteral("/veltra.png"))) << proposed.toStdString();
   // Read back by Qt's own PNG reader: every pixel as the graphic area holds it.
   const QImage saved(target + QStringLiteral(".png"));
-  const RasterSurface& shown = window_->findChild<GraphicArea*>()->Surface();
+  const RasterSurface& shown = window_->findChild<GraphicArea*>()->Surface().Picture();
   ASSERT_EQ(saved.size(), QSize(shown.width(), shown.height()));
   int differing = 0;
   for (int y = 0; y < saved.height(); ++y)
@@ -245,7 +246,8 @@ TEST_F(FileMenuTest, LaboratoryMenuHoldsTheButtonsActions) {
     // Beside an icon a switch that is on shows no check mark.
     EXPECT_FALSE(item->isIconVisibleInMenu()) << item->text().toStdString();
   }
-  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages"}));
+  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages", "Overdraw",
+                                "Depth Image", "Culled Faces"}));
   EXPECT_FALSE(window_->CommandButton(242)->icon().isNull());
   QAction* shading = menu->actions().at(3);
   EXPECT_EQ(shading, window_->CommandAction(242));

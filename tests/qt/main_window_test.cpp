@@ -100,7 +100,7 @@ class MainWindowTest : public ::testing::Test {
 
   // The bounding box of the pixels of one colour in the graphic area.
   QRect Extent(std::int32_t colour) const {
-    const RasterSurface& surface = Graphic().Surface();
+    const RasterSurface& surface = Graphic().Surface().Picture();
     QRect box;
     for (int y = 0; y < surface.height(); ++y)
       for (int x = 0; x < surface.width(); ++x)
@@ -112,7 +112,7 @@ class MainWindowTest : public ::testing::Test {
   InfoPanel* Panel() const { return window_->findChild<InfoPanel*>(); }
 
   int CountPixels(std::int32_t colour) const {
-    const RasterSurface& surface = Graphic().Surface();
+    const RasterSurface& surface = Graphic().Surface().Picture();
     int count = 0;
     for (int y = 0; y < surface.height(); ++y)
       for (int x = 0; x < surface.width(); ++x) count += surface.pixel(x, y) == colour;
@@ -136,7 +136,7 @@ TEST_F(MainWindowTest, OpensWithTheCubeLaidOutBelowTheToolbars) {
   EXPECT_EQ(window_->frameGeometry(), QRect(100, 100, 850, 700));
   const QSize client = window_->ClientArea()->size();
   EXPECT_EQ(Graphic().geometry(), QRect(195, 0, client.width() - 205, client.height() - 10));
-  EXPECT_EQ(Graphic().Surface().width(), client.width() - 205);
+  EXPECT_EQ(Graphic().Surface().Picture().width(), client.width() - 205);
   EXPECT_GT(CountPixels(kDarkRed), 1000);
   EXPECT_GT(CountPixels(kYellow), 100);
   EXPECT_GT(CountPixels(0), 1000);
@@ -360,8 +360,8 @@ TEST_F(MainWindowTest, HugeStoredSizeOpensAWindowThatFitsTheScreen) {
   Start("[All]\r\nLeft=-5000\r\nTop=90000\r\nWidth=30000\r\nHeight=30000\r\nPowerOn=0\r\n");
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(window_->frameGeometry())) << window_->frameGeometry().width();
-  EXPECT_LE(Graphic().Surface().width(), screen.width());
-  EXPECT_LE(Graphic().Surface().height(), screen.height());
+  EXPECT_LE(Graphic().Surface().Picture().width(), screen.width());
+  EXPECT_LE(Graphic().Surface().Picture().height(), screen.height());
   EXPECT_GT(CountPixels(kDarkRed), 1000);
   window_->close();
   QFile file(QString::fromStdString(SettingsPath()));
@@ -418,11 +418,11 @@ TEST_F(MainWindowTest, WheelZoomsDragRotatesAndDoubleClickResets) {
   EXPECT_EQ(CountPixels(kDarkRed), zoomed);
   QTest::mouseDClick(&area, Qt::LeftButton, {}, QPoint(60, 60));
 
-  const std::uint64_t shown = area.Surface().showCount();
+  const std::uint64_t shown = area.Surface().Picture().showCount();
   QTest::mousePress(&area, Qt::LeftButton, {}, QPoint(100, 100));
   QTest::mouseMove(&area, QPoint(100, 60));
   QTest::mouseRelease(&area, Qt::LeftButton, {}, QPoint(100, 60));
-  EXPECT_GT(area.Surface().showCount(), shown);
+  EXPECT_GT(area.Surface().Picture().showCount(), shown);
   EXPECT_EQ(window_->App().State().Dragging, 0);
 }
 
@@ -441,9 +441,9 @@ TEST_F(MainWindowTest, UneditedBoxesGiveTheirBytesBack) {
 
 TEST_F(MainWindowTest, TimerTicksTurnTheModelAndShowTheReadOut) {
   Start();
-  const std::uint64_t shown = Graphic().Surface().showCount();
+  const std::uint64_t shown = Graphic().Surface().Picture().showCount();
   QTest::qWait(300);
-  EXPECT_GT(Graphic().Surface().showCount(), shown + 2);
+  EXPECT_GT(Graphic().Surface().Picture().showCount(), shown + 2);
   const auto* readOut = window_->statusBar()->findChild<QLabel*>(QStringLiteral("statusPart3"));
   ASSERT_NE(readOut, nullptr);
   EXPECT_TRUE(readOut->text().endsWith(QLatin1Char('%'))) << readOut->text().toStdString();
@@ -507,9 +507,11 @@ TEST_F(MainWindowTest, OpenFileDialogAsksForAnExistingModelFile) {
   bool shown = false;
   WhenDialogOpens<QFileDialog>([&](QFileDialog* dialog) {
     EXPECT_EQ(dialog->nameFilters(),
-              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb)"),
-                           QStringLiteral("STL (*.stl *.stla *.stlb)"),
-                           QStringLiteral("TOV (*.tov)"), QStringLiteral("All files (*)")}));
+              (QStringList{QStringLiteral("3D Files (*.tov *.stl *.stla *.stlb *.obj *.ply *.off *.3mf *.gltf *.glb)"),
+                           QStringLiteral("STL (*.stl *.stla *.stlb)"), QStringLiteral("TOV (*.tov)"),
+                           QStringLiteral("OBJ (*.obj)"), QStringLiteral("PLY (*.ply)"), QStringLiteral("OFF (*.off)"),
+                           QStringLiteral("3MF (*.3mf)"), QStringLiteral("glTF (*.gltf *.glb)"),
+                           QStringLiteral("All files (*)")}));
     EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("txt"));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(dialog->directory().absolutePath(), folder_.path());
@@ -586,7 +588,7 @@ TEST_F(MainWindowTest, GradientBeforeTheFirstFrameIsShownDrawsTheColoursOfTheBui
   Start(settings + "Gradient=1\r\n");
   const ProgramState* state = &window_->App().State();
   EXPECT_FALSE(state->Model.Pending.colours);
-  const RasterSurface withGradient = Graphic().Surface();
+  const RasterSurface withGradient = Graphic().Surface().Picture();
   window_->close();
   window_.reset();
 
@@ -595,7 +597,7 @@ TEST_F(MainWindowTest, GradientBeforeTheFirstFrameIsShownDrawsTheColoursOfTheBui
   ASSERT_TRUE(state->Model.Pending.colours);
   Press(215);
   EXPECT_FALSE(state->Model.Pending.colours);
-  const RasterSurface& switched = Graphic().Surface();
+  const RasterSurface& switched = Graphic().Surface().Picture();
   ASSERT_EQ(switched.width(), withGradient.width());
   ASSERT_EQ(switched.height(), withGradient.height());
   EXPECT_TRUE(std::equal(switched.data(), switched.data() + switched.width() * switched.height(),

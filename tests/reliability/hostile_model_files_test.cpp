@@ -14,15 +14,15 @@
 #include <functional>
 #include <string>
 
-#include "allocation_meter.h"
 #include "address_space_limit.h"
+#include "allocation_meter.h"
 #include "hostile_files.h"
 #include "model/model_build.h"
 #include "model/model_memory.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
-#include "sources/model_files.h"
 #include "sources/builtin_models.h"
+#include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 
 namespace veltra {
@@ -118,11 +118,12 @@ const ModelFileCase kModelFileCases[] = {
      3, 1, 4},
     {"stl text of one megabyte of facet words", "dense.stl",
      [] { return std::string("solid\n").append(Repeat("facet ", 174762)); }, 3 * 174762, 174762, kDenseWordFactor},
+    // All of it is the solid's name: no facet, no model.
     {"stl text on one line of a megabyte", "one-line.stl",
-     [] { return std::string("solid ").append(Repeat("facet ", 174762)); }, 0, 0, 4},
+     [] { return std::string("solid ").append(Repeat("facet ", 174762)); }, -1, -1, 4},
     {"stl binary by its size", "exact.stl", [] { return BinaryStl(2, 2); }, 6, 2, 4},
-    {"stl whose count is one record more than it holds: text, refused", "one-short.stl",
-     [] { return BinaryStl(3, 2); }, -1, -1, 4},
+    {"stl whose count is one record more than it holds: a damaged binary, its records read", "one-short.stl",
+     [] { return BinaryStl(3, 2); }, 6, 2, 4},
 };
 
 void PrintTo(const ModelFileCase& c, std::ostream* os) { *os << c.name; }

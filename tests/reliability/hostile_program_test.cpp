@@ -13,7 +13,7 @@
 #include "app/app_fixture.h"
 #include "app/application/application.h"
 #include "hostile_files.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "window_like_shell.h"
 
 namespace veltra {

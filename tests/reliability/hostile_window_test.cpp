@@ -6,8 +6,8 @@
 #include <string>
 
 #include "allocation_meter.h"
-#include "app/application/application.h"
 #include "app/app_fixture.h"
+#include "app/application/application.h"
 #include "hostile_files.h"
 #include "window_like_shell.h"
 

@@ -32,6 +32,25 @@ TEST(ReadWholeFile, GivesEveryByteWhateverThePieces) {
   }
 }
 
+// A read asked to stop gives nothing back and says it stopped; the same read left alone gives
+// every byte.
+TEST(ReadWholeFile, StopsWhenAsked) {
+  test::TempFolder folder;
+  const std::string bytes = Pattern(100000);
+  const std::string path = folder.Write("long", bytes);
+  BuildProgress progress;
+  WholeFileReading how{4096, 3};
+  how.progress = &progress;
+  ReadFailure failure;
+  const auto read = ReadWholeFile(path, how, &failure);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->view(), bytes);
+  progress.stop = true;
+  EXPECT_FALSE(ReadWholeFile(path, how, &failure).has_value());
+  EXPECT_TRUE(failure.stopped);
+  EXPECT_FALSE(failure.outOfMemory);
+}
+
 TEST(ReadWholeFile, RefusesFoldersAndMissingFiles) {
   test::TempFolder folder;
   EXPECT_FALSE(ReadWholeFile(folder.Path().string()).has_value());

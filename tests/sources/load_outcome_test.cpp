@@ -101,8 +101,8 @@ std::vector<OutcomeCase> OutcomeCases() {
       {"capitals.tov", "ZQ3DMODEL\r\n3 1\r\n", LoadResult::NotThisKind,
        "capitals.tov: not a TOV file (line 1 does not begin with \"zq3DModel\")", Model::Kept},
       {"notes.txt", "zq3DModel\r\n0 0\r\n", LoadResult::NoReader,
-       "notes.txt: not a model file (.tov, .stl, .stla, .stlb)", Model::Kept},
-      {"no-extension", cube, LoadResult::NoReader, "no-extension: not a model file (.tov, .stl, .stla, .stlb)",
+       "notes.txt: not a model file (.tov, .stl, .stla, .stlb, .obj, .ply, .off, .3mf, .gltf, .glb)", Model::Kept},
+      {"no-extension", cube, LoadResult::NoReader, "no-extension: not a model file (.tov, .stl, .stla, .stlb, .obj, .ply, .off, .3mf, .gltf, .glb)",
        Model::Kept},
   };
 }

@@ -1,6 +1,7 @@
 // Every reader with a progress: the very model it reads without one, its pieces counted, and a
 // stop asked before it begins ending the read with Cancelled: the model before stays when the
-// stop came before the build (the text readers count first), else the store holds an empty one.
+// stop came before the build (the text readers read the whole file first), else the store holds
+// an empty one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -47,6 +48,18 @@ std::string TovPoints(int count) {
   return text + "1 1 2 3\n";
 }
 
+// Vertices past 65,536, the items between two looks of the exchange formats' build.
+std::string ObjVertices(int count) {
+  std::string text;
+  for (int i = 1; i <= count; ++i) text += "v " + std::to_string(i) + " " + std::to_string(i % 97) + " 1\n";
+  return text + "f 1 2 3\nf 3 2 4 5\n";
+}
+
+// The exchange formats take their progress through the dispatch.
+LoadOutcome LoadWatched(ModelStore& store, const std::string& path, const ReadChunking& chunking) {
+  return LoadModelFile(store, path, chunking.progress);
+}
+
 enum class Stopped { KeepsTheModel, LeavesAnEmptyOne };
 
 struct ReaderCase {
@@ -63,7 +76,8 @@ const ReaderCase kReaders[] = {
     {"many.stl", [] { return TextFacets(300); }, ReadStlFile, Stopped::KeepsTheModel},
     {"many.stlb", [] { return BinaryFacets(3000); }, ReadStlBinaryFile, Stopped::LeavesAnEmptyOne},
     {"binary.stl", [] { return BinaryFacets(3000); }, ReadStlFile, Stopped::LeavesAnEmptyOne},
-    {"many.tov", [] { return TovPoints(70000); }, ReadTovFile, Stopped::LeavesAnEmptyOne},
+    {"many.tov", [] { return TovPoints(70000); }, ReadTovFile, Stopped::KeepsTheModel},
+    {"many.obj", [] { return ObjVertices(70000); }, LoadWatched, Stopped::KeepsTheModel},
 };
 
 // Pieces small enough that these files cross many of them.
@@ -138,6 +152,59 @@ TEST(ReadProgress, StopsBetweenPiecesWhenAsked) {
   EXPECT_EQ(outcome.result, LoadResult::Cancelled);
   EXPECT_LT(progress.done.load(), progress.total.load());
   EXPECT_EQ(store.PointCount(), 0);
+}
+
+// A text file is looked at three times, piece by piece: its facets counted, the lines of each
+// piece counted, its facets read. A stop asked in any of the three ends the read there; in the
+// first the model before stays, afterwards the store holds an empty model. The watcher asks
+// once the pieces done reach the pass; a read that ended before it asked is tried again.
+TEST(ReadProgress, StopsInEachPassOfATextFile) {
+  test::TempFolder folder;
+  const std::string text = TextFacets(20000);
+  const std::string path = folder.Write("long.stla", text);
+  constexpr std::size_t kPieceBytes = 256;
+  const std::uint64_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
+  const struct {
+    const char* pass;
+    std::uint64_t stopAfter;  // pieces done when the watcher asks to stop
+    Stopped stopped;
+  } cases[] = {
+      {"counting the facets", 2, Stopped::KeepsTheModel},
+      {"counting the lines", pieces + 2, Stopped::LeavesAnEmptyOne},
+      {"reading the facets", 2 * pieces + 2, Stopped::LeavesAnEmptyOne},
+  };
+  for (const auto& c : cases) {
+    bool landed = false;
+    for (int attempt = 0; attempt < 20 && !landed; ++attempt) {
+      BuildProgress progress;
+      ReadChunking chunking = SmallPieces(&progress);
+      chunking.textChunkBytes = kPieceBytes;
+      chunking.threads = 1;
+      std::atomic<bool> watching{false}, readEnded{false};
+      std::uint64_t doneWhenAsked = 0;
+      std::thread watcher([&] {
+        watching = true;
+        while (progress.done.load() < c.stopAfter && !readEnded.load()) {
+        }
+        doneWhenAsked = progress.done.load();
+        progress.stop = true;
+      });
+      while (!watching.load()) std::this_thread::yield();
+      ModelStore store = test::SampleStore();
+      const LoadOutcome outcome = ReadStlTextFile(store, path, chunking);
+      readEnded = true;
+      watcher.join();
+      // Asked too late (in the next pass, or once the read had ended): once more.
+      if (doneWhenAsked >= c.stopAfter + pieces / 2 || outcome.result != LoadResult::Cancelled) continue;
+      landed = true;
+      EXPECT_LT(progress.done.load(), progress.total.load()) << c.pass;
+      if (c.stopped == Stopped::KeepsTheModel)
+        EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.pass;
+      else
+        EXPECT_EQ(store.PointCount(), 0) << c.pass;
+    }
+    EXPECT_TRUE(landed) << c.pass << ": the stop never came while the pass ran";
+  }
 }
 
 // The dispatch hands its progress on.

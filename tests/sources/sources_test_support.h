@@ -22,8 +22,8 @@ namespace veltra {
 
 // Outcomes print by name in failure messages.
 inline void PrintTo(LoadResult result, std::ostream* os) {
-  static const char* const kNames[] = {"ReadWhole", "ReadPartly", "NotOpened", "NotThisKind",
-                                      "NoReader",  "TooLarge",   "Cancelled", "OutOfMemory"};
+  static const char* const kNames[] = {"ReadWhole", "ReadPartly", "NotOpened",   "NotRead",    "NotThisKind",
+                                      "NoReader",  "TooLarge",   "Cancelled",   "OutOfMemory", "NoTriangles"};
   *os << kNames[static_cast<int>(result)];
 }
 

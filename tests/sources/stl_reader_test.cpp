@@ -47,7 +47,9 @@ ModelStore ReadStl(const std::string& bytes, LoadResult* result = nullptr) {
   ModelStore store = test::SampleStore();
   const LoadOutcome outcome = ReadStlFile(store, path);
   if (result != nullptr) *result = outcome.result;
-  if (!IsBinaryBySize(bytes)) {
+  // A file read as binary records although its size is not theirs says so.
+  const bool readAsBinary = outcome.reason.find("binary STL") != std::string::npos;
+  if (!IsBinaryBySize(bytes) && !readAsBinary) {
     ModelStore plain = test::SampleStore();
     test::ReadStlWordsPlainly(plain, bytes);
     EXPECT_TRUE(SameModel(store, plain)) << "plain word reading differs";
@@ -126,7 +128,7 @@ bool IsSevenLineForm(const std::string& bytes) {
   const std::string lower = ToLowerAscii(bytes);
   for (std::size_t at = lower.find("endfacet"); at != std::string::npos; at = lower.find("endfacet", at + 8))
     ++endfacets;
-  return endfacets == groups;
+  return groups > 0 && endfacets == groups;
 }
 
 struct FixtureCase {
@@ -151,6 +153,10 @@ TEST(StlReader, EveryTextFixtureInTheSevenLineFormReadsAsTheStlaReaderReadsIt) {
       {"sources_openscad_part_binary.stl", false},
       {"sources_admesh_part_binary.stl", false},
       {"app_l_part.stla", true},
+      {"sources_nonnumber_vertex.stl", true},
+      {"sources_byte26.stl", false},
+      {"sources_padded_binary_solid.stl", false},  // binary records after a "solid" header
+      {"sources_damaged_binary.stl", false},
   };
   // Every fixture of the folder is in the table, so a new one is looked at too.
   std::size_t listed = 0;
@@ -242,11 +248,13 @@ TEST(StlReader, BinaryExactlyWhenTheSizeMatchesTheCount) {
   std::string text84 = "solid t\nfacet\nvertex 1 2 3\n";
   text84.resize(84, ' ');  // bytes 80..83 are blanks: a count far beyond 84 bytes
   const std::vector<Case> cases = {
-      {"a header of 84 bytes and a count of 0", header84, LoadResult::ReadWhole, 0},
-      {"one byte more than the count says: text", withSolid + " ", LoadResult::ReadWhole, 0},
-      {"one byte less: text", withSolid.substr(0, withSolid.size() - 1), LoadResult::ReadWhole, 0},
+      // No facet: no model (the model before stays).
+      {"a header of 84 bytes and a count of 0", header84, LoadResult::NoTriangles, -1},
+      // A "solid" text without a facet over binary records: the records, and a word on the rest.
+      {"one byte more than the count says", withSolid + " ", LoadResult::ReadPartly, 4},
+      {"one byte less: the complete records", withSolid.substr(0, withSolid.size() - 1), LoadResult::ReadPartly, 3},
       {"a binary header without solid, one byte more", Fixture("sources_openscad_part_binary.stl") + "x",
-       LoadResult::NotThisKind, 0},
+       LoadResult::ReadPartly, 72},
       {"text of 84 bytes", text84, LoadResult::ReadPartly, 1},  // it ends inside its facet
   };
   for (const Case& c : cases) {
@@ -254,7 +262,7 @@ TEST(StlReader, BinaryExactlyWhenTheSizeMatchesTheCount) {
     LoadResult result;
     const ModelStore store = ReadStl(c.bytes, &result);
     EXPECT_EQ(result, c.result);
-    if (c.result == LoadResult::NotThisKind) {
+    if (c.facets < 0) {
       EXPECT_TRUE(SameModel(store, test::SampleStore()));
     } else {
       EXPECT_EQ(store.TriangleCount(), c.facets);
@@ -295,7 +303,6 @@ TEST(StlReader, FacetsFromTheirWords) {
       {"tabs, form feeds and blank lines", "solid\n\n\tfacet\r\n\r\n\tvertex\t1\v2\f3\r\r\n", {{1, 2, 3}, {0, 0, 0}, {0, 0, 0}}},
       {"Ctrl-Z ends the text", "solid\nfacet\nvertex 1 1 1\n\x1a facet\nvertex 2 2 2\n", {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}},
       {"a UTF-8 byte-order mark", "\xEF\xBB\xBF solid\nfacet\nvertex 1 1 1\n", {{1, 1, 1}, {0, 0, 0}, {0, 0, 0}}},
-      {"no facet", "solid nothing\nendsolid nothing\n", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -312,9 +319,11 @@ TEST(StlReader, RefusedFilesKeepThePreviousModel) {
   struct Case {
     const char* name;
     std::string bytes;
+    LoadResult result = LoadResult::NotThisKind;
   };
   const std::vector<Case> cases = {
-      {"empty", ""},
+      {"empty", "", LoadResult::NoTriangles},  // "is empty"
+      {"no facet", "solid nothing\nendsolid nothing\n", LoadResult::NoTriangles},
       {"blanks only", " \r\n\t "},
       {"a first word other than solid", "facet\nvertex 1 2 3\nendfacet\n"},
       {"sol id", "sol id\nfacet\n"},
@@ -326,7 +335,7 @@ TEST(StlReader, RefusedFilesKeepThePreviousModel) {
     SCOPED_TRACE(c.name);
     LoadResult result;
     const ModelStore store = ReadStl(c.bytes, &result);
-    EXPECT_EQ(result, LoadResult::NotThisKind);
+    EXPECT_EQ(result, c.result);
     EXPECT_TRUE(SameModel(store, test::SampleStore()));
   }
 }

@@ -81,6 +81,7 @@ inline bool ReadStlWordsPlainly(ModelStore& store, std::string text) {
     }
   }
   const auto count = static_cast<std::int64_t>(facets.size());
+  if (count == 0) return false;  // a text without a facet builds no model
   BeginModel(store, 3 * count, count);
   for (std::size_t f = 0; f < facets.size(); ++f) {
     for (std::size_t v = 0; v < 3; ++v) {

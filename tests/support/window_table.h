@@ -66,7 +66,9 @@ inline const PlaceCase kPlaces[] = {
       {235, "Left", Button, "lefthand", false},     {236, "Right", Button, "righthand", false},
       {237, "Up", Button, "uphand", false},         {238, "Down", Button, "downhand", false},
       {240, "Depth Test", Check, "depth", true},    {241, "Errors", Check, "errors", false},
-      {242, "Shading", Check, "shading", false},    {243, "Stages", Check, "stages", false}}},
+      {242, "Shading", Check, "shading", false},    {243, "Stages", Check, "stages", false},
+      {245, "Overdraw", Check, "overdraw", false},  {246, "Depth Image", Check, "depthimage", false},
+      {247, "Culled Faces", Check, "culled", false}}},
     // The recent files (810 to 817) come between "Open..." and "Save Picture..." as they are
     // opened; their run of items has no label of its own.
     {"FileMenu", CommandPlace::FileMenu,

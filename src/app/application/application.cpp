@@ -3,22 +3,36 @@
 #include <utility>
 #include <vector>
 
+#include "app/application/start_up.h"
 #include "app/commands/animation_tick.h"
-#include "app/files/background_build.h"
 #include "app/commands/command_actions.h"
 #include "app/commands/commands.h"
-#include "app/core/drawing.h"
-#include "app/files/file_choice.h"
-#include "app/core/info_panel.h"
-#include "app/window/layout.h"
 #include "app/commands/settings_routine.h"
-#include "app/application/start_up.h"
+#include "app/core/drawing.h"
+#include "app/core/info_panel.h"
+#include "app/core/program_state.h"
+#include "app/files/background_build.h"
+#include "app/files/file_choice.h"
+#include "app/window/layout.h"
 #include "model/model_store.h"
 
 namespace veltra {
 
 Application::Application(Shell& shell, ProgramPaths paths)
-    : shell_(shell), paths_(std::move(paths)) {}
+    : shell_(shell),
+      paths_(std::move(paths)),
+      ownedState_(std::make_unique<ProgramState>()),
+      state_(*ownedState_) {}
+
+Application::~Application() = default;
+
+bool Application::Busy() const { return state_.RunningBuild != nullptr; }
+
+bool Application::Closing() const { return state_.Closing; }
+
+bool Application::ModelComplete() const {
+  return !state_.Model.Pending.colours && !state_.Model.Pending.listing;
+}
 
 void Application::StartUp(const std::string& startFile) {
   veltra::StartUp(state_, shell_, paths_, startFile);
@@ -72,6 +86,11 @@ void Application::FrameShown() {
 
 void Application::StopBuild() {
   if (state_.RunningBuild) state_.RunningBuild->stop.store(true);
+}
+
+void Application::CloseRequested() {
+  state_.Closing = true;
+  StopBuild();
 }
 
 }  // namespace veltra

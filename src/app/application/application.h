@@ -6,16 +6,20 @@
 // says so, so the program never stops on it. While a build runs away from the window's thread
 // (Busy), ticks skip their frame and commands, mouse and wheel are refused; the layout still
 // follows the window's size, drawing the model before, which the build does not touch.
+#include <memory>
 #include <string>
 
-#include "app/core/program_state.h"
+#include "app/core/program_paths.h"
 #include "app/core/shell.h"
 
 namespace veltra {
 
+struct ProgramState;  // app/core/program_state.h
+
 class Application {
  public:
   Application(Shell& shell, ProgramPaths paths);
+  ~Application();
 
   // The start-up work, before the window is first shown; a start file replaces the stored model.
   void StartUp(const std::string& startFile = {});
@@ -36,8 +40,14 @@ class Application {
   void FrameShown();
 
   // A build runs away from the window's thread; StopBuild asks it to stop (Escape, closing).
-  bool Busy() const { return state_.RunningBuild != nullptr; }
+  bool Busy() const;
+  // Whether the model's colours and listing are all made: nothing of it is left for after its
+  // first frame.
+  bool ModelComplete() const;
   void StopBuild();
+  // The window is to close: the build running stops and no other starts (Closing).
+  void CloseRequested();
+  bool Closing() const;
 
   ProgramState& State() { return state_; }
   const ProgramPaths& Paths() const { return paths_; }
@@ -45,7 +55,10 @@ class Application {
  private:
   Shell& shell_;
   ProgramPaths paths_;
-  ProgramState state_;
+  // On the heap, so that this header (all the window includes) needs nothing of the pipeline,
+  // the models or the equations; state_ names it.
+  std::unique_ptr<ProgramState> ownedState_;
+  ProgramState& state_;
 };
 
 }  // namespace veltra

@@ -1,6 +1,8 @@
 #include "app/application/command_line.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 #include "pipeline/raster/raster_surface.h"
@@ -28,6 +30,29 @@ bool ReadSize(std::string_view text, int& width, int& height) {
   return side(text.substr(0, x), width) && side(text.substr(x + 1), height);
 }
 
+// "X,Y,Z": three finite numbers of degrees.
+bool ReadTurn(std::string_view text, std::array<double, 3>& turn) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    const std::size_t comma = k < 2 ? text.find(',') : text.size();
+    if (comma == std::string_view::npos) return false;
+    std::string_view number = text.substr(0, comma);
+    if (!number.empty() && number[0] == '+') number.remove_prefix(1);
+    const char* end = number.data() + number.size();
+    const auto [stop, ec] = std::from_chars(number.data(), end, turn[k]);
+    if (ec != std::errc() || stop != end || !std::isfinite(turn[k])) return false;
+    text.remove_prefix(std::min(text.size(), comma + 1));
+  }
+  return true;
+}
+
+bool ReadFrames(std::string_view text, int& frames) {
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, frames);
+  return ec == std::errc() && stop == end && frames >= 1 && frames <= kMaxFrames;
+}
+
+constexpr const char* kModesExclude = "--render, --info and --stages exclude each other";
+
 bool SetsMode(CommandLine& line, RunMode mode) {
   if (line.mode != RunMode::Window && line.mode != mode) return false;
   line.mode = mode;
@@ -42,11 +67,21 @@ bool ReadOption(CommandLine& line, const std::string& option, const std::string*
   }
   if (option == "--render") {
     line.outputFile = *value;
-    if (!SetsMode(line, RunMode::Render)) line.error = "--render and --info exclude each other";
+    if (!SetsMode(line, RunMode::Render)) line.error = kModesExclude;
   } else if (option == "--size") {
     if (!ReadSize(*value, line.width, line.height))
       line.error = "--size wants WxH, each side from 1 to " +
                    std::to_string(RasterSurface::kMaxSide) + ", not " + *value;
+  } else if (option == "--turn") {
+    std::array<double, 3> turn{};
+    if (ReadTurn(*value, turn))
+      line.turn = turn;
+    else
+      line.error = "--turn wants X,Y,Z in degrees, not " + *value;
+  } else if (option == "--frames") {
+    if (!ReadFrames(*value, line.frames))
+      line.error = "--frames wants a number from 1 to " + std::to_string(kMaxFrames) + ", not " +
+                   *value;
   } else {
     const std::size_t equals = value->find('=');
     if (equals == std::string::npos || equals == 0)
@@ -58,14 +93,23 @@ bool ReadOption(CommandLine& line, const std::string& option, const std::string*
 }
 
 bool TakesValue(const std::string& arg) {
-  return arg == "--render" || arg == "--size" || arg == "--set";
+  return arg == "--render" || arg == "--size" || arg == "--set" || arg == "--turn" ||
+         arg == "--frames";
+}
+
+bool Headless(RunMode mode) {
+  return mode == RunMode::Render || mode == RunMode::Info || mode == RunMode::Stages;
 }
 
 // After the options have been read: what they ask for must make sense together.
 CommandLine Checked(CommandLine line, bool sizeGiven) {
-  if (sizeGiven && line.mode != RunMode::Render) return Refused("--size needs --render");
-  if (!line.overrides.empty() && line.mode == RunMode::Window)
-    return Refused("--set needs --render or --info");
+  const bool pictures = line.mode == RunMode::Render || line.mode == RunMode::Stages;
+  if (sizeGiven && !pictures) return Refused("--size needs --render or --stages");
+  if (line.frames != 0 && !pictures) return Refused("--frames needs --render or --stages");
+  if (!line.overrides.empty() && !Headless(line.mode))
+    return Refused("--set needs --render, --info or --stages");
+  if (line.turn && !Headless(line.mode))
+    return Refused("--turn needs --render, --info or --stages");
   return line;
 }
 
@@ -85,8 +129,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!optionsEnd && arg == "--version") {
       line.mode = RunMode::Version;
       return line;
-    } else if (!optionsEnd && arg == "--info") {
-      if (!SetsMode(line, RunMode::Info)) return Refused("--render and --info exclude each other");
+    } else if (!optionsEnd && (arg == "--info" || arg == "--stages")) {
+      if (!SetsMode(line, arg == "--info" ? RunMode::Info : RunMode::Stages))
+        return Refused(kModesExclude);
     } else if (!optionsEnd && TakesValue(arg)) {
       const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
       if (!ReadOption(line, arg, value)) return Refused(line.error);
@@ -104,27 +149,33 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
   return "Usage: veltra [FILE]\n"
-         "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [FILE]\n"
-         "       veltra --info [--set Key=Value]... [FILE]\n"
+         "       veltra --render OUT.png [--size WxH] [--set Key=Value]... [--turn X,Y,Z] [--frames N] [FILE]\n"
+         "       veltra --info [--set Key=Value]... [--turn X,Y,Z] [FILE]\n"
+         "       veltra --stages [--frames N] [--size WxH] [--set Key=Value]... [--turn X,Y,Z] [FILE]\n"
          "       veltra --help\n"
          "       veltra --version\n"
          "\n"
          "Veltra turns, culls, sorts, projects and draws a 3D model with its own software\n"
-         "pipeline. FILE is a model file (.tov, .stl, .stla, .stlb); without it the model\n"
-         "stored in veltra.ini is shown.\n"
+         "pipeline. FILE is a model file (.tov, .stl, .stla, .stlb, .obj, .ply, .off, .3mf,\n"
+         ".gltf, .glb); without it the model stored in veltra.ini is shown.\n"
          "\n"
          "  FILE               open this model file instead of the stored model\n"
          "  --render OUT.png   draw one frame without a window and write it as a PNG file\n"
          "  --size WxH         the picture's size for --render (default 800x600)\n"
          "  --set Key=Value    use this value for one key of veltra.ini, for this run only\n"
          "                     (repeatable; e.g. --set DisplayType=2 --set Gradient=1)\n"
+         "  --turn X,Y,Z       turn the fitted model by these degrees about x, then y, then z\n"
+         "  --frames N         --render: N pictures of the animation, OUT-001.png to OUT-N.png;\n"
+         "                     --stages: the frames to time (default 50)\n"
          "  --info             print the information panel's text, then where veltra.ini\n"
          "                     and equations.txt are kept\n"
+         "  --stages           draw the frames without a window and print the time of every\n"
+         "                     stage, the counts, the overdraw and the painter's errors\n"
          "  --help             print this text\n"
          "  --version          print the program's name and version\n"
          "\n"
-         "--render and --info write no file but OUT.png: veltra.ini and equations.txt stay\n"
-         "as they are.\n";
+         "--render, --info and --stages write no file but OUT.png: veltra.ini and\n"
+         "equations.txt stay as they are.\n";
 }
 
 std::string VersionText() { return std::string("veltra ") + kVeltraVersion + "\n"; }

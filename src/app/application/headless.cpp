@@ -9,14 +9,13 @@
 #include <string_view>
 #include <system_error>
 
-#include "app/files/file_choice.h"
+#include "app/application/render_frames.h"
+#include "app/application/stage_table.h"
 #include "app/core/info_panel.h"
-#include "app/files/picture_file.h"
+#include "app/files/file_choice.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "equations/equation_model.h"
-#include "pipeline/frame/pipeline.h"
-#include "pipeline/raster/raster_surface.h"
 #include "settings/settings_map.h"
 #include "sources/builtin_models.h"
 #include "sources/load_outcome.h"
@@ -83,21 +82,6 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
   }
 }
 
-int Render(const CommandLine& line, ProgramState& state, std::ostream& err) {
-  RasterSurface surface(line.width, line.height);
-  state.View.GraphicCentreX = static_cast<float>(line.width) / 2.0f;
-  state.View.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
-  surface.SetBackColor(state.View.CurrentBackColor);
-  ScaleToFit(state.Model, line.width, line.height);
-  RunShortPipeline(state.Model, state.View, surface, state.Frame);
-  const std::string reason = SavePictureFile(surface, line.outputFile);
-  if (!reason.empty()) {
-    err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";
-    return 1;
-  }
-  return 0;
-}
-
 // Writes text with its CR LF line ends as LF alone, a piece at a time: the listing of a large
 // model runs to hundreds of megabytes and is not copied. A CR at the end of one text and an LF
 // at the start of the next are one line end.
@@ -139,8 +123,14 @@ std::string FileLines(const ProgramPaths& paths) {
          "\nEquation file: " + whole(paths.EquationsFile) + "\n";
 }
 
-// The panel's text with the line ends of this platform, then the files.
-int PrintInfo(const ProgramState& state, const ProgramPaths& paths, std::ostream& out) {
+// The panel's text with the line ends of this platform, then the files. A turned model is
+// listed as the window would list it after the turn, fitted to the picture.
+int PrintInfo(const CommandLine& line, ProgramState& state, const ProgramPaths& paths,
+              std::ostream& out) {
+  if (line.turn) {
+    FitAndTurn(line, state.Model);
+    BuildModelListing(state.Model);
+  }
   PlainLineEnds lines(out);
   lines.Write(InfoPanelText(state));
   lines.Write(state.Model.ModelListing());
@@ -158,7 +148,12 @@ int RunHeadless(const CommandLine& line, const ProgramPaths& paths, std::ostream
     if (!ReadOptions(line, paths, state->View, err)) return 1;
     LoadEquations(state->Equations, paths.EquationsFile);
     if (!BuildModel(line, *state, err)) return 1;
-    return line.mode == RunMode::Render ? Render(line, *state, err) : PrintInfo(*state, paths, out);
+    if (line.mode == RunMode::Stages) {
+      out << StageTableText(MeasureStages(line, *state));
+      return out ? 0 : 1;
+    }
+    return line.mode == RunMode::Render ? RenderPictures(line, *state, err)
+                                        : PrintInfo(line, *state, paths, out);
   } catch (const std::bad_alloc&) {
     err << "veltra: the memory ran out\n";
   } catch (const std::length_error&) {

@@ -1,8 +1,8 @@
 // Mouse-drag rotation and wheel zoom over the graphic area.
 #include "app/application/application.h"
-#include "app/files/background_build.h"
-#include "app/core/drawing.h"
 #include "app/commands/option_cycles.h"
+#include "app/core/drawing.h"
+#include "app/files/background_build.h"
 #include "pipeline/frame/pipeline.h"
 
 namespace veltra {

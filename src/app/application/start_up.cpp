@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "app/files/background_build.h"
+#include "app/commands/settings_routine.h"
 #include "app/core/drawing.h"
+#include "app/core/info_panel.h"
 #include "app/editor/equation_editor.h"
 #include "app/editor/equation_menu.h"
+#include "app/files/background_build.h"
 #include "app/files/file_choice.h"
-#include "app/core/info_panel.h"
-#include "app/commands/settings_routine.h"
 #include "equations/equation_commands.h"
 #include "equations/equation_file.h"
 #include "sources/builtin_models.h"
@@ -54,6 +54,8 @@ void BuildStartModel(ProgramState& state, Shell& shell) {
   // A stored model that builds none (a file too large for this machine, say) would otherwise
   // leave nothing to show, at every start: the cube stands in for it too.
   if (view.ModelType != 1 && BuildStoredModel(state, shell)) return;
+  // Closed while it was built: the settings keep naming it.
+  if (state.Closing) return;
   view.ModelType = 1;
   BuildAtOnce(state, [](ModelStore& store, BuildProgress*) { CreateCube(store); });
 }
@@ -87,6 +89,7 @@ bool OpenStartFile(ProgramState& state, Shell& shell, const std::string& startFi
 // says, with that added when it has something to say (a stored file gone, say).
 void OpenStartModel(ProgramState& state, Shell& shell, const std::string& startFile) {
   if (!startFile.empty() && OpenStartFile(state, shell, startFile)) return;
+  if (state.Closing) return;  // the window closed while the start file was read
   const std::string refused = state.ModelMessage;
   BuildStartModel(state, shell);
   const std::string stored = state.ModelMessage;
@@ -114,6 +117,7 @@ void StartUp(ProgramState& state, Shell& shell, const ProgramPaths& paths,
   state.View.CurrentEquationIndex = CurrentEquation(state.Equations, state.View);
   SurviveOutOfMemory(state, shell, "while the program started", [&] {
     OpenStartModel(state, shell, startFile);
+    if (state.Closing) return;  // nothing more to show: the window is going
     BuildLeftPanel(state, shell);
     FitAndDraw(state, shell);
     DisplayInfo(state, shell);

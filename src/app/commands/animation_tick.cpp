@@ -2,8 +2,8 @@
 
 #include <charconv>
 
-#include "app/core/drawing.h"
 #include "app/commands/replay.h"
+#include "app/core/drawing.h"
 #include "text/rounding.h"
 
 namespace veltra {

@@ -149,6 +149,15 @@ constexpr CommandRow kCommands[] = {
                                  "Show Frames per Second and the Time of Every Stage",
                                  ToggleLabSwitch<&V::StageReadout>,
                                  LabSwitchOn<&V::StageReadout>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::Overdraw, "overdraw", "Overdraw",
+                                 "Show How Many Times Each Pixel Is Painted",
+                                 ToggleLabSwitch<&V::Overdraw>, LabSwitchOn<&V::Overdraw>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::DepthImage, "depthimage", "Depth Image",
+                                 "Show the Depth Buffer in Grey (with Depth Test)",
+                                 ToggleLabSwitch<&V::DepthImage>, LabSwitchOn<&V::DepthImage>)),
+    InLaboratoryMenu(CheckButton(kOption, Id::ShowCulled, "culled", "Culled Faces",
+                                 "Show the Faces Culling Removed, in Dark Grey",
+                                 ToggleLabSwitch<&V::ShowCulled>, LabSwitchOn<&V::ShowCulled>)),
 
     // The File menu: opening, the model files opened last, the picture, and the end.
     WithShortcut(MenuItem(Place::FileMenu, Id::OpenFile, "Open...", OpenModelFile), "Ctrl+O"),

@@ -1,9 +1,9 @@
 // The option cycles of the drop-down buttons, their menu items, zoom and the colour dialogs.
-#include "app/window/colour_choice.h"
 #include "app/commands/command_actions.h"
+#include "app/commands/option_cycles.h"
 #include "app/core/drawing.h"
 #include "app/core/info_panel.h"
-#include "app/commands/option_cycles.h"
+#include "app/window/colour_choice.h"
 
 namespace veltra {
 namespace {

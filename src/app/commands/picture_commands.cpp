@@ -1,8 +1,8 @@
 // File > "Save Picture...": the graphic area as it shows now, as a PNG file.
 #include <filesystem>
 
-#include "app/core/busy_cursor.h"
 #include "app/commands/command_actions.h"
+#include "app/core/busy_cursor.h"
 #include "app/files/picture_file.h"
 
 namespace veltra {

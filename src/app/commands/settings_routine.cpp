@@ -1,7 +1,7 @@
 #include "app/commands/settings_routine.h"
 
 #include "app/commands/command_table.h"
-#include "app/files/program_paths.h"
+#include "app/core/program_paths.h"
 #include "app/files/recent_files.h"
 #include "app/files/save_message.h"
 #include "app/window/window_fit.h"

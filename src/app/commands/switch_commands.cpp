@@ -1,9 +1,9 @@
 // The buttons and switches of the command table that change no model.
 #include "app/commands/command_actions.h"
 #include "app/core/drawing.h"
+#include "app/core/info_panel.h"
 #include "app/editor/equation_editor.h"
 #include "app/window/help_text.h"
-#include "app/core/info_panel.h"
 #include "app/window/layout.h"
 #include "text/rounding.h"
 

@@ -47,6 +47,9 @@ enum class CommandId : std::int32_t {
   Shading = 242,
   StageReadout = 243,
   Replay = 244,
+  Overdraw = 245,
+  DepthImage = 246,
+  ShowCulled = 247,
 
   Cube = 300,
   Sphere = 301,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <cmath>
 
 #include "sources/load_outcome.h"
 
@@ -52,6 +53,16 @@ std::string PainterErrorsText(std::int64_t errors, std::int64_t pixels) {
   return "Painter's errors: " + GroupedNumber(errors) + " px (" + Fixed(share, 2) + " %)";
 }
 
+std::string OverdrawText(std::int64_t paints, std::int64_t covered, std::int64_t most) {
+  const double mean =
+      covered > 0 ? static_cast<double>(paints) / static_cast<double>(covered) : 0.0;
+  // Two decimals, the whole part grouped in thousands like every count of the program.
+  const auto hundredths = static_cast<std::int64_t>(std::llround(mean * 100.0));
+  const std::string decimals = std::to_string(100 + hundredths % 100).substr(1);
+  return "Overdraw: " + GroupedNumber(hundredths / 100) + "." + decimals +
+         " paints per covered pixel, most " + GroupedNumber(most);
+}
+
 std::optional<std::string> StageReadoutAfter(StageWindow& window, const FrameStats& stats,
                                              bool culls) {
   if (!stats.measuring) return std::nullopt;
@@ -77,6 +88,13 @@ std::optional<std::string> StageReadoutAfter(StageWindow& window, const FrameSta
 void ShowFrameReadout(ProgramState& state, Shell& shell) {
   const ViewState& view = state.View;
   const FrameStats& stats = state.Frame.stats;
+  // The overdraw map stands in for the picture, so its text comes first.
+  if (view.Overdraw != 0) {
+    if (stats.overdrawPaints >= 0)
+      shell.SetStatusText(
+          1, OverdrawText(stats.overdrawPaints, stats.overdrawCovered, stats.overdrawMost));
+    return;
+  }
   if (view.PainterErrors != 0) {
     if (stats.errorPixels >= 0)
       shell.SetStatusText(1, PainterErrorsText(stats.errorPixels, stats.pixels));
@@ -90,7 +108,9 @@ void ShowFrameReadout(ProgramState& state, Shell& shell) {
 
 void ResetFrameReadout(ProgramState& state, Shell& shell) {
   state.Stages = StageWindow{};
-  if (state.View.PainterErrors == 0 && state.View.StageReadout == 0) shell.SetStatusText(1, "");
+  const ViewState& view = state.View;
+  if (view.Overdraw == 0 && view.PainterErrors == 0 && view.StageReadout == 0)
+    shell.SetStatusText(1, "");
 }
 
 }  // namespace veltra

@@ -1,7 +1,8 @@
 #pragma once
-// The status bar's second part while a laboratory switch asks for it: with Painter's errors on,
-// how many pixels of the frame shown painter's order gets wrong; else, with the stage read-out
-// on, frames per second and the time of every pass of the frame, at most four times a second.
+// The status bar's second part while a laboratory switch asks for it: with Overdraw on, the
+// paints per pixel of the map shown; else with Painter's errors on, how many pixels of the
+// frame shown painter's order gets wrong; else, with the stage read-out on, frames per second
+// and the time of every pass of the frame, at most four times a second.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,9 @@
 
 namespace veltra {
 
+// "Overdraw: 3.42 paints per covered pixel, most 57": the mean paints of the pixels painted at
+// all, and the most of one pixel.
+std::string OverdrawText(std::int64_t paints, std::int64_t covered, std::int64_t most);
 // "Painter's errors: 1,234 px (0.81 %)": the share of all pixels of the picture.
 std::string PainterErrorsText(std::int64_t errors, std::int64_t pixels);
 

@@ -46,7 +46,8 @@ void AddNumberLine(std::string& out, const char* label, double value, int digits
 
 bool AnyLabSwitchOn(const ViewState& view) {
   return view.DepthTest != 0 || view.PainterErrors != 0 || view.Shading != 0 ||
-         view.StageReadout != 0;
+         view.StageReadout != 0 || view.Overdraw != 0 || view.DepthImage != 0 ||
+         view.ShowCulled != 0;
 }
 
 std::string FileNamePart(const std::string& path) {
@@ -64,6 +65,7 @@ std::string InfoPanelText(const ProgramState& state) {
     AppendTextLine(out, TrimBlanks(state.Equations[static_cast<std::size_t>(index)].Expression.Trimmed()));
   } else if (view.ModelType == 4) {
     AppendTextLine(out, FileNamePart(view.CurrentFileName));
+    if (!state.Model.SourceNote.empty()) AppendTextLine(out, state.Model.SourceNote);
   }
   AppendTextLine(out, "");
   AddNumberLine(out, "Points: ", state.Model.PointCount(), kWholeDigits);
@@ -83,6 +85,9 @@ std::string InfoPanelText(const ProgramState& state) {
     AddLine(out, "Painter's Errors: ", OnOff(view.PainterErrors));
     AddLine(out, "Shading: ", OnOff(view.Shading));
     AddLine(out, "Stage Read-out: ", OnOff(view.StageReadout));
+    AddLine(out, "Overdraw: ", OnOff(view.Overdraw));
+    AddLine(out, "Depth Image: ", OnOff(view.DepthImage));
+    AddLine(out, "Culled Faces: ", OnOff(view.ShowCulled));
   }
   AppendTextLine(out, "");
   AddNumberLine(out, "Speed: ", view.Speed, kWholeDigits);

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "pipeline/drawing/frame_stats.h"
 #include "pipeline/frame/frame_replay.h"
-#include "pipeline/frame/frame_stats.h"
 
 namespace veltra {
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "app/core/lab_state.h"
+#include "app/core/program_paths.h"
 #include "equations/equation_list.h"
 #include "model/build_progress.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 
 namespace veltra {
 
@@ -31,6 +32,9 @@ struct ProgramState {
   // The build that runs away from the window's thread, null while none does (BuildInBackground);
   // meanwhile the window's input is refused.
   BuildProgress* RunningBuild = nullptr;
+  // The window is being closed: the build running stops, no other starts, and what the build
+  // was to replace stays as it was, so the settings saved at the end name the model shown.
+  bool Closing = false;
   // A file that the memory did not suffice to read at start-up is never written over, so what
   // it holds is not lost: "Save" refuses, and the settings are not written at exit.
   bool EquationsFileUnread = false;
@@ -48,13 +52,6 @@ struct ProgramState {
   // What the window shows now, so that the routines never talk to controls that are gone.
   bool GraphicAreaExists = false;    // from the first layout pass on
   bool EquationEditorShown = false;  // the eight boxes exist (BuildLeftPanel)
-};
-
-// Where the program keeps its files (chosen by ChooseProgramPaths, app/files/program_paths.h).
-struct ProgramPaths {
-  std::string SettingsFile;   // "veltra.ini" beside the executable, or in the config folder
-  std::string EquationsFile;  // "equations.txt" in the current folder, or in the config folder
-  std::string ConfigFolder = {};  // made on the first save; empty for a build tree's files
 };
 
 }  // namespace veltra

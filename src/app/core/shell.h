@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "model/build_progress.h"
-#include "pipeline/raster/raster_surface.h"
-#include "pipeline/raster/surface.h"
 
 namespace veltra {
+
+// The pipeline's surfaces, by name only: the window hands them over (see ShellSurface) and
+// never draws on them itself.
+class RasterSurface;
+class Surface;
 
 struct ShellRect {
   int x = 0, y = 0, width = 0, height = 0;

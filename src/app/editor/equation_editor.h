@@ -2,10 +2,10 @@
 // The window halves of the equation commands: the left panel with its editor and the delete
 // message (the equation menu is app/equation_menu.h). The list operations themselves live in
 // equations/.
-#include "app/files/background_build.h"
 #include "app/core/program_state.h"
-#include "equations/surface_outcome.h"
 #include "app/core/shell.h"
+#include "app/files/background_build.h"
+#include "equations/surface_outcome.h"
 
 namespace veltra {
 

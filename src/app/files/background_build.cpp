@@ -60,6 +60,7 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
 
 BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string& what,
                            const ModelBuilder& build) {
+  if (state.Closing) return BuildEnd::Stopped;
   BuildProgress progress;
   ModelStore fresh;
   fresh.ListingVersion = state.Model.ListingVersion;

@@ -2,9 +2,9 @@
 // The window half of choosing and loading a model file.
 #include <string>
 
-#include "app/files/background_build.h"
 #include "app/core/program_state.h"
 #include "app/core/shell.h"
+#include "app/files/background_build.h"
 #include "sources/load_outcome.h"
 
 namespace veltra {

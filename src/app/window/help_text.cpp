@@ -39,12 +39,15 @@ constexpr std::array<const char*, 26> kHelpLines{
 
 // Comes after the empty line that ends the "Display:" block.
 constexpr std::size_t kLabBlockAt = 15;
-constexpr std::array<const char*, 7> kLabLines{
+constexpr std::array<const char*, 10> kLabLines{
     "Laboratory:",
     "     Depth Test: the nearest surface in every pixel, instead of painter's order",
     "     Errors: the pixels painter's order gets wrong, in magenta",
     "     Shading: surfaces shaded by their angle to the viewer",
     "     Stages: frames per second and the time of every stage",
+    "     Overdraw: how many times each pixel is painted, dark blue 1 to white 16",
+    "     Depth Image: the depth buffer in grey, near white, far dark (with Depth Test)",
+    "     Culled Faces: the faces culling removed, in dark grey behind the others",
     "     Replay: the frame drawn again one triangle or point at a time",
     "",
 };

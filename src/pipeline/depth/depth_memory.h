@@ -1,5 +1,5 @@
 #pragma once
-// The records and buffers of the depth-tested drawing (see pipeline/frame/depth_raster.h for
+// The records and buffers of the depth-tested drawing (see pipeline/drawing/depth_raster.h for
 // how the test decides a pixel): its triangles and discs, the share of the tolerance, and the
 // memory a frame keeps for it.
 #include <algorithm>
@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "model/model_store.h"
 #include "model/check.h"
+#include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/depth/depth_list.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/depth/depth_list.h"
+#include "pipeline/depth/paint_counts.h"
 #include "pipeline/raster/ellipse_shapes.h"
 #include "pipeline/raster/raster_surface.h"
 #include "pipeline/workers/worker_pool.h"
@@ -72,6 +73,11 @@ struct DepthMemory {
   std::vector<EllipseShapes> shapes;  // one per band
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
+  // The overdraw map's paints and the culled faces' (see overdraw_map.h, culled_faces.h), and
+  // while the depth test's paints are counted, what counts the pixels it lets through.
+  PaintCounter paints;
+  PaintCounter culled;
+  PaintCounter* counter = nullptr;
 };
 
 // Before a draw list is made: whether its lists get the keys beside them.

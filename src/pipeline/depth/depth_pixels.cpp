@@ -143,6 +143,7 @@ DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1)
   DepthBand band;
   band.colour = target.Band(y0, y1);
   band.front = depth.front.data();
+  band.counter = depth.counter;
   return band;
 }
 

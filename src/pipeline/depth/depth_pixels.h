@@ -6,8 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "pipeline/depth/depth_memory.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/depth/depth_memory.h"
+#include "pipeline/depth/paint_counts.h"
 #include "pipeline/raster/pixel_sinks.h"
 #include "pipeline/raster/raster_fill.h"
 #include "pipeline/raster/raster_primitives.h"
@@ -20,6 +21,7 @@ namespace veltra {
 struct DepthBand {
   PixelTarget colour;
   float* front = nullptr;  // indexed like the picture's pixels
+  PaintCounter* counter = nullptr;  // counts the pixels taken, for the overdraw map
 };
 
 // The band of rows y0..y1 of target; depth.front holds the whole picture.
@@ -63,6 +65,7 @@ inline void TakePixel(const DepthBand& band, std::int64_t i, float k, float tole
                       std::uint32_t pixel) {
   float& front = band.front[i];
   if (!(k + tolerance >= front)) return;
+  if (band.counter != nullptr) band.counter->Paint(static_cast<std::size_t>(i));
   band.colour.pixels[i] = pixel;
   front = std::max(front, k - tolerance);
 }

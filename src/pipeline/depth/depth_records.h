@@ -8,9 +8,9 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
 #include "pipeline/depth/depth_memory.h"
-#include "pipeline/bands/draw_list.h"
 #include "pipeline/geometry/projection.h"
 
 namespace veltra {

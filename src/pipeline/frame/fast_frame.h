@@ -10,7 +10,7 @@
 // ends as that of the last triangle in the final order, as the culling pass leaves it.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "pipeline/geometry/rotation.h"
 #include "pipeline/raster/surface.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "pipeline/frame/depth_raster.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/drawing/depth_raster.h"
+#include "pipeline/drawing/shading.h"
 #include "pipeline/raster/raster_surface.h"
-#include "pipeline/frame/shading.h"
 
 namespace veltra {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "pipeline/raster/surface.h"
 
 namespace veltra {

@@ -2,8 +2,8 @@
 // One frame: rotation (full pipeline only), depth order, culling, projection, drawing.
 #include "model/model_store.h"
 #include "model/view_state.h"
-#include "pipeline/bands/draw_list.h"
-#include "pipeline/frame/frame_memory.h"
+#include "pipeline/drawing/draw_model.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "pipeline/geometry/rotation.h"
 #include "pipeline/raster/surface.h"
 
@@ -30,14 +30,5 @@ void RunDragPipeline(ModelStore& store, const ViewState& view, Surface& surface,
 void RotateAroundX(ModelStore& store, const float& angle);
 void RotateAroundY(ModelStore& store, const float& angle);
 void RotateAroundZ(ModelStore& store, const float& angle);
-
-// DrawModel one primitive at a time through the Surface interface, triangles in the style
-// given.
-void DrawModelThrough(const ModelStore& store, const ViewState& view, Surface& surface,
-                      const TriangleStyle& style);
-
-// Clears, draws the model in the current display mode and shows the picture.
-void DrawModel(const ModelStore& store, const ViewState& view, Surface& surface,
-               FrameMemory& memory);
 
 }  // namespace veltra

@@ -6,7 +6,7 @@
 
 #include "model/check.h"
 #include "model/model_build.h"
-#include "pipeline/frame/depth_keys.h"
+#include "pipeline/drawing/depth_keys.h"
 #include "pipeline/frame/frame_plan.h"
 #include "pipeline/geometry/packed_sort.h"
 #include "pipeline/workers/worker_pool.h"

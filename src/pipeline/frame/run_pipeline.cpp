@@ -1,5 +1,5 @@
 #include "model/check.h"
-#include "pipeline/frame/banded_drawing.h"
+#include "pipeline/drawing/banded_drawing.h"
 #include "pipeline/frame/fast_frame.h"
 #include "pipeline/frame/pipeline.h"
 

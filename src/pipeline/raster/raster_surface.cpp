@@ -39,18 +39,23 @@ PixelTarget RasterSurface::Band(int y0, int y1) const {
   return t;
 }
 
-void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, float y2,
-                        std::uint32_t outline, std::uint32_t fill, EllipseShapes* shapes) {
+bool EllipseBoxPixels(float x1, float y1, float x2, float y2, std::int64_t (&r)[4]) {
   const float box[4] = {x1, y1, x2, y2};
-  std::int64_t r[4];
   for (int i = 0; i < 4; ++i) {
-    if (!std::isfinite(box[i])) return;
+    if (!std::isfinite(box[i])) return false;
     // A box corner beyond the guard lies far outside any buffer; holding it there keeps the
     // arithmetic exact and changes only pixels that are never shown.
     r[i] = static_cast<std::int64_t>(
         std::nearbyint(std::clamp(static_cast<double>(box[i]), -kGuard, kGuard)));
   }
-  DrawEllipsePixels(t, r[0], r[1], r[2], r[3], outline, fill, shapes);
+  return true;
+}
+
+void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, float y2,
+                        std::uint32_t outline, std::uint32_t fill, EllipseShapes* shapes) {
+  std::int64_t r[4];
+  if (EllipseBoxPixels(x1, y1, x2, y2, r))
+    DrawEllipsePixels(t, r[0], r[1], r[2], r[3], outline, fill, shapes);
 }
 
 void RasterSurface::Ellipse(float x1, float y1, float x2, float y2, std::int32_t outline,

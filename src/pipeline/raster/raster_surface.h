@@ -56,6 +56,10 @@ class RasterSurface : public Surface {
   EllipseShapes shapes_;  // for the discs drawn one at a time through Ellipse
 };
 
+// The box of an ellipse in surface coordinates as whole pixels, as the surface rounds it; false
+// when a corner is not a number or infinite (nothing is drawn).
+bool EllipseBoxPixels(float x1, float y1, float x2, float y2, std::int64_t (&r)[4]);
+
 // The ellipse of a box in surface coordinates drawn through a target; shared by the surface
 // and by the banded drawing of whole frames so both set the same pixels.
 void DrawEllipseThrough(const PixelTarget& t, float x1, float y1, float x2, float y2,

@@ -1,0 +1,35 @@
+#pragma once
+// The end every reader of this folder shares: the memory check for the counts it found, then
+// the build protocol around its own filling, the note on split polygons and the outcome.
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "formats/face_tally.h"
+#include "formats/mesh_files.h"
+#include "model/build_progress.h"
+#include "model/model_store.h"
+
+namespace veltra {
+
+struct BuildLimits {
+  std::optional<std::uint64_t> availableMemory;
+  BuildProgress* progress = nullptr;
+};
+
+// Faces between two looks at the progress: a power of two, so the look costs a test of low bits.
+inline constexpr std::int64_t kFacesPerLook = std::int64_t{1} << 16;
+
+// TooLarge for these counts when they do not fit beside `held` bytes (or exceed what 32-bit
+// indices can name); nullopt when they fit.
+std::optional<MeshOutcome> RefuseModel(const ModelStore& store, std::int64_t points, std::int64_t triangles,
+                                       std::uint64_t held, const BuildLimits& limits);
+
+// No triangle: NoTriangles and the store untouched. Otherwise BeginModel(points, triangles),
+// `fill` (which returns false when it was asked to stop), FinishModel, the note and YUp; the
+// outcome is Read, or ReadPartly when faces were left out, or Cancelled.
+MeshOutcome BuildMesh(ModelStore& store, std::int64_t points, const FaceTally& tally,
+                      std::int64_t fileVertices, const BuildLimits& limits,
+                      const std::function<bool()>& fill);
+
+}  // namespace veltra

@@ -1,0 +1,199 @@
+#include <assimp/Importer.hpp>
+#include <assimp/ProgressHandler.hpp>
+#include <assimp/scene.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "formats/import_budget.h"
+#include "formats/library_error.h"
+#include "formats/mesh_files.h"
+#include "formats/plain_mesh_model.h"
+#include "formats/ply_header.h"
+#include "formats/ply_strips.h"
+#include "formats/scene_model.h"
+
+namespace veltra {
+namespace {
+
+// The share of the progress bar the library's own reading takes, before the build's.
+constexpr std::uint64_t kImportUnits = 1000;
+
+struct StopReading : std::runtime_error {
+  StopReading() : std::runtime_error("stopped") {}
+};
+
+// The library's reading tells how far it has come at a few points; a stop asked meanwhile
+// ends it there (the library turns the exception into a failed reading, and frees the scene).
+class ImportProgress : public Assimp::ProgressHandler {
+ public:
+  explicit ImportProgress(BuildProgress* progress) : progress_(progress) {}
+  bool Update(float share) override {
+    const auto reached = static_cast<std::uint64_t>(std::clamp(share, 0.0f, 1.0f) * kImportUnits);
+    if (reached > shown_) {
+      AddWorkDone(progress_, reached - shown_);
+      shown_ = reached;
+    }
+    if (StopAsked(progress_)) throw StopReading();
+    return true;
+  }
+
+ private:
+  BuildProgress* progress_;
+  std::uint64_t shown_ = 0;
+};
+
+MeshOutcome Ended(MeshResult result, std::string reason = {}) {
+  MeshOutcome outcome;
+  outcome.result = result;
+  outcome.reason = std::move(reason);
+  return outcome;
+}
+
+std::optional<std::string> FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The start of a PLY file, enough for any header a real file has (64 KiB).
+std::string PlyHead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string head(std::size_t{1} << 16, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<std::size_t>(in.gcount()));
+  return head;
+}
+
+// The vertices the library read against the strip reader's: the same count, the same places.
+bool SameVertices(const aiScene& scene, const PlainMesh& mesh, std::string& error) {
+  std::size_t v = 0;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh& am = *scene.mMeshes[m];
+    for (unsigned i = 0; i < am.mNumVertices; ++i, ++v) {
+      if (3 * v + 2 >= mesh.xyz.size() || am.mVertices[i].x != mesh.xyz[3 * v] ||
+          am.mVertices[i].y != mesh.xyz[3 * v + 1] || am.mVertices[i].z != mesh.xyz[3 * v + 2]) {
+        error = "the library reads vertex " + std::to_string(v + 1) + " otherwise than the strip reader";
+        return false;
+      }
+    }
+  }
+  if (3 * v == mesh.xyz.size()) return true;
+  error = "the library reads " + std::to_string(v) + " vertices, the strip reader " + std::to_string(mesh.xyz.size() / 3);
+  return false;
+}
+
+// The library says only that a PLY file is damaged; the strip reader, which reads every PLY
+// file, can tell where: "the file ends inside vertex 20,417 of 35,947".
+std::optional<std::string> WherePlyFails(const std::string& path) {
+  const std::optional<std::string> bytes = FileText(path);
+  if (!bytes) return std::nullopt;
+  std::string error;
+  const std::optional<PlyHeader> header = ParsePlyHeader(*bytes, error);
+  if (header) ReadPlyStrips(*bytes, *header, error);
+  if (error.empty()) return std::nullopt;
+  return error;
+}
+
+MeshOutcome ReadStrips(ModelStore& store, const std::string& path, const PlyHeader& header,
+                       const aiScene* scene, const BuildLimits& limits) {
+  const std::optional<std::string> bytes = FileText(path);
+  if (!bytes) return Ended(MeshResult::NotRead, "the file cannot be read");
+  std::string error;
+  std::optional<PlainMesh> mesh = ReadPlyStrips(*bytes, header, error);
+  if (mesh && scene != nullptr && !SameVertices(*scene, *mesh, error)) mesh.reset();
+  if (!mesh) return Ended(MeshResult::NotRead, error);
+  return BuildFromPlainMesh(store, *mesh, bytes->size(), limits);
+}
+
+MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format, const BuildLimits& limits) {
+  std::optional<PlyHeader> strips;
+  if (format == MeshFormat::Ply) {
+    // The library's PLY reader never ends on a header without "end_header", so the header is
+    // read here first, and one that is not whole goes no further.
+    std::string error;
+    strips = ParsePlyHeader(PlyHead(path), error);
+    if (!strips) return Ended(MeshResult::NotRead, error);
+    if (!HasTriangleStrips(*strips)) strips.reset();
+  }
+  Assimp::Importer importer;
+  importer.SetProgressHandler(new ImportProgress(limits.progress));  // the importer owns it
+  AddWorkAhead(limits.progress, kImportUnits);
+  const aiScene* scene = importer.ReadFile(path, 0);
+  if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
+  if (strips) return ReadStrips(store, path, *strips, scene, limits);
+  if (scene == nullptr) {
+    const std::string error = importer.GetErrorString();
+    if (IsOutOfMemoryError(error)) return Ended(MeshResult::OutOfMemory);
+    if (format == MeshFormat::Ply)
+      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
+    return Ended(MeshResult::NotRead, LibraryErrorLine(error, path));
+  }
+  // The library reads some damaged PLY files without a word, as faces that name vertices
+  // it does not have: the strip reader then tells where the file ends.
+  if (format == MeshFormat::Ply) {
+    const FaceTally faces = SceneFaces(*scene);
+    if (faces.badFaces > 0 || faces.Built() == 0)
+      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
+  }
+  // Assimp's OBJ reader gives each corner of each face a vertex of its own.
+  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits);
+}
+
+}  // namespace
+
+std::optional<MeshFormat> MeshFormatOf(std::string_view extension) {
+  if (extension == "obj") return MeshFormat::Obj;
+  if (extension == "ply") return MeshFormat::Ply;
+  if (extension == "off") return MeshFormat::Off;
+  if (extension == "3mf") return MeshFormat::ThreeMf;
+  if (extension == "gltf") return MeshFormat::Gltf;
+  if (extension == "glb") return MeshFormat::Glb;
+  return std::nullopt;
+}
+
+const char* MeshFormatName(MeshFormat format) {
+  switch (format) {
+    case MeshFormat::Obj: return "OBJ";
+    case MeshFormat::Ply: return "PLY";
+    case MeshFormat::Off: return "OFF";
+    case MeshFormat::ThreeMf: return "3MF";
+    case MeshFormat::Gltf: return "glTF";
+    case MeshFormat::Glb: return "GLB";
+  }
+  return "";
+}
+
+MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat format,
+                         const MeshReading& reading) {
+  const BuildLimits limits{reading.availableMemory, reading.progress};
+  if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
+  if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
+  if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
+  const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
+  const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
+  MeshOutcome outcome = Import(store, path, format, limits);
+  // The library tells of its reading only at a few points, the build every 65,536 items: what
+  // they did not tell is done now.
+  if (reading.progress != nullptr) {
+    const std::uint64_t added = reading.progress->total.load() - ahead;
+    const std::uint64_t told = reading.progress->done.load() - done;
+    if (told < added) AddWorkDone(reading.progress, added - told);
+  }
+  return outcome;
+}
+
+}  // namespace veltra
+
+// Debian builds assimp with its internal checks on, and a failed one ends the process (a 3MF
+// package whose relationships name no part, for one). Defined here, where every program that
+// reads through the library links, this takes the library's place and ends the reading
+// instead: the library turns the exception into a failed import and its message.
+// (Its header declares it only for builds without NDEBUG.)
+namespace Assimp {
+void aiAssertViolation(const char* expression, const char* file, int line);
+void aiAssertViolation(const char* expression, const char* /*file*/, int /*line*/) {
+  throw std::runtime_error(std::string("the library's own check failed (") + expression + ")");
+}
+}  // namespace Assimp

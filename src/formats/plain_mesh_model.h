@@ -1,0 +1,14 @@
+#pragma once
+// A mesh this folder read itself (PLY triangle strips) into the model store.
+#include <cstdint>
+
+#include "formats/mesh_build.h"
+#include "formats/ply_strips.h"
+#include "model/model_store.h"
+
+namespace veltra {
+
+// `held`: the bytes the reading still holds beside the model (the file's).
+MeshOutcome BuildFromPlainMesh(ModelStore& store, const PlainMesh& mesh, std::uint64_t held, const BuildLimits& limits);
+
+}  // namespace veltra

@@ -1,0 +1,186 @@
+#include "formats/scene_model.h"
+
+#include <assimp/scene.h>
+
+#include <vector>
+
+#include "formats/vertex_weld.h"
+
+namespace veltra {
+namespace {
+
+// One mesh as a node places it.
+struct Placed {
+  const aiMesh* mesh;
+  aiMatrix4x4 world;
+};
+
+// Every mesh the nodes name, with the product of the transforms from the root down. The tree
+// is walked with a list of its own, so a deeply nested file cannot exhaust the stack.
+std::vector<Placed> PlacedMeshes(const aiScene& scene) {
+  std::vector<Placed> placed;
+  if (scene.mRootNode == nullptr) return placed;
+  std::vector<std::pair<const aiNode*, aiMatrix4x4>> open = {{scene.mRootNode, aiMatrix4x4()}};
+  while (!open.empty()) {
+    auto [node, parent] = open.back();
+    open.pop_back();
+    const aiMatrix4x4 world = parent * node->mTransformation;
+    for (unsigned i = 0; i < node->mNumMeshes; ++i) {
+      const unsigned m = node->mMeshes[i];
+      if (m < scene.mNumMeshes && scene.mMeshes[m] != nullptr) placed.push_back({scene.mMeshes[m], world});
+    }
+    for (unsigned c = node->mNumChildren; c-- > 0;)
+      if (node->mChildren[c] != nullptr) open.emplace_back(node->mChildren[c], world);
+  }
+  return placed;
+}
+
+bool FaceInRange(const aiFace& face, unsigned vertices) {
+  if (face.mIndices == nullptr && face.mNumIndices > 0) return false;
+  for (unsigned k = 0; k < face.mNumIndices; ++k)
+    if (face.mIndices[k] >= vertices) return false;
+  return true;
+}
+
+FaceTally TallyFaces(const std::vector<Placed>& placed) {
+  FaceTally tally;
+  for (const Placed& p : placed)
+    for (unsigned f = 0; f < p.mesh->mNumFaces; ++f) {
+      const aiFace& face = p.mesh->mFaces[f];
+      if (FaceInRange(face, p.mesh->mNumVertices))
+        tally.Add(face.mNumIndices);
+      else
+        ++tally.badFaces;
+    }
+  return tally;
+}
+
+std::int64_t VertexCount(const std::vector<Placed>& placed) {
+  std::int64_t n = 0;
+  for (const Placed& p : placed) n += p.mesh->mNumVertices;
+  return n;
+}
+
+// Where the vertices go, and how their indices become point numbers.
+class Filler {
+ public:
+  Filler(ModelStore& store, const BuildLimits& limits, const Welded* welded)
+      : store_(store), limits_(limits), welded_(welded) {}
+
+  // Every vertex of every placed mesh, in order; false when asked to stop.
+  bool Points(const std::vector<Placed>& placed, const std::vector<float>* xyz) {
+    std::size_t vertex = 0;
+    for (const Placed& p : placed) {
+      const bool identity = p.world.IsIdentity();
+      for (unsigned v = 0; v < p.mesh->mNumVertices; ++v, ++vertex) {
+        if (!Look()) return false;
+        aiVector3D at;
+        if (xyz != nullptr) {
+          at = {(*xyz)[3 * vertex], (*xyz)[3 * vertex + 1], (*xyz)[3 * vertex + 2]};
+        } else {
+          at = identity ? p.mesh->mVertices[v] : p.world * p.mesh->mVertices[v];
+        }
+        ModelPoint& point = store_.Points[static_cast<std::size_t>(PointOf(vertex))];
+        point.x = at.x;
+        point.y = at.y;
+        point.z = at.z;
+      }
+    }
+    return true;
+  }
+
+  // Every face in range as a fan from its first corner; false when asked to stop.
+  bool Triangles(const std::vector<Placed>& placed) {
+    std::size_t base = 0, next = 1;
+    for (const Placed& p : placed) {
+      for (unsigned f = 0; f < p.mesh->mNumFaces; ++f) {
+        if (!Look()) return false;
+        const aiFace& face = p.mesh->mFaces[f];
+        if (face.mNumIndices < 3 || !FaceInRange(face, p.mesh->mNumVertices)) continue;
+        const std::int32_t first = PointOf(base + face.mIndices[0]);
+        for (unsigned k = 1; k + 1 < face.mNumIndices; ++k) {
+          ModelTriangle& t = store_.Triangles[next++];
+          t.vertex1 = first;
+          t.vertex2 = PointOf(base + face.mIndices[k]);
+          t.vertex3 = PointOf(base + face.mIndices[k + 1]);
+        }
+      }
+      base += p.mesh->mNumVertices;
+    }
+    return true;
+  }
+
+ private:
+  std::int32_t PointOf(std::size_t vertex) const {
+    return welded_ != nullptr ? welded_->pointOf[vertex] : static_cast<std::int32_t>(vertex + 1);
+  }
+  bool Look() {
+    if ((++items_ & (kFacesPerLook - 1)) != 0) return true;
+    AddWorkDone(limits_.progress, kFacesPerLook);
+    return !StopAsked(limits_.progress);
+  }
+
+  ModelStore& store_;
+  const BuildLimits& limits_;
+  const Welded* welded_;
+  std::int64_t items_ = 0;
+};
+
+// The placed vertices, transformed, three coordinates each.
+std::vector<float> PlacedCoordinates(const std::vector<Placed>& placed, std::int64_t count) {
+  std::vector<float> xyz;
+  xyz.reserve(3 * static_cast<std::size_t>(count));
+  for (const Placed& p : placed) {
+    const bool identity = p.world.IsIdentity();
+    for (unsigned v = 0; v < p.mesh->mNumVertices; ++v) {
+      const aiVector3D at = identity ? p.mesh->mVertices[v] : p.world * p.mesh->mVertices[v];
+      xyz.insert(xyz.end(), {at.x, at.y, at.z});
+    }
+  }
+  return xyz;
+}
+
+}  // namespace
+
+FaceTally SceneFaces(const aiScene& scene) { return TallyFaces(PlacedMeshes(scene)); }
+
+std::uint64_t SceneBytes(const aiScene& scene) {
+  std::uint64_t bytes = 0;
+  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
+    const aiMesh* mesh = scene.mMeshes[m];
+    if (mesh == nullptr) continue;
+    std::uint64_t perVertex = sizeof(aiVector3D);
+    if (mesh->mNormals != nullptr) perVertex += sizeof(aiVector3D);
+    for (unsigned c = 0; c < AI_MAX_NUMBER_OF_TEXTURECOORDS; ++c)
+      if (mesh->mTextureCoords[c] != nullptr) perVertex += sizeof(aiVector3D);
+    for (unsigned c = 0; c < AI_MAX_NUMBER_OF_COLOR_SETS; ++c)
+      if (mesh->mColors[c] != nullptr) perVertex += sizeof(aiColor4D);
+    bytes += perVertex * mesh->mNumVertices + sizeof(aiFace) * std::uint64_t{mesh->mNumFaces};
+    for (unsigned f = 0; f < mesh->mNumFaces; ++f) bytes += sizeof(unsigned) * std::uint64_t{mesh->mFaces[f].mNumIndices};
+  }
+  return bytes;
+}
+
+MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits) {
+  const std::vector<Placed> placed = PlacedMeshes(scene);
+  const FaceTally tally = TallyFaces(placed);
+  const std::int64_t vertices = VertexCount(placed);
+  const std::uint64_t held = SceneBytes(scene);
+  // Welding can only make fewer points, so the check before it holds for the model after it.
+  if (tally.Built() > 0)
+    if (auto refused = RefuseModel(store, vertices, tally.Built(), held, limits)) return *refused;
+  std::vector<float> xyz;
+  Welded welded;
+  std::int64_t points = vertices;
+  if (weld) {
+    xyz = PlacedCoordinates(placed, vertices);
+    welded = WeldVertices(xyz);
+    points = welded.points;
+  }
+  Filler filler(store, limits, weld ? &welded : nullptr);
+  return BuildMesh(store, points, tally, points, limits, [&] {
+    return filler.Points(placed, weld ? &xyz : nullptr) && filler.Triangles(placed);
+  });
+}
+
+}  // namespace veltra

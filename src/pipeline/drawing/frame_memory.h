@@ -1,0 +1,58 @@
+#pragma once
+// Every buffer a frame works in, owned by the caller (the program state keeps one) and passed
+// to the frame, so nothing of a frame's memory hides in the pipeline. The buffers only grow:
+// turning a model allocates nothing after its first frames. One FrameMemory serves one frame
+// at a time.
+#include <cstdint>
+#include <vector>
+
+#include "model/model_records.h"
+#include "pipeline/bands/band_cover.h"
+#include "pipeline/bands/draw_list.h"
+#include "pipeline/depth/depth_memory.h"
+#include "pipeline/drawing/depth_keys.h"
+#include "pipeline/drawing/frame_stats.h"
+#include "pipeline/geometry/frame_coords.h"
+#include "pipeline/raster/ellipse_shapes.h"
+
+namespace veltra {
+
+// The order the bands are painted in: reverse where large primitives cover the picture many
+// times over (kByLoad), or as asked; the picture is the same either way.
+enum class PaintOrder { kByLoad, kForward, kReverse };
+
+struct FrameMemory {
+  // The coordinates of every point as the frame's first pass leaves them (see FrameCoords);
+  // the drawing reads its corners from here.
+  FrameCoords coords;
+  // The depth sort's (key, index) words, and the plain pairs of a frame whose keys are not
+  // all numbers.
+  std::vector<std::uint64_t> keys;
+  std::vector<DepthKey> plainKeys;
+  // A frame standing for two (a drag about both axes): each point's z after the first turn,
+  // and each triangle's depth in the second frame while the first frame's order is sorted.
+  std::vector<float> firstZ;
+  std::vector<float> laterDepths;
+  // The records in their new order, swapped with Triangles after the sort.
+  std::vector<ModelTriangle> triangles;
+  // The triangles' corners in whole pixels (and shaded fills), in the order of the pass over
+  // the triangles.
+  std::vector<FrameCorner> corners;
+  // The draw list in whole pixels, one list per piece of its preparation: the first
+  // triangleChunks or discChunks lists, in drawing order.
+  std::vector<std::vector<PixelTriangle>> triangleLists;
+  std::vector<std::vector<PixelDisc>> discLists;
+  std::size_t triangleChunks = 0;
+  std::size_t discChunks = 0;
+  // Per band of the picture: a cache of disc shapes, and what of the band is painted.
+  std::vector<EllipseShapes> shapes;
+  std::vector<BandCover> covers;
+  PaintOrder order = PaintOrder::kByLoad;
+  // The laboratory's switches: the depth-tested drawing, the shaded fill of every triangle
+  // (indexed like Triangles), and what the frame noted about itself.
+  DepthMemory depth;
+  std::vector<std::int32_t> shadedFills;
+  FrameStats stats;
+};
+
+}  // namespace veltra

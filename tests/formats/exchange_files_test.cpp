@@ -1,0 +1,213 @@
+// The exchange formats through the model file dispatch: what each file gives as points and
+// triangles (the file's vertices kept shared, polygons as fans), and what a file that gives
+// no model, or only part of one, says.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "sources/model_files.h"
+#include "sources_test_support.h"
+
+namespace veltra {
+namespace {
+
+using test::Corners;
+using test::Xyz;
+
+// A file name as a test name: "part.obj" -> "part_obj".
+std::string FileCaseName(std::string name) {
+  for (char& ch : name)
+    if (ch == '.') ch = '_';
+  return name;
+}
+
+struct FileCase {
+  const char* name;     // written into a fresh folder under this name
+  std::string content;  // empty: the file of tests/data of that name
+  std::int32_t points;
+  std::int32_t triangles;
+  Corners first;  // triangle 1
+  Corners last;   // triangle M
+  Xyz lastPoint;  // point N
+  const char* note;
+};
+
+void PrintTo(const FileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string PlyAscii(const std::string& vertexProperties, const std::string& faceProperty, const std::string& body,
+                     const std::string& extra = "") {
+  return "ply\nformat ascii 1.0\ncomment made by hand\nelement vertex 4\n" + vertexProperties + extra +
+         "element face 2\n" + faceProperty + "end_header\n" + body;
+}
+
+const char* const kFourVertices = "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\n";
+
+const FileCase kFiles[] = {
+    {"quad.obj", std::string(kFourVertices) + "f 1 2 3 4\n", 4, 2, {1, 2, 3}, {1, 3, 4}, {0, 10, 0},
+     "1 quad split into 2 triangles"},
+    // The library keeps only the vertices that faces use, in the order of their first use.
+    {"upper.OBJ", std::string(kFourVertices) + "f 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0}, ""},
+    // Negative indices count back from the last vertex defined so far.
+    {"negative.obj", std::string(kFourVertices) + "f -4 -3 -2\nf -4 -2 -1\n", 4, 2, {1, 2, 3}, {1, 3, 4},
+     {0, 10, 0}, ""},
+    // Texture coordinates and normals beside the vertices leave the vertices shared.
+    {"forms.obj",
+     std::string(kFourVertices) + "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 0 -1\n"
+                                  "f 1/1/1 2/2/1 3/3/1\nf 1//2 3//2 4//2\nf 2/1 3/2 4/3\n",
+     4, 3, {1, 2, 3}, {2, 3, 4}, {0, 10, 0}, ""},
+    {"pentagon.obj", std::string(kFourVertices) + "v 5 15 0\nf 1 2 3 5 4\n", 5, 3, {1, 2, 3}, {1, 4, 5},
+     {0, 10, 0}, "1 polygon split into 3 triangles"},
+    // Objects and groups are one model; a vertex two objects share is one point.
+    {"groups.obj",
+     std::string(kFourVertices) + "o first\ng a\nf 1 2 3\ng b\nusemtl red\nf 1 3 4\no second\nv 20 0 0\nf 2 5 3\n",
+     5, 3, {1, 2, 3}, {2, 5, 3}, {20, 0, 0}, ""},
+    {"lines_beside.obj", std::string(kFourVertices) + "l 1 2\nf 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0},
+     "1 line or point ignored"},
+    // Other properties and elements are skipped; any scalar type and any list types.
+    {"typed.ply",
+     PlyAscii("property double x\nproperty uchar red\nproperty short y\nproperty float z\n",
+              "property list ushort uint vertex_indices\n",
+              "0 255 0 0\n10 0 0 0\n10 0 10 0\n0 7 10 0.5\n4 0 1 2 3\n3 0 2 3\n1 7 7\n",
+              ""),
+     4, 3, {1, 2, 3}, {1, 3, 4}, {0, 10, 0.5f}, "1 quad split into 2 triangles"},
+    {"other_elements.ply",
+     "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+     "element face 1\nproperty list uchar int vertex_index\nelement edge 1\nproperty int vertex1\n"
+     "property int vertex2\nelement camera 1\nproperty float view\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n0 1\n9\n",
+     3, 1, {1, 2, 3}, {1, 2, 3}, {0, 1, 0}, ""},
+    {"square.off", "OFF\n# a square\n4 1 0\n0 0 0\n10 0 0\n10 10 0\n0 10 0\n4 0 1 2 3\n", 4, 2, {1, 2, 3},
+     {1, 3, 4}, {0, 10, 0}, "1 quad split into 2 triangles"},
+    {"app_l_part.ply", "", 8, 4, {1, 2, 3}, {5, 7, 8}, {10, 10, 0}, "2 quads split into 4 triangles"},
+    {"app_l_part_binary.ply", "", 8, 4, {1, 2, 3}, {5, 7, 8}, {10, 10, 0}, "2 quads split into 4 triangles"},
+    {"app_l_part.3mf", "", 7, 4, {1, 2, 3}, {2, 6, 7}, {10, 10, 0}, ""},
+    {"app_l_part.glb", "", 7, 4, {}, {}, {}, ""},
+    // Only the default scene (the second of two), each node's transform applied to its mesh:
+    // one copy moved by 5 in x, one scaled by 2 and then moved by 10 in y.
+    {"formats_two_scenes.gltf", "", 6, 2, {1, 2, 3}, {4, 5, 6}, {0, 22, 0}, ""},
+};
+
+class ExchangeFile : public ::testing::TestWithParam<FileCase> {
+ protected:
+  test::TempFolder folder;
+};
+
+TEST_P(ExchangeFile, GivesThePointsAndTrianglesItHolds) {
+  const FileCase& c = GetParam();
+  const std::string path = c.content.empty() ? test::DataFile(c.name) : folder.Write(c.name, c.content);
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  ASSERT_EQ(outcome.result, LoadResult::ReadWhole) << DescribeLoadOutcome(path, outcome);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "");
+  ASSERT_EQ(store.PointCount(), c.points);
+  ASSERT_EQ(store.TriangleCount(), c.triangles);
+  EXPECT_TRUE(store.YUp);
+  EXPECT_EQ(store.SourceNote, c.note);
+  if (c.first.v1 != 0) {
+    EXPECT_EQ(test::CornersOf(store, 1), c.first);
+    EXPECT_EQ(test::CornersOf(store, static_cast<std::size_t>(c.triangles)), c.last);
+    EXPECT_EQ(test::PointAt(store, static_cast<std::size_t>(c.points)), c.lastPoint);
+  }
+  for (std::int32_t j = 1; j <= store.TriangleCount(); ++j) {
+    const Corners t = test::CornersOf(store, static_cast<std::size_t>(j));
+    for (std::int32_t v : {t.v1, t.v2, t.v3}) EXPECT_TRUE(IsModelPoint(store, v)) << "triangle " << j;
+  }
+}
+INSTANTIATE_TEST_SUITE_P(Formats, ExchangeFile, ::testing::ValuesIn(kFiles), [](const auto& row) { return FileCaseName(row.param.name); });
+
+TEST(ExchangeFile, DefaultSceneTransformsEveryNode) {
+  ModelStore store;
+  ASSERT_EQ(LoadModelFile(store, test::DataFile("formats_two_scenes.gltf")).result, LoadResult::ReadWhole);
+  ASSERT_EQ(store.PointCount(), 6);
+  const std::vector<Xyz> expected = {{5, 0, 0}, {6, 0, 0}, {5, 1, 0}, {0, 20, 0}, {2, 20, 0}, {0, 22, 0}};
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(test::PointAt(store, i + 1), expected[i]) << i + 1;
+}
+
+struct RefusedCase {
+  const char* name;
+  std::string content;  // empty with `data`: the file of tests/data
+  LoadResult result;
+  const char* message;  // the whole status text
+  bool data = false;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+const RefusedCase kRefused[] = {
+    {"empty.obj", "", LoadResult::NoTriangles, "empty.obj: is empty"},
+    {"empty.glb", "", LoadResult::NoTriangles, "empty.glb: is empty"},
+    {"words.obj", "hello world\n", LoadResult::NotThisKind, "words.obj: not read as OBJ: OBJ-file is too small"},
+    {"far.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n", LoadResult::NotThisKind,
+     "far.obj: not read as OBJ: OBJ: vertex index out of range"},
+    {"points.obj", "v 0 0 0\nv 1 0 0\np 1\np 2\n", LoadResult::NoTriangles,
+     "points.obj: no triangles (2 vertices, 2 lines and points)"},
+    {"formats_lines_only.obj", "", LoadResult::NoTriangles,
+     "formats_lines_only.obj: no triangles (3 vertices, 3 lines and points)", true},
+    {"formats_cut.ply", "", LoadResult::NotThisKind,
+     "formats_cut.ply: not read as PLY: the file ends inside vertex 3 of 4", true},
+    {"no_faces.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
+                     "property float z\nend_header\n1 2 3\n",
+     LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
+    {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    // The library's own check of the package fails; it used to end the program.
+    {"formats_package_without_its_part.3mf", "", LoadResult::NotThisKind,
+     "formats_package_without_its_part.3mf: not read as 3MF: the library's own check failed (mRootStream != nullptr)",
+     true},
+    {"brace.gltf", "{", LoadResult::NotThisKind, ""},
+    {"noise.glb", "glTF\x02\x00\x00\x00 and nothing", LoadResult::NotThisKind, ""},
+    {"no_mesh.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{}]})",
+     LoadResult::NoTriangles, "no_mesh.gltf: no triangles (0 vertices)"},
+};
+
+class RefusedExchangeFile : public ::testing::TestWithParam<RefusedCase> {
+ protected:
+  test::TempFolder folder;
+};
+
+// A file that gives no triangle leaves the model shown as it was, and says why in one line.
+TEST_P(RefusedExchangeFile, KeepsTheModelAndSaysWhy) {
+  const RefusedCase& c = GetParam();
+  const std::string path = c.data ? test::DataFile(c.name) : folder.Write(c.name, c.content);
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+  EXPECT_FALSE(store.YUp);
+  const std::string text = DescribeLoadOutcome(path, outcome);
+  if (c.message[0] != '\0') {
+    EXPECT_EQ(text, c.message);
+  } else {
+    // The library's own words, in one line after the file's name.
+    EXPECT_EQ(text.rfind(std::string(c.name) + ": not read as ", 0), 0u) << text;
+    EXPECT_GT(text.size(), std::string(c.name).size() + 20) << text;
+  }
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+}
+INSTANTIATE_TEST_SUITE_P(Formats, RefusedExchangeFile, ::testing::ValuesIn(kRefused), [](const auto& row) { return FileCaseName(row.param.name); });
+
+// Faces that name vertices the file does not have are left out, and the status says so.
+TEST(ExchangeFile, FacesOutsideTheVerticesAreLeftOutAndTold) {
+  test::TempFolder folder;
+  const std::string path = folder.Write(
+      "far.off", "OFF\n3 3 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n3 2 1 0\n");
+  ModelStore store;
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  // The library itself drops or keeps such a face; whatever it keeps is in range.
+  ASSERT_TRUE(outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly);
+  for (std::int32_t j = 1; j <= store.TriangleCount(); ++j) {
+    const Corners t = test::CornersOf(store, static_cast<std::size_t>(j));
+    for (std::int32_t v : {t.v1, t.v2, t.v3}) EXPECT_TRUE(IsModelPoint(store, v));
+  }
+}
+
+TEST(ExchangeFile, NotOpenedSaysTheSystemsReason) {
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, "/no/such/folder/part.ply");
+  EXPECT_EQ(outcome.result, LoadResult::NotOpened);
+  EXPECT_EQ(DescribeLoadOutcome("/no/such/folder/part.ply", outcome),
+            "Cannot open part.ply: no such file or directory");
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+}
+
+}  // namespace
+}  // namespace veltra

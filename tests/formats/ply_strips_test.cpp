@@ -1,0 +1,234 @@
+// PLY triangle strips, which the library reads as one triangle a file, through the reader of
+// their own; and that reader against the library on every PLY file both read.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "formats/ply_header.h"
+#include "formats/ply_strips.h"
+#include "sources/model_files.h"
+#include "sources_test_support.h"
+
+namespace veltra {
+namespace {
+
+using test::Corners;
+
+// Six vertices of a strip two triangles wide and two long.
+const char* const kSixVertices = "0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 2 0\n1 2 0\n";
+
+std::string StripFile(const std::string& lists, int strips, const char* vertices = kSixVertices,
+                      int vertexCount = 6) {
+  return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(vertexCount) +
+         "\nproperty float x\nproperty float y\nproperty float z\nelement tristrips " + std::to_string(strips) +
+         "\nproperty list int int vertex_indices\nend_header\n" + vertices + lists;
+}
+
+struct StripCase {
+  const char* name;
+  std::string file;
+  LoadResult result;
+  std::vector<Corners> triangles;
+  const char* note;
+};
+
+void PrintTo(const StripCase& c, std::ostream* os) { *os << c.name; }
+
+const StripCase kStrips[] = {
+    // Every other triangle turned round, so all face the same way.
+    {"one_strip", StripFile("6 0 1 2 3 4 5\n", 1), LoadResult::ReadWhole,
+     {{1, 2, 3}, {3, 2, 4}, {3, 4, 5}, {5, 4, 6}}, "1 triangle strip split into 4 triangles"},
+    {"restart", StripFile("9 0 1 2 3 -1 2 3 4 5\n", 1), LoadResult::ReadWhole,
+     {{1, 2, 3}, {3, 2, 4}, {3, 4, 5}, {5, 4, 6}}, "1 triangle strip split into 4 triangles"},
+    {"restart_keeps_the_facing_of_each_run", StripFile("7 0 1 2 -1 3 2 4\n", 1), LoadResult::ReadWhole,
+     {{1, 2, 3}, {4, 3, 5}}, "1 triangle strip split into 2 triangles"},
+    // A strip joined to the next by repeated indices: the joins have no area and are left out.
+    {"degenerate_join", StripFile("8 0 1 2 3 3 2 2 4\n", 1), LoadResult::ReadWhole, {{1, 2, 3}, {3, 2, 4}},
+     "1 triangle strip split into 2 triangles"},
+    {"two_strips", StripFile("3 0 1 2\n4 2 3 4 5\n", 2), LoadResult::ReadWhole,
+     {{1, 2, 3}, {3, 4, 5}, {5, 4, 6}}, "2 triangle strips split into 3 triangles"},
+    {"index_past_the_vertices", StripFile("5 0 1 2 3 9\n", 1), LoadResult::ReadPartly, {{1, 2, 3}, {3, 2, 4}},
+     "1 triangle strip split into 2 triangles"},
+    {"short_strip", StripFile("2 0 1\n", 1), LoadResult::NoTriangles, {}, ""},
+};
+
+class PlyStrips : public ::testing::TestWithParam<StripCase> {
+ protected:
+  test::TempFolder folder;
+};
+
+TEST_P(PlyStrips, GiveTheirTriangles) {
+  const StripCase& c = GetParam();
+  const std::string path = folder.Write("strips.ply", c.file);
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  ASSERT_EQ(outcome.result, c.result) << DescribeLoadOutcome(path, outcome);
+  if (c.result == LoadResult::NoTriangles) {
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+    return;
+  }
+  ASSERT_EQ(store.PointCount(), 6);
+  EXPECT_EQ(test::PointAt(store, 6), (test::Xyz{1, 2, 0}));
+  ASSERT_EQ(store.TriangleCount(), static_cast<std::int32_t>(c.triangles.size()));
+  for (std::size_t j = 0; j < c.triangles.size(); ++j) EXPECT_EQ(test::CornersOf(store, j + 1), c.triangles[j]) << j;
+  EXPECT_EQ(store.SourceNote, c.note);
+  if (c.result == LoadResult::ReadPartly)
+    EXPECT_EQ(DescribeLoadOutcome(path, outcome),
+              "strips.ply: 1 of 2 faces names a vertex the file does not have and is left out");
+}
+INSTANTIATE_TEST_SUITE_P(Strips, PlyStrips, ::testing::ValuesIn(kStrips),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A binary PLY file's bytes: the header, then each value in the byte order asked for.
+class BinaryPly {
+ public:
+  BinaryPly(bool bigEndian, const std::string& elements) : big_(bigEndian) {
+    bytes_ = std::string("ply\nformat ") + (big_ ? "binary_big_endian" : "binary_little_endian") + " 1.0\n" +
+             elements + "end_header\n";
+  }
+  template <class T>
+  BinaryPly& Put(T value) {
+    char b[sizeof(T)];
+    std::memcpy(b, &value, sizeof(T));
+    if (big_ == (std::endian::native == std::endian::little))
+      for (std::size_t i = 0; i < sizeof(T) / 2; ++i) std::swap(b[i], b[sizeof(T) - 1 - i]);
+    bytes_.append(b, sizeof(T));
+    return *this;
+  }
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  bool big_;
+  std::string bytes_;
+};
+
+std::string BinaryStrips(bool bigEndian) {
+  BinaryPly ply(bigEndian,
+                "element vertex 4\nproperty double x\nproperty double y\nproperty double z\nproperty uchar red\n"
+                "element tristrips 1\nproperty list uint int vertex_indices\n");
+  const double xyz[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0.5}};
+  for (const auto& v : xyz) ply.Put(v[0]).Put(v[1]).Put(v[2]).Put(std::uint8_t{200});
+  ply.Put(std::uint32_t{4});
+  for (std::int32_t i : {0, 1, 2, 3}) ply.Put(i);
+  return ply.Bytes();
+}
+
+TEST(PlyStrips, BinaryInEitherByteOrder) {
+  for (bool big : {false, true}) {
+    test::TempFolder folder;
+    const std::string path = folder.Write("strips.ply", BinaryStrips(big));
+    ModelStore store;
+    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole) << big;
+    ASSERT_EQ(store.PointCount(), 4);
+    EXPECT_EQ(test::PointAt(store, 4), (test::Xyz{1, 1, 0.5f})) << big;
+    ASSERT_EQ(store.TriangleCount(), 2);
+    EXPECT_EQ(test::CornersOf(store, 2), (Corners{3, 2, 4})) << big;
+  }
+}
+
+TEST(PlyStrips, ADamagedStripFileSaysWhereItEnds) {
+  test::TempFolder folder;
+  const std::string whole = BinaryStrips(false);
+  const std::string path = folder.Write("cut.ply", whole.substr(0, whole.size() - 6));
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  EXPECT_EQ(outcome.result, LoadResult::NotThisKind);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "cut.ply: not read as PLY: the file ends inside triangle strip 1 of 1");
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+}
+
+// PLY files of faces, in every form, which both the library and the strip reader read: the
+// same points and the same triangles.
+std::vector<std::string> PlyFilesWithFaces() {
+  std::vector<std::string> files;
+  for (const char* name : {"app_l_part.ply", "app_l_part_binary.ply"}) files.push_back(test::ReadBytes(test::DataFile(name)));
+  for (bool big : {false, true}) {
+    BinaryPly ply(big,
+                  "element vertex 5\nproperty short x\nproperty float y\nproperty int8 z\nproperty float nx\n"
+                  "element face 3\nproperty list uchar ushort vertex_indices\nproperty uchar flags\n");
+    const float y[5] = {0, 0, 10, 10, 15};
+    for (int v = 0; v < 5; ++v) ply.Put(static_cast<std::int16_t>(v * 3 - 4)).Put(y[v]).Put(std::int8_t{-2}).Put(0.5f);
+    ply.Put(std::uint8_t{3}).Put(std::uint16_t{0}).Put(std::uint16_t{1}).Put(std::uint16_t{2}).Put(std::uint8_t{0});
+    ply.Put(std::uint8_t{4}).Put(std::uint16_t{0}).Put(std::uint16_t{2}).Put(std::uint16_t{3}).Put(std::uint16_t{4});
+    ply.Put(std::uint8_t{0});
+    ply.Put(std::uint8_t{5});
+    for (std::uint16_t i : {4, 3, 2, 1, 0}) ply.Put(i);
+    ply.Put(std::uint8_t{1});
+    files.push_back(ply.Bytes());
+  }
+  files.push_back("ply\nformat ascii 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element face 2\nproperty list uchar int vertex_index\nend_header\n"
+                  "0 0 0\n1.5e1 0 0\n15 -2.25 3\n0 1 1\n3 0 1 2\n4 0 2 3 1\n");
+  return files;
+}
+
+TEST(PlyStrips, TheirReaderAgreesWithTheLibraryOnEveryFileBothRead) {
+  int compared = 0;
+  for (const std::string& bytes : PlyFilesWithFaces()) {
+    test::TempFolder folder;
+    const std::string path = folder.Write("faces.ply", bytes);
+    ModelStore library;
+    ASSERT_EQ(LoadModelFile(library, path).result, LoadResult::ReadWhole) << compared;
+    std::string error;
+    const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+    ASSERT_TRUE(header) << error;
+    const std::optional<PlainMesh> own = ReadPlyStrips(bytes, *header, error);
+    ASSERT_TRUE(own) << error;
+    ASSERT_EQ(own->xyz.size(), 3 * static_cast<std::size_t>(library.PointCount())) << compared;
+    for (std::size_t i = 0; i < own->xyz.size() / 3; ++i)
+      EXPECT_EQ(test::PointAt(library, i + 1), (test::Xyz{own->xyz[3 * i], own->xyz[3 * i + 1], own->xyz[3 * i + 2]}))
+          << compared << " point " << i + 1;
+    ASSERT_EQ(own->corners.size(), 3 * static_cast<std::size_t>(library.TriangleCount())) << compared;
+    for (std::size_t j = 0; j < own->corners.size() / 3; ++j)
+      EXPECT_EQ(test::CornersOf(library, j + 1),
+                (Corners{own->corners[3 * j] + 1, own->corners[3 * j + 1] + 1, own->corners[3 * j + 2] + 1}))
+          << compared << " triangle " << j + 1;
+    EXPECT_EQ(SplitNote(own->tally), library.SourceNote);
+    ++compared;
+  }
+  EXPECT_EQ(compared, 5);
+}
+
+struct HeaderCase {
+  const char* name;
+  std::string head;
+  const char* error;
+};
+
+TEST(PlyHeader, RefusesWhatIsNoPlyHeader) {
+  const HeaderCase cases[] = {
+      {"no_magic", "plx\nformat ascii 1.0\nend_header\n", "the file does not begin with \"ply\""},
+      {"no_end", "ply\nformat ascii 1.0\nelement vertex 3\n", "the header has no line \"end_header\""},
+      {"no_format", "ply\nelement vertex 3\nend_header\n", "the header has no \"format\" line"},
+      {"bad_type", "ply\nformat ascii 1.0\nelement vertex 3\nproperty real x\nend_header\n",
+       "header line 4 is not one of PLY's"},
+      {"real_count", "ply\nformat ascii 1.0\nelement face 1\nproperty list float int v\nend_header\n",
+       "header line 4 is not one of PLY's"},
+      {"huge_count", "ply\nformat ascii 1.0\nelement vertex 99999999999999999999999\nend_header\n",
+       "header line 3 is not one of PLY's"},
+  };
+  for (const HeaderCase& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ParsePlyHeader(c.head, error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+// Counts far beyond what the data holds end with the data: nothing is sized from them.
+TEST(PlyStrips, HugeCountsEndWithTheData) {
+  const std::string bytes =
+      "ply\nformat binary_little_endian 1.0\nelement vertex 4000000000\nproperty float x\nelement nothing "
+      "18000000000000000000\nelement tristrips 1\nproperty list uint int vertex_indices\nend_header\n" +
+      std::string(40, '\0');
+  std::string error;
+  const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+  ASSERT_TRUE(header) << error;
+  EXPECT_FALSE(ReadPlyStrips(bytes, *header, error));
+  EXPECT_EQ(error, "the file ends inside vertex 11 of 4,000,000,000");
+}
+
+}  // namespace
+}  // namespace veltra
