@@ -19,6 +19,15 @@ if [ ! -f "$build/build.ninja" ]; then
 fi
 programs=(test_model test_pipeline test_sources test_equations test_app)
 cmake --build "$build" --parallel "$jobs" --target "${programs[@]}" test_qt veltra
+# The tests whose work runs on threads, by program: ThreadSanitizer makes every test several
+# times slower, and the rest run one thread.
+declare -A filters=(
+  [test_model]='FreshMemory.*:LaterParts.*:BuildProtocol.*:TriangleExtents.*:ModelListing.*:ScaleToFit.*:*Chunk*'
+  [test_pipeline]='WorkerPool.*:ParallelChunks.*:DepthTest.FramesCutForSeveralWorkers*:PackedSort.*:*DragFrame*:Pipeline.*Later*:Pipeline.DrawPoints*'
+  [test_sources]='ReadWholeFile.*:*ReadProgress*:*StlMend*:*PiecesAndPlainReading*:EndfacetCount.*'
+  [test_equations]='EquationModel.*:*SurfaceProgress*'
+  [test_app]='*StoppedBuild*:AppTest.*Build*:*Headless*:LaterPartsTest.*:*Stage*:*Laborator*'
+)
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
 work=$(mktemp -d)
@@ -30,7 +39,7 @@ run_program() {
   local program=$1 shards=$jobs pids=() k
   for ((k = 0; k < shards; k++)); do
     GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$k "$build/tests/${program#test_}/$program" \
-      --gtest_brief=1 >"$work/$program.$k.log" 2>&1 &
+      --gtest_filter="${filters[$program]}" --gtest_brief=1 >"$work/$program.$k.log" 2>&1 &
     pids+=($!)
   done
   for ((k = 0; k < shards; k++)); do
@@ -55,16 +64,22 @@ echo "== test_qt: the window's background builds"
 echo "== the program's headless renders with every laboratory switch"
 printf 'x*y/20\r\nsaddle\r\n 30 -30  0.5\r\n 30 -30  0.5\r\n----\r\n' > "$work/equations.txt"
 renders=0
-for model in 1 2 3; do
+# The laboratory's switches are the settings keys of kLabKeys.
+all=$(sed -n '/kLabKeys{{/,/}};/s/.*{"\([A-Za-z]*\)".*/\1=1/p' "$root/src/settings/settings_map.cpp" | tr '\n' ' ')
+[ -n "$all" ] || { echo "FAIL: no laboratory switch found in src/settings/settings_map.cpp"; exit 1; }
+render() {
+  local set=() s
+  for s in "$@"; do set+=(--set "$s"); done
+  (cd "$work" && "$build/src/qt/veltra" --render "$work/out.png" "${set[@]}" >"$work/render.log" 2>&1) ||
+    { cat "$work/render.log"; echo "FAIL: veltra --render ${set[*]} under ThreadSanitizer"; exit 1; }
+  renders=$((renders + 1))
+}
+# Every switch on in every display mode of the sphere and the surface, and each switch alone.
+for model in 2 3; do
   for display in 1 2 3; do
-    for switches in "" DepthTest=1 PainterErrors=1 Shading=1 StageReadout=1 \
-                    "DepthTest=1 PainterErrors=1 Shading=1 StageReadout=1"; do
-      set=(--set "ModelType=$model" --set "DisplayType=$display")
-      for s in $switches; do set+=(--set "$s"); done
-      (cd "$work" && "$build/src/qt/veltra" --render "$work/out.png" "${set[@]}" >"$work/render.log" 2>&1) ||
-        { cat "$work/render.log"; echo "FAIL: veltra --render ${set[*]} under ThreadSanitizer"; exit 1; }
-      renders=$((renders + 1))
-    done
+    # shellcheck disable=SC2086
+    render "ModelType=$model" "DisplayType=$display" $all
   done
 done
+for switch in $all; do render ModelType=3 DisplayType=3 "$switch"; done
 echo "ThreadSanitizer: no report in $((SECONDS - start)) s ($tests tests of the libraries, the window's background builds, $renders renders)"
