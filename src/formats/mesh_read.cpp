@@ -9,6 +9,7 @@
 #include "formats/import_budget.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
+#include "formats/off_check.h"
 #include "formats/plain_mesh_model.h"
 #include "formats/ply_header.h"
 #include "formats/ply_strips.h"
@@ -116,6 +117,11 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     strips = ParsePlyHeader(PlyHead(path), error);
     if (!strips) return Ended(MeshResult::NotRead, error);
     if (!HasTriangleStrips(*strips)) strips.reset();
+  }
+  if (format == MeshFormat::Off) {
+    const std::optional<std::string> text = FileText(path);
+    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
+    if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
   Assimp::Importer importer;
   importer.SetProgressHandler(new ImportProgress(limits.progress));  // the importer owns it

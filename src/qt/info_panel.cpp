@@ -119,6 +119,49 @@ void InfoPanel::paintEvent(QPaintEvent*) {
     const std::string_view text = lines_.Line(line);
     if (!text.empty()) painter.drawText(left, row + ascent, ToQString(text));
   }
+  // The style draws no focus for a scroll area: a frame in the highlight colour shows that
+  // the keys now scroll the panel (Tab from the equation boxes comes here).
+  if (hasFocus()) {
+    painter.setPen(QPen(colours.color(QPalette::Highlight), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(1, 1, -1, -1));
+  }
+}
+
+void InfoPanel::focusInEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void InfoPanel::focusOutEvent(QFocusEvent* event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
+// With the focus here the arrows and page keys scroll the panel instead of panning the model
+// (their meaning elsewhere in the window).
+bool InfoPanel::event(QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+      case Qt::Key_Right:
+      case Qt::Key_PageUp:
+      case Qt::Key_PageDown:
+      case Qt::Key_Home:
+      case Qt::Key_End:
+        if (key->modifiers() == Qt::NoModifier) {
+          event->accept();
+          return true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return QAbstractScrollArea::event(event);
 }
 
 void InfoPanel::resizeEvent(QResizeEvent* event) {

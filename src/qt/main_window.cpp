@@ -72,7 +72,7 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
   addToolBar(BuildToolbar(QStringLiteral("mainToolbar"), CommandPlace::MainToolbar));
   addToolBarBreak();
   addToolBar(BuildToolbar(QStringLiteral("optionToolbar"), CommandPlace::OptionToolbar));
-  BuildLaboratoryMenu();
+  BuildCommandMenus();
   BuildStatusBar();
 
   client_ = new QWidget(this);
@@ -99,43 +99,6 @@ MainWindow::MainWindow(ProgramPaths paths, QWidget* parent) : QMainWindow(parent
 }
 
 MainWindow::~MainWindow() = default;
-
-// The File menu in the order of its rows. The recent files are a run of items without a label
-// of their own: they come and go before the first entry after them (QtShell::SetRecentFiles),
-// and the menu folds the separators around them into one while there are none.
-void MainWindow::BuildMenuBar() {
-  fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
-  bool recentFilesHere = false;
-  for (const CommandRow& row : CommandTable()) {
-    if (row.place != CommandPlace::FileMenu) continue;
-    QAction* first = row.gapBefore ? fileMenu_->addSeparator() : nullptr;
-    if (row.label) {
-      QAction* item = AddCommandAction(fileMenu_, row);
-      fileMenu_->addAction(item);
-      if (!first) first = item;
-    }
-    if (recentFilesHere && first) {
-      recentFilesBefore_ = first;
-      recentFilesHere = false;
-    }
-    if (!row.label) recentFilesHere = true;
-  }
-}
-
-// The laboratory's switches and Replay once more in a menu of their own: the same actions as
-// the buttons (so the check marks follow them), reachable where a narrow window hides the end
-// of the lower toolbar. The menu leaves the buttons' icons out: beside an icon the style shows a
-// switch that is on by a faint frame instead of a check mark.
-void MainWindow::BuildLaboratoryMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Laboratory"));
-  menu->setObjectName(QStringLiteral("laboratoryMenu"));
-  for (const CommandRow& row : CommandTable()) {
-    if (!row.laboratory) continue;
-    QAction* action = actions_.at(Number(row.id));
-    action->setIconVisibleInMenu(false);
-    menu->addAction(action);
-  }
-}
 
 // A command's action: its label, tooltip and shortcut, sending its identifier when triggered.
 QAction* MainWindow::AddCommandAction(QWidget* owner, const CommandRow& row) {

@@ -56,7 +56,7 @@ class MainWindow : public QMainWindow {
  private:
   void BuildMenuBar();
   QToolBar* BuildToolbar(const QString& name, CommandPlace place);
-  void BuildLaboratoryMenu();
+  void BuildCommandMenus();
   void AddToolbarButton(QToolBar* bar, const CommandRow& row);
   QAction* AddCommandAction(QWidget* owner, const CommandRow& row);
   void BuildOptionMenus();

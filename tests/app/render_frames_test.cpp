@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <zlib.h>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,17 @@ std::vector<RasterSurface> StepFrames(const std::array<double, 3>& turn, int cou
   return frames;
 }
 
+// The picture as 0xRRGGBB, row by row, as the PNG reader gives it.
+std::vector<std::uint32_t> RgbOf(const RasterSurface& s) {
+  std::vector<std::uint32_t> rgb;
+  for (int y = 0; y < s.height(); ++y)
+    for (int x = 0; x < s.width(); ++x) {
+      const auto c = static_cast<std::uint32_t>(s.pixel(x, y));
+      rgb.push_back(((c & 0xffu) << 16) | (c & 0xff00u) | ((c >> 16) & 0xffu));
+    }
+  return rgb;
+}
+
 TEST(RenderFrames, FourFramesAreFourStepsOfTheWindowsPipeline) {
   TempFolder folder;
   const RunResult run = RunLine(folder, {"--render", folder.File("cube.png"), "--size", "160x120",
@@ -126,20 +138,97 @@ TEST(RenderFrames, FourFramesAreFourStepsOfTheWindowsPipeline) {
     const PngPixels png = ReadPngPixels(folder.File(FramePictureName("cube.png", k + 1, 4)));
     ASSERT_EQ(png.width, 160);
     ASSERT_EQ(png.height, 120);
-    std::size_t differing = 0;
-    for (int y = 0; y < 120; ++y)
-      for (int x = 0; x < 160; ++x) {
-        const std::int32_t c = steps[static_cast<std::size_t>(k)].pixel(x, y);
-        const std::uint32_t rgb = (static_cast<std::uint32_t>(c & 0xff) << 16) |
-                                  (static_cast<std::uint32_t>(c) & 0xff00u) |
-                                  ((static_cast<std::uint32_t>(c) >> 16) & 0xffu);
-        differing += png.rgb[static_cast<std::size_t>(y * 160 + x)] != rgb;
-      }
-    EXPECT_EQ(differing, 0u) << "frame " << k + 1;
+    EXPECT_EQ(png.rgb, RgbOf(steps[static_cast<std::size_t>(k)])) << "frame " << k + 1;
   }
   // The frames differ from each other: each is turned one step further.
   EXPECT_NE(ReadPngPixels(folder.File("cube-001.png")).rgb,
             ReadPngPixels(folder.File("cube-004.png")).rgb);
+}
+
+// The chunks of a PNG file: type and data.
+std::vector<std::pair<std::string, std::string>> Chunks(const std::string& bytes) {
+  std::vector<std::pair<std::string, std::string>> chunks;
+  const auto get32 = [&](std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(bytes[at])} << 24) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(bytes[at + 2])} << 8) |
+           static_cast<unsigned char>(bytes[at + 3]);
+  };
+  for (std::size_t at = 8; at + 12 <= bytes.size();) {
+    const std::uint32_t length = get32(at);
+    chunks.emplace_back(bytes.substr(at + 4, 4), bytes.substr(at + 8, length));
+    const std::string typed = bytes.substr(at + 4, 4 + length);
+    EXPECT_EQ(get32(at + 8 + length),
+              crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size())))
+        << bytes.substr(at + 4, 4);
+    at += 12 + length;
+  }
+  return chunks;
+}
+
+std::uint32_t Number32(const std::string& data, std::size_t at) {
+  return (std::uint32_t{static_cast<unsigned char>(data[at])} << 24) |
+         (std::uint32_t{static_cast<unsigned char>(data[at + 1])} << 16) |
+         (std::uint32_t{static_cast<unsigned char>(data[at + 2])} << 8) |
+         static_cast<unsigned char>(data[at + 3]);
+}
+
+// A PNG file of one chunk list, each chunk with its CRC.
+std::string PngOf(const std::vector<std::pair<std::string, std::string>>& chunks) {
+  std::string png = "\x89PNG\r\n\x1a\n";
+  const auto put32 = [&](std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) png += static_cast<char>((v >> shift) & 0xff);
+  };
+  for (const auto& [type, data] : chunks) {
+    put32(static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    png += typed;
+    put32(static_cast<std::uint32_t>(
+        crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+  }
+  return png;
+}
+
+
+// An animated PNG: a viewer without animation shows the first frame; the frame chunks are
+// numbered in one sequence and each frame's data is the picture "Step" draws.
+TEST(RenderFrames, AnApngHoldsTheFramesInOneAnimation) {
+  TempFolder folder;
+  const RunResult run = RunLine(folder, {"--render", folder.File("turn.APNG"), "--size", "160x120",
+                                         "--frames", "3", "--set", "Speed=80"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(folder.Names(), (std::set<std::string>{"turn.APNG"}));
+  const std::vector<RasterSurface> steps = StepFrames({0, 0, 0}, 3);
+  EXPECT_EQ(ReadPngPixels(folder.File("turn.APNG")).rgb, RgbOf(steps[0]));
+  const auto chunks = Chunks(testing::ReadBytes(folder.File("turn.APNG")));
+  ASSERT_GE(chunks.size(), 8u);
+  EXPECT_EQ(chunks[0].first, "IHDR");
+  ASSERT_EQ(chunks[1].first, "acTL");
+  EXPECT_EQ(Number32(chunks[1].second, 0), 3u);
+  EXPECT_EQ(chunks.back().first, "IEND");
+  std::uint32_t sequence = 0;
+  std::vector<std::string> frameData;  // the image data of frames 2 and 3
+  int controls = 0;
+  for (const auto& [type, data] : chunks) {
+    if (type == "fcTL") {
+      ++controls;
+      EXPECT_EQ(Number32(data, 0), sequence++);
+      EXPECT_EQ(Number32(data, 4), 160u);
+      EXPECT_EQ(Number32(data, 8), 120u);
+      EXPECT_EQ(data.substr(20, 4), std::string("\0P\x03\xe8", 4));  // 80 / 1000 s
+      if (controls > 1) frameData.emplace_back();
+    } else if (type == "fdAT") {
+      EXPECT_EQ(Number32(data, 0), sequence++);
+      ASSERT_FALSE(frameData.empty());
+      frameData.back() += data.substr(4);
+    }
+  }
+  EXPECT_EQ(controls, 3);
+  ASSERT_EQ(frameData.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string file = folder.Write("frame.png", PngOf({chunks[0], {"IDAT", frameData[k]}, {"IEND", ""}}));
+    EXPECT_EQ(ReadPngPixels(file).rgb, RgbOf(steps[k + 1])) << "frame " << k + 2;
+  }
 }
 
 struct NameCase {

@@ -149,6 +149,14 @@ const RefusedCase kRefused[] = {
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    // OFF files the library would run past its arrays on (it ended the program) are refused first.
+    {"formats_face_short_of_its_corners.off", "", LoadResult::NotThisKind,
+     "formats_face_short_of_its_corners.off: not read as OFF: face 1 of 2 names 1 of 4 of its corners", true},
+    {"far.off", "OFF\n3 2 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n", LoadResult::NotThisKind,
+     "far.off: not read as OFF: face 2 of 2 names a vertex the file does not have"},
+    {"short.off", "OFF\n3 1 0\n0 0 0\n1 0 0\n", LoadResult::NotThisKind,
+     "short.off: not read as OFF: vertex 3 of 3 is not three numbers"},
+    {"no_word.off", "3 1 0\n0 0 0\n", LoadResult::NotThisKind, "no_word.off: not read as OFF: the file does not begin with \"OFF\""},
     // The library's own check of the package fails; it used to end the program.
     {"formats_package_without_its_part.3mf", "", LoadResult::NotThisKind,
      "formats_package_without_its_part.3mf: not read as 3MF: the library's own check failed (mRootStream != nullptr)",
@@ -189,15 +197,16 @@ INSTANTIATE_TEST_SUITE_P(Formats, RefusedExchangeFile, ::testing::ValuesIn(kRefu
 TEST(ExchangeFile, FacesOutsideTheVerticesAreLeftOutAndTold) {
   test::TempFolder folder;
   const std::string path = folder.Write(
-      "far.off", "OFF\n3 3 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n3 2 1 0\n");
+      "far.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                 "element face 3\nproperty list uchar int vertex_indices\nend_header\n"
+                 "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n3 2 1 0\n");
   ModelStore store;
   const LoadOutcome outcome = LoadModelFile(store, path);
-  // The library itself drops or keeps such a face; whatever it keeps is in range.
-  ASSERT_TRUE(outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly);
-  for (std::int32_t j = 1; j <= store.TriangleCount(); ++j) {
-    const Corners t = test::CornersOf(store, static_cast<std::size_t>(j));
-    for (std::int32_t v : {t.v1, t.v2, t.v3}) EXPECT_TRUE(IsModelPoint(store, v));
-  }
+  ASSERT_EQ(outcome.result, LoadResult::ReadPartly);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome),
+            "far.ply: 1 of 3 faces names a vertex the file does not have and is left out");
+  ASSERT_EQ(store.TriangleCount(), 2);
+  EXPECT_EQ(test::CornersOf(store, 2), (Corners{3, 2, 1}));
 }
 
 TEST(ExchangeFile, NotOpenedSaysTheSystemsReason) {

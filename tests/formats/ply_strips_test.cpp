@@ -75,9 +75,10 @@ TEST_P(PlyStrips, GiveTheirTriangles) {
   ASSERT_EQ(store.TriangleCount(), static_cast<std::int32_t>(c.triangles.size()));
   for (std::size_t j = 0; j < c.triangles.size(); ++j) EXPECT_EQ(test::CornersOf(store, j + 1), c.triangles[j]) << j;
   EXPECT_EQ(store.SourceNote, c.note);
-  if (c.result == LoadResult::ReadPartly)
+  if (c.result == LoadResult::ReadPartly) {
     EXPECT_EQ(DescribeLoadOutcome(path, outcome),
               "strips.ply: 1 of 2 faces names a vertex the file does not have and is left out");
+  }
 }
 INSTANTIATE_TEST_SUITE_P(Strips, PlyStrips, ::testing::ValuesIn(kStrips),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -155,7 +156,7 @@ std::vector<std::string> PlyFilesWithFaces() {
     ply.Put(std::uint8_t{4}).Put(std::uint16_t{0}).Put(std::uint16_t{2}).Put(std::uint16_t{3}).Put(std::uint16_t{4});
     ply.Put(std::uint8_t{0});
     ply.Put(std::uint8_t{5});
-    for (std::uint16_t i : {4, 3, 2, 1, 0}) ply.Put(i);
+    for (int i : {4, 3, 2, 1, 0}) ply.Put(static_cast<std::uint16_t>(i));
     ply.Put(std::uint8_t{1});
     files.push_back(ply.Bytes());
   }

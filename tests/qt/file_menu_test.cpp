@@ -244,12 +244,15 @@ TEST_F(FileMenuTest, LaboratoryMenuHoldsTheButtonsActions) {
   for (QAction* item : menu->actions()) {
     texts << item->text();
     // Beside an icon a switch that is on shows no check mark.
-    EXPECT_FALSE(item->isIconVisibleInMenu()) << item->text().toStdString();
+    if (!item->isSeparator()) {
+      EXPECT_FALSE(item->isIconVisibleInMenu()) << item->text().toStdString();
+    }
   }
-  EXPECT_EQ(texts, (QStringList{"Replay", "Depth Test", "Errors", "Shading", "Stages", "Overdraw",
+  // Replay, then the switches, as the toolbars group them.
+  EXPECT_EQ(texts, (QStringList{"Replay", "", "Depth Test", "Errors", "Shading", "Stages", "Overdraw",
                                 "Depth Image", "Culled Faces"}));
   EXPECT_FALSE(window_->CommandButton(242)->icon().isNull());
-  QAction* shading = menu->actions().at(3);
+  QAction* shading = menu->actions().at(4);
   EXPECT_EQ(shading, window_->CommandAction(242));
   EXPECT_TRUE(shading->isCheckable());
   shading->trigger();

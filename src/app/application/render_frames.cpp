@@ -1,8 +1,10 @@
 #include "app/application/render_frames.h"
 
+#include <algorithm>
 #include <numbers>
 #include <ostream>
 
+#include "app/files/animated_picture.h"
 #include "app/files/picture_file.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/geometry/rotation.h"
@@ -18,6 +20,25 @@ bool Saved(const RasterSurface& surface, const std::string& path, std::ostream& 
   if (reason.empty()) return true;
   err << "veltra: Cannot write " << path << ": " << reason << "\n";
   return false;
+}
+
+// The frames in one animated PNG, each shown for the timer's period.
+int RenderAnimation(const CommandLine& line, ProgramState& state, RasterSurface& surface,
+                    std::ostream& err) {
+  const int frames = std::max(line.frames, 1);
+  ViewState& view = state.View;
+  AnimatedPicture animation(frames, view.Speed);
+  for (int k = 1; k <= frames; ++k) {
+    RunPipeline(state.Model, view, surface, view.Angle, state.Frame);
+    if (!animation.Add(surface)) {
+      err << "veltra: Cannot write " << line.outputFile << ": the picture could not be encoded\n";
+      return 1;
+    }
+  }
+  const std::string reason = animation.Save(line.outputFile);
+  if (reason.empty()) return 0;
+  err << "veltra: Cannot write " << line.outputFile << ": " << reason << "\n";
+  return 1;
 }
 
 }  // namespace
@@ -55,10 +76,11 @@ int RenderPictures(const CommandLine& line, ProgramState& state, std::ostream& e
   view.GraphicCentreY = static_cast<float>(line.height) / 2.0f;
   surface.SetBackColor(view.CurrentBackColor);
   FitAndTurn(line, state.Model);
-  if (line.frames == 0) {
+  if (line.frames == 0 && !IsAnimatedPictureName(line.outputFile)) {
     RunShortPipeline(state.Model, view, surface, state.Frame);
     return Saved(surface, line.outputFile, err) ? 0 : 1;
   }
+  if (IsAnimatedPictureName(line.outputFile)) return RenderAnimation(line, state, surface, err);
   for (int k = 1; k <= line.frames; ++k) {
     RunPipeline(state.Model, view, surface, view.Angle, state.Frame);
     if (!Saved(surface, FramePictureName(line.outputFile, k, line.frames), err)) return 1;

@@ -32,6 +32,10 @@ enum class CommandPlace {
   EquationMenu,  // its items are the equation list's entries, built as the list changes
 };
 
+// The menus of the menu bar, in their order. Every toolbar command is an item of one of them,
+// grouped as the toolbars group them, so that every command can be reached from the keyboard.
+enum class MenuBarMenu { None, File, Model, Equation, View, Options, Laboratory, Help };
+
 struct CommandRow {
   CommandId id;
   CommandId last;  // the last identifier of a run of items sharing the row; else id
@@ -41,14 +45,15 @@ struct CommandRow {
   const char* icon;      // resource name of its 16 x 16 image (toolbar buttons only)
   const char* label;     // nullptr for a run of items whose texts come from elsewhere
   const char* tooltip;   // nullptr: none
-  const char* shortcut;  // a key sequence such as "Ctrl+O"; nullptr: none
+  // Its key sequence ("Ctrl+O", "Space", "B"): the desktop's standard one where there is one,
+  // else a plain key; the menus show it beside the item. nullptr: none.
+  const char* shortcut;
   CommandPlace menu;     // what the arrow of a drop-down button opens
   void (*run)(CommandCall& call);
   // What a check or group button shows pressed; nullptr for the others.
   bool (*pressed)(const ViewState& view);
-  // The button is also an item of the menu bar's "Laboratory" menu, so it can be reached
-  // where the toolbar is too narrow to show it.
-  bool laboratory = false;
+  // The menu bar's menu that also holds it (the File menu's rows are its items anyway).
+  MenuBarMenu menuBar = MenuBarMenu::None;
 };
 
 // Every row. The rows of one toolbar or menu come in the order they are shown; rows of

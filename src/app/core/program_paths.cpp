@@ -16,10 +16,14 @@ namespace {
 
 bool IsAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
+std::string Joined(const std::string& folder, const char* below) {
+  return (std::filesystem::path(folder) / below).lexically_normal().string();
+}
+
 // "" when no config folder can be named.
 std::string ConfigFolder(const PathFacts& facts) {
-  if (IsAbsolute(facts.configHome)) return facts.configHome + "/veltra";
-  if (IsAbsolute(facts.home)) return facts.home + "/.config/veltra";
+  if (IsAbsolute(facts.configHome)) return Joined(facts.configHome, "veltra");
+  if (IsAbsolute(facts.home)) return Joined(facts.home, ".config/veltra");
   return {};
 }
 

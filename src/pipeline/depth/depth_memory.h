@@ -83,7 +83,7 @@ struct DepthMemory {
 // Before a draw list is made: whether its lists get the keys beside them.
 inline void BeginDepthKeys(DepthMemory& depth, bool on) {
   depth.keyed = on;
-  if (on && depth.keyLists.size() < FrameWorkers()) depth.keyLists.resize(FrameWorkers());
+  if (on && depth.keyLists.size() < FramePieces()) depth.keyLists.resize(FramePieces());
 }
 // While the draw list's lists are made, the keys beside the one being made, or none when the
 // list is made without them.

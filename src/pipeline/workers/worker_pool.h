@@ -21,13 +21,21 @@ std::size_t FrameWorkers();
 // is thrown again here once every task has ended.
 void RunTasks(std::size_t count, const std::function<void(std::size_t)>& task);
 
+// The most pieces a pass is cut into: a few per worker, taken as they come, so a worker whose
+// pieces cost less (culled triangles, say, which gather at one end of a sorted frame) takes
+// more of them instead of waiting for the other; one without helpers.
+inline std::size_t FramePieces() {
+  const std::size_t workers = FrameWorkers();
+  return workers < 2 ? 1 : 4 * workers;
+}
+
 // task(begin, end) over consecutive pieces of [first, last) of at least grain items each.
 template <class Task>
 void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&& task) {
   if (last <= first) return;
   const std::size_t count = last - first;
   std::size_t pieces = count / (grain ? grain : 1);
-  if (pieces > FrameWorkers()) pieces = FrameWorkers();
+  if (pieces > FramePieces()) pieces = FramePieces();
   if (pieces < 2) {
     task(first, last);
     return;
@@ -46,7 +54,7 @@ std::size_t ForEachNumberedPiece(std::size_t first, std::size_t last, std::size_
                                  std::vector<List>& lists, Task&& task) {
   const std::size_t count = last > first ? last - first : 0;
   const std::size_t pieces =
-      std::max<std::size_t>(1, std::min(FrameWorkers(), count / (grain ? grain : 1)));
+      std::max<std::size_t>(1, std::min(FramePieces(), count / (grain ? grain : 1)));
   if (lists.size() < pieces) lists.resize(pieces);
   RunTasks(pieces, [&](std::size_t k) {
     VELTRA_ASSERT(k < pieces);
