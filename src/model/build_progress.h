@@ -14,6 +14,9 @@ struct BuildProgress {
   std::atomic<std::uint64_t> done{0};
   // Set by whoever watches; the builder then stops at its next look and says it stopped.
   std::atomic<bool> stop{false};
+  // When not 0, the stop is asked by the builder itself once this many units are done: a stop
+  // at an exact point of the work, which a watching thread can only aim at.
+  std::uint64_t stopWhenDone = 0;
 };
 
 // The builder's side; each does nothing for a null pointer.
@@ -21,7 +24,10 @@ inline void AddWorkAhead(BuildProgress* progress, std::uint64_t units) {
   if (progress) progress->total.fetch_add(units, std::memory_order_relaxed);
 }
 inline void AddWorkDone(BuildProgress* progress, std::uint64_t units) {
-  if (progress) progress->done.fetch_add(units, std::memory_order_relaxed);
+  if (!progress) return;
+  const std::uint64_t done = progress->done.fetch_add(units, std::memory_order_relaxed) + units;
+  if (progress->stopWhenDone != 0 && done >= progress->stopWhenDone)
+    progress->stop.store(true, std::memory_order_relaxed);
 }
 inline bool StopAsked(const BuildProgress* progress) {
   return progress && progress->stop.load(std::memory_order_relaxed);

@@ -3,8 +3,12 @@
 // no model, or only part of one, says.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "model/build_progress.h"
 
 #include "sources/model_files.h"
 #include "sources_test_support.h"
@@ -149,6 +153,9 @@ const RefusedCase kRefused[] = {
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    // A list count of a hundred digits: the library asked for gigabytes.
+    {"formats_huge_list_count.ply", "", LoadResult::NotThisKind,
+     "formats_huge_list_count.ply: not read as PLY: the text ends, or holds no number, inside face 1 of 2", true},
     // OFF files the library would run past its arrays on (it ended the program) are refused first.
     {"formats_face_short_of_its_corners.off", "", LoadResult::NotThisKind,
      "formats_face_short_of_its_corners.off: not read as OFF: face 1 of 2 names 1 of 4 of its corners", true},
@@ -215,6 +222,36 @@ TEST(ExchangeFile, NotOpenedSaysTheSystemsReason) {
   EXPECT_EQ(outcome.result, LoadResult::NotOpened);
   EXPECT_EQ(DescribeLoadOutcome("/no/such/folder/part.ply", outcome),
             "Cannot open part.ply: no such file or directory");
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+}
+
+}  // namespace
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+// A stop asked while the library reads ends its reading at the next point it reports, and the
+// model before stays.
+TEST(ExchangeFile, AStopAskedDuringTheLibrarysReadingEndsIt) {
+  test::TempFolder folder;
+  std::string obj;
+  for (int i = 0; i < 200000; ++i) obj += "v " + std::to_string(i) + " 1 2\n";
+  for (int i = 1; i + 2 <= 200000; i += 3) obj += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+  const std::string path = folder.Write("large.obj", obj);
+  BuildProgress progress;
+  std::atomic<bool> done{false};
+  // The watcher asks to stop as soon as the reading has said how much it has ahead.
+  std::thread watcher([&] {
+    while (!done && progress.total.load() == 0) std::this_thread::yield();
+    progress.stop = true;
+  });
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path, &progress);
+  done = true;
+  watcher.join();
+  EXPECT_EQ(outcome.result, LoadResult::Cancelled);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "large.obj: loading cancelled");
   EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
 }
 

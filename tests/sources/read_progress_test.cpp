@@ -156,8 +156,7 @@ TEST(ReadProgress, StopsBetweenPiecesWhenAsked) {
 
 // A text file is looked at three times, piece by piece: its facets counted, the lines of each
 // piece counted, its facets read. A stop asked in any of the three ends the read there; in the
-// first the model before stays, afterwards the store holds an empty model. The watcher asks
-// once the pieces done reach the pass; a read that ended before it asked is tried again.
+// first the model before stays, afterwards the store holds an empty model.
 TEST(ReadProgress, StopsInEachPassOfATextFile) {
   test::TempFolder folder;
   const std::string text = TextFacets(20000);
@@ -166,7 +165,7 @@ TEST(ReadProgress, StopsInEachPassOfATextFile) {
   const std::uint64_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
   const struct {
     const char* pass;
-    std::uint64_t stopAfter;  // pieces done when the watcher asks to stop
+    std::uint64_t stopAfter;  // pieces done when the stop is asked
     Stopped stopped;
   } cases[] = {
       {"counting the facets", 2, Stopped::KeepsTheModel},
@@ -174,36 +173,21 @@ TEST(ReadProgress, StopsInEachPassOfATextFile) {
       {"reading the facets", 2 * pieces + 2, Stopped::LeavesAnEmptyOne},
   };
   for (const auto& c : cases) {
-    bool landed = false;
-    for (int attempt = 0; attempt < 20 && !landed; ++attempt) {
-      BuildProgress progress;
-      ReadChunking chunking = SmallPieces(&progress);
-      chunking.textChunkBytes = kPieceBytes;
-      chunking.threads = 1;
-      std::atomic<bool> watching{false}, readEnded{false};
-      std::uint64_t doneWhenAsked = 0;
-      std::thread watcher([&] {
-        watching = true;
-        while (progress.done.load() < c.stopAfter && !readEnded.load()) {
-        }
-        doneWhenAsked = progress.done.load();
-        progress.stop = true;
-      });
-      while (!watching.load()) std::this_thread::yield();
-      ModelStore store = test::SampleStore();
-      const LoadOutcome outcome = ReadStlTextFile(store, path, chunking);
-      readEnded = true;
-      watcher.join();
-      // Asked too late (in the next pass, or once the read had ended): once more.
-      if (doneWhenAsked >= c.stopAfter + pieces / 2 || outcome.result != LoadResult::Cancelled) continue;
-      landed = true;
-      EXPECT_LT(progress.done.load(), progress.total.load()) << c.pass;
-      if (c.stopped == Stopped::KeepsTheModel)
-        EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.pass;
-      else
-        EXPECT_EQ(store.PointCount(), 0) << c.pass;
-    }
-    EXPECT_TRUE(landed) << c.pass << ": the stop never came while the pass ran";
+    BuildProgress progress;
+    progress.stopWhenDone = c.stopAfter;
+    ReadChunking chunking = SmallPieces(&progress);
+    chunking.textChunkBytes = kPieceBytes;
+    chunking.threads = 1;
+    ModelStore store = test::SampleStore();
+    const LoadOutcome outcome = ReadStlTextFile(store, path, chunking);
+    EXPECT_EQ(outcome.result, LoadResult::Cancelled) << c.pass;
+    // The read ended in the pass it was stopped in, not at the next pass's first look.
+    EXPECT_LT(progress.done.load(), c.stopAfter + pieces / 2) << c.pass;
+    EXPECT_LT(progress.done.load(), progress.total.load()) << c.pass;
+    if (c.stopped == Stopped::KeepsTheModel)
+      EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.pass;
+    else
+      EXPECT_EQ(store.PointCount(), 0) << c.pass;
   }
 }
 
