@@ -3,7 +3,7 @@
 # on its seed corpus: scripts/fuzz.sh [seconds per target, default 30]. Any crash, leak,
 # timeout or memory excess fails the run; what a run finds is left in build-fuzz/findings/.
 # fuzz_exchange goes through the assimp library, whose own faults (a crash inside its OBJ and
-# GLB readers, glTF files it never finishes, a PLY it takes gigabytes for) fuzzing still
+# GLB readers, glTF files it never finishes) fuzzing still
 # finds within minutes: by default it runs its seed corpus alone, every input once, as a check
 # of what is mended; VELTRA_FUZZ_LIBRARY=1 fuzzes it like the others.
 set -euo pipefail

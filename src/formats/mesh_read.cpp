@@ -97,6 +97,15 @@ std::optional<std::string> WherePlyFails(const std::string& path) {
   return error;
 }
 
+// Text counts, or binary counts wider than a byte: what a list may claim is unbounded there.
+bool MayStateHugeLists(const PlyHeader& header) {
+  if (header.form == PlyForm::Ascii) return true;
+  for (const PlyElement& e : header.elements)
+    for (const PlyProperty& p : e.properties)
+      if (p.list && p.countType != PlyType::Uint8 && p.countType != PlyType::Int8) return true;
+  return false;
+}
+
 MeshOutcome ReadStrips(ModelStore& store, const std::string& path, const PlyHeader& header,
                        const aiScene* scene, const BuildLimits& limits) {
   const std::optional<std::string> bytes = FileText(path);
@@ -116,6 +125,10 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     std::string error;
     strips = ParsePlyHeader(PlyHead(path), error);
     if (!strips) return Ended(MeshResult::NotRead, error);
+    // The library sizes its lists from the counts it reads (a text count of a hundred digits
+    // took gigabytes), so a file whose counts can be large is read through first.
+    if (!HasTriangleStrips(*strips) && MayStateHugeLists(*strips))
+      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
     if (!HasTriangleStrips(*strips)) strips.reset();
   }
   if (format == MeshFormat::Off) {

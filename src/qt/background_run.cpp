@@ -13,10 +13,12 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "qt/info_panel.h"
 #include "qt/qt_shell.h"
 #include "qt/status_parts.h"
 #include "qt/text_bytes.h"
@@ -133,6 +135,10 @@ void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress
   buildBar_->setTextVisible(true);
   FollowProgress(*buildBar_, progress);
   parts->ShowBuild(true);
+  // The panel says what is being built instead of staying blank (a new panel is empty until
+  // the model it describes exists); the model's own text replaces it when the build ends, the
+  // old one comes back after Cancel.
+  if (infoPanel_) infoPanel_->SetText(what + "\r\n", std::make_shared<const std::string>());
   QObject::connect(buildCancel_, &QPushButton::clicked, buildBar_, [&progress] { progress.stop = true; });
   buildEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), parts_.window);
   QObject::connect(buildEscape_, &QShortcut::activated, buildBar_, [&progress] { progress.stop = true; });

@@ -123,7 +123,20 @@ void MainWindow::BuildOptionMenus() {
   for (const CommandRow& row : CommandTable()) {
     const auto menu = menus_.find(row.place);
     if (row.kind != CommandKind::MenuItem || !row.label || menu == menus_.end()) continue;
-    menu->second->addAction(AddCommandAction(menu->second, row));
+    QAction* item = AddCommandAction(menu->second, row);
+    menu->second->addAction(item);
+    if (MenuMarksCurrentValue(row.place)) item->setCheckable(true);
+  }
+  // The speed, angle and point size menus mark the value in use as they open.
+  for (const auto& [place, menu] : menus_) {
+    if (!MenuMarksCurrentValue(place)) continue;
+    connect(menu, &QMenu::aboutToShow, this, [this, place = place] {
+      const std::optional<CommandId> current = CurrentMenuItem(place, app_->View());
+      for (const CommandRow& row : CommandTable()) {
+        if (row.place == place && row.kind == CommandKind::MenuItem && row.label)
+          actions_.at(Number(row.id))->setChecked(current == row.id);
+      }
+    });
   }
   equationMenu_ = menus_.at(CommandPlace::EquationMenu);
 }

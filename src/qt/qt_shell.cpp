@@ -30,6 +30,20 @@ namespace {
 
 QRect ToQRect(ShellRect r) { return QRect(r.x, r.y, std::max(0, r.width), std::max(0, r.height)); }
 
+// The most characters of a path a recent-file entry shows.
+constexpr int kLongestMenuPath = 60;
+
+// At most `longest` characters: a longer text keeps its start and its end (the file's name)
+// around an ellipsis.
+QString ElideMiddle(const QString& text, int longest) {
+  if (text.size() <= longest) return text;
+  qsizetype tail = (longest - 1) / 2 + 1, head = longest - 1 - tail;
+  // Never half of a character that takes two code units.
+  if (head > 0 && text.at(head - 1).isHighSurrogate()) --head;
+  if (text.at(text.size() - tail).isLowSurrogate()) --tail;
+  return text.left(head) + QChar(0x2026) + text.right(tail);
+}
+
 QSize FrameExtra(const QMainWindow& window) {
   return window.frameGeometry().size() - window.geometry().size();
 }
@@ -239,9 +253,13 @@ void QtShell::SetRecentFiles(const std::vector<std::string>& paths) {
   }
   recentItems_.clear();
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    QString path = PathToQString(paths[i]);
+    const QString whole = PathToQString(paths[i]);
+    QString path = ElideMiddle(whole, kLongestMenuPath);
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), parts_.fileMenu);
+    // A long path loses its middle in the menu, which would else be as wide as the screen; the
+    // status bar shows it whole while the item is highlighted.
+    item->setStatusTip(whole);
     const int commandId = Number(CommandId::RecentFileFirst) + static_cast<int>(i);
     QObject::connect(item, &QAction::triggered, item, [this, commandId] { command_(commandId); });
     parts_.fileMenu->insertAction(parts_.recentFilesBefore, item);

@@ -101,6 +101,8 @@ void StatusParts::Relayout() {
     // as it changes.
     wants.parts[i] = std::max(i < 2 ? kRestingWidth : TextWidth(QStringLiteral("100.00%")), text);
   }
+  // An empty first part gives its resting room to a build's bar.
+  if (building_ && texts_[0].isEmpty()) wants.parts[0] = 0;
   wants.building = building_;
   if (building_) {
     wants.bar = std::max(220, bar_->sizeHint().width());

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
+
+#include <chrono>
 
 #include "app/commands/replay.h"
 #include "app/core/frame_readout.h"
@@ -145,6 +148,19 @@ TEST_F(AppTest, StatusPartTwoFollowsTheFrame) {
   EXPECT_NE(shell.status[1].find(" ms ("), std::string::npos) << shell.status[1];
   app->Command(243);
   EXPECT_EQ(shell.status[1], "");
+}
+
+// The first read-out after a new model is shown has no frames per second: the time since the
+// text before was spent building the model (a quarter of a second here), which one frame
+// cannot tell apart from drawing.
+TEST_F(AppTest, TheFirstStageReadOutAfterANewModelHasNoFramesPerSecond) {
+  Start();
+  app->Command(243);
+  ASSERT_NE(shell.status[1].find("draw "), std::string::npos) << shell.status[1];
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  app->Command(301);  // the sphere
+  EXPECT_NE(shell.status[1].find("draw "), std::string::npos) << shell.status[1];
+  EXPECT_EQ(shell.status[1].find("fps"), std::string::npos) << shell.status[1];
 }
 
 TEST(ReplayTicks, TakeAboutThreeSecondsOfTheTimer) {

@@ -153,6 +153,9 @@ const RefusedCase kRefused[] = {
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    // A list count of a hundred digits: the library asked for gigabytes.
+    {"formats_huge_list_count.ply", "", LoadResult::NotThisKind,
+     "formats_huge_list_count.ply: not read as PLY: the text ends, or holds no number, inside face 1 of 2", true},
     // OFF files the library would run past its arrays on (it ended the program) are refused first.
     {"formats_face_short_of_its_corners.off", "", LoadResult::NotThisKind,
      "formats_face_short_of_its_corners.off: not read as OFF: face 1 of 2 names 1 of 4 of its corners", true},

@@ -156,6 +156,16 @@ TEST(Overdraw, CullingSavesTheBackOfTheSphere) {
       static_cast<double>(whole.stats.overdrawPaints) / static_cast<double>(whole.stats.overdrawCovered);
   EXPECT_GT(culledMean, 1.0);
   EXPECT_NEAR(wholeMean / culledMean, 2.0, 0.25);
+  // The depth test lets every front face through, as painter's order paints it; and drawn
+  // back to front, as the sort orders them, every write of the back faces passes it too.
+  view.DepthTest = 1;
+  view.BackFace = 1;
+  const Frame tested = Render(store, view);
+  EXPECT_EQ(tested.stats.overdrawPaints, culled.stats.overdrawPaints);
+  EXPECT_EQ(tested.stats.overdrawMost, culled.stats.overdrawMost);
+  view.BackFace = 0;
+  const Frame testedWhole = Render(store, view);
+  EXPECT_EQ(testedWhole.stats.overdrawPaints, whole.stats.overdrawPaints);
 }
 
 TEST(Overdraw, ScaleRunsFromDarkBlueThroughGreenAndYellowToWhite) {

@@ -24,6 +24,7 @@
 
 #include "app/application/application.h"
 #include "app/core/program_state.h"
+#include "qt/info_panel.h"
 #include "qt/main_window.h"
 #include "qt/qt_shell.h"
 #include "qt/text_bytes.h"
@@ -141,6 +142,18 @@ TEST_F(BackgroundBuildTest, TheBuildsBarFitsTheStatusBarAtEveryWidth) {
   });
   window_->CommandAction(302)->trigger();
   EXPECT_EQ(checked, 4 * 3 * 3 * 2);
+}
+
+// While the build runs the panel says what is built; after Cancel it describes the cube again.
+TEST_F(BackgroundBuildTest, ThePanelSaysWhatIsBuilt) {
+  std::string during;
+  WhenTheBarMoves(0, [&] {
+    during = std::string(window_->findChild<InfoPanel*>()->Lines().Line(0));
+    Cancel()->click();
+  });
+  window_->CommandAction(302)->trigger();
+  EXPECT_EQ(during, "Building the surface");
+  EXPECT_EQ(std::string(window_->findChild<InfoPanel*>()->Lines().Line(0)), "Model: Cube");
 }
 
 // A file dragged over the window while a build runs is refused at once (the drag shows it),

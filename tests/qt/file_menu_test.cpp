@@ -110,6 +110,25 @@ TEST_F(FileMenuTest, OpenThenTheRecentFilesThenSavePictureThenExit) {
 }
 
 // A reason longer than the window leaves the read-out beside it in view and keeps its end
+// A recent file with a long name keeps the menu narrow: its entry loses the middle of the path
+// (60 characters at most, the file's name at the end kept), the status tip holds it whole.
+TEST_F(FileMenuTest, ALongNameIsElidedInTheMenu) {
+  Start();
+  const QString name = QString(200, QLatin1Char('n')) + QStringLiteral("-end.tov");
+  const QString path = Write(name, kTriangleTov);
+  window_->App().OpenDroppedFile(path.toStdString());
+  QApplication::processEvents();
+  QAction* entry = FileMenu()->actions().at(2);
+  const QString shown = entry->text().mid(3);  // after "&1 "
+  EXPECT_TRUE(entry->text().startsWith(QStringLiteral("&1 "))) << entry->text().toStdString();
+  EXPECT_EQ(shown.size(), 60);
+  EXPECT_TRUE(shown.contains(QChar(0x2026)));
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("nnn-end.tov"))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith(path.left(20))) << shown.toStdString();
+  EXPECT_EQ(entry->statusTip(), path);
+  EXPECT_LT(FileMenu()->sizeHint().width(), 700);
+}
+
 // (the reason itself); the whole text is in the tooltip.
 TEST_F(FileMenuTest, ALongReasonFitsBesideTheReadOut) {
   Start();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/commands/command_table.h"
+#include "app/core/program_state.h"
 #include "qt/main_window.h"
 #include "qt/qt_shell.h"
 #include "qt_test_application.h"
@@ -153,6 +154,48 @@ TEST_F(ShortcutTest, TabMovesAVisibleFocusThroughTheBoxesAndThePanel) {
   QTest::keyClick(panel, Qt::Key_Down);
   QTest::keyClick(panel, Qt::Key_Left);
   EXPECT_TRUE(sent_.empty());
+}
+
+}  // namespace
+}  // namespace veltra
+
+namespace veltra {
+namespace {
+
+// The speed, angle and point size menus mark the value in use as they open, whichever way it
+// was set; a value none of the items holds marks none.
+TEST_F(ShortcutTest, ValueMenusMarkTheCurrentValue) {
+  const struct {
+    const char* menu;  // the object name of the drop-down button's menu
+    int choose;        // the item chosen first
+    int cycle;         // the button that steps the value
+    int afterCycle;    // the item marked after one step
+  } cases[] = {
+      {"menu211", 403, 211, 404},  // Speed 10, then 20
+      {"menu212", 425, 212, 426},  // Angle 0.10, then 0.20
+      {"menu213", 447, 213, 440},  // Pt Size 50, then back to 1
+  };
+  for (const auto& c : cases) {
+    auto* menu = window_->findChild<QMenu*>(QString::fromLatin1(c.menu));
+    ASSERT_NE(menu, nullptr) << c.menu;
+    const auto marked = [&] {
+      std::vector<int> ids;
+      for (int id = 400; id <= 447; ++id)
+        if (QAction* item = window_->CommandAction(id); item && menu->actions().contains(item) && item->isChecked())
+          ids.push_back(id);
+      return ids;
+    };
+    window_->CommandAction(c.choose)->trigger();
+    emit menu->aboutToShow();
+    EXPECT_EQ(marked(), std::vector<int>{c.choose}) << c.menu;
+    window_->CommandAction(c.cycle)->trigger();
+    emit menu->aboutToShow();
+    EXPECT_EQ(marked(), std::vector<int>{c.afterCycle}) << c.menu;
+  }
+  window_->App().State().View.Speed = 33;  // from a hand-edited veltra.ini
+  auto* speeds = window_->findChild<QMenu*>(QStringLiteral("menu211"));
+  emit speeds->aboutToShow();
+  for (QAction* item : speeds->actions()) EXPECT_FALSE(item->isChecked()) << item->text().toStdString();
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ Application::Application(Shell& shell, ProgramPaths paths)
 
 Application::~Application() = default;
 
+const ViewState& Application::View() const { return state_.View; }
+
 bool Application::Busy() const { return state_.RunningBuild != nullptr; }
 
 bool Application::Closing() const { return state_.Closing; }

@@ -15,6 +15,7 @@
 namespace veltra {
 
 struct ProgramState;  // app/core/program_state.h
+struct ViewState;     // model/view_state.h
 
 class Application {
  public:
@@ -50,6 +51,8 @@ class Application {
   bool Closing() const;
 
   ProgramState& State() { return state_; }
+  // The options in use, for what the window shows of them (the check of a menu's value).
+  const ViewState& View() const;
   const ProgramPaths& Paths() const { return paths_; }
 
  private:

@@ -230,4 +230,28 @@ const char* CommandTooltip(int id) {
   return row ? row->tooltip : nullptr;
 }
 
+namespace {
+
+template <class Value>
+std::optional<CommandId> ItemHolding(std::span<const Value> values, Value current, CommandId first) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (values[i] == current) return ItemOf(first, static_cast<int>(i));
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool MenuMarksCurrentValue(CommandPlace menu) {
+  return menu == Place::SpeedMenu || menu == Place::AngleMenu || menu == Place::PointSizeMenu;
+}
+
+std::optional<CommandId> CurrentMenuItem(CommandPlace menu, const ViewState& view) {
+  switch (menu) {
+    case Place::SpeedMenu: return ItemHolding(SpeedValues(), view.Speed, Id::Speed1);
+    case Place::AngleMenu: return ItemHolding(AngleValues(), view.Angle, Id::Angle001);
+    case Place::PointSizeMenu: return ItemHolding(PointSizeValues(), view.PointSize, Id::PointSize1);
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace veltra

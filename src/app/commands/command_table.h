@@ -2,6 +2,7 @@
 // The command table: one row per command, read by everything that shows or runs a command — the
 // toolbars and menus (built from it in qt/), the tooltips, the button states the settings set,
 // and the dispatch. Adding a command is adding its row (and the function it runs).
+#include <optional>
 #include <span>
 
 #include "app/core/command_id.h"
@@ -63,5 +64,9 @@ std::span<const CommandRow> CommandTable();
 const CommandRow* FindCommand(int id);
 // The tooltip of a command, or nullptr when it has none.
 const char* CommandTooltip(int id);
+// The item of the speed, angle or point size menu that holds the current value, which the menu
+// marks with a check; nothing for the other menus and for a value none of the items holds.
+std::optional<CommandId> CurrentMenuItem(CommandPlace menu, const ViewState& view);
+bool MenuMarksCurrentValue(CommandPlace menu);
 
 }  // namespace veltra

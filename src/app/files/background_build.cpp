@@ -48,7 +48,12 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
   if (progress.stop.load()) return BuildEnd::Stopped;
   // Every build ends with a new listing; a store whose listing is the one it started with was
   // left untouched.
-  if (fresh.ListingVersion != state.Model.ListingVersion) std::swap(state.Model, fresh);
+  if (fresh.ListingVersion != state.Model.ListingVersion) {
+    std::swap(state.Model, fresh);
+    // The stage read-out's next text comes without frames per second: the time since its last
+    // one was spent building, not drawing.
+    state.Stages = StageWindow{};
+  }
   return BuildEnd::Finished;
 }
 
