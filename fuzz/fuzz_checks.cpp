@@ -70,7 +70,11 @@ void CheckDepthOrder(const ModelStore& store) {
   bool ordered = true;
   for (std::size_t j = 1; j < store.Triangles.size(); ++j) {
     const ModelTriangle& t = store.Triangles[j];
-    FUZZ_CHECK(SameBits(t.depth, ExpectedDepth(store, t)));
+    // A depth that is not a number sorts and draws alike whatever its sign and payload bits,
+    // and those bits follow the arithmetic that last touched the vertices' z (a turn about z
+    // passes z through unchanged in value only): both not a number is the same depth.
+    const float expected = ExpectedDepth(store, t);
+    FUZZ_CHECK(SameBits(t.depth, expected) || (std::isnan(t.depth) && std::isnan(expected)));
     ordered = ordered && !std::isnan(t.depth);
   }
   // Without unordered keys the quicksort leaves a non-decreasing order.

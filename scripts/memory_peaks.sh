@@ -91,7 +91,8 @@ for facets in "${sizes[@]}"; do
         settings "$type" "$file" "$mode"
         top=$(peak "$way" "${set[@]}" "${args[@]}")
         later=0; [ "$way" = window ] && later=1
-        counted=$("$estimate" "$points" "$triangles" "$held" "$mode" "$later")
+        drawn=$mode; [ "$way" = info ] && drawn=0  # --info draws no frame
+        counted=$("$estimate" "$points" "$triangles" "$held" "$drawn" "$later")
         grown=$(( (top - base) * 1024 ))
         ratio=$(awk -v c="$counted" -v g="$grown" 'BEGIN { printf "%.2f", (g > 0 ? c / g : 0) }')
         printf '%-9s %9d %4d %-6s %9d %9d %9d %7s\n' "$kind" "$facets" "$mode" "$way" "$((top / 1024))" \

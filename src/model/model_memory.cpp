@@ -129,7 +129,8 @@ ModelMemoryParts ModelMemoryPartsOf(std::int64_t points, std::int64_t triangles,
 
 std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std::uint64_t held,
                                const DrawingPlan& frames, bool listingLater) {
-  const ModelMemoryParts parts = ModelMemoryPartsOf(points, triangles, frames.displayType);
+  ModelMemoryParts parts = ModelMemoryPartsOf(points, triangles, frames.displayType);
+  if (!frames.drawn) parts.frames = 0;
   // The frames of the model shown have grown the buffers already; the new one's take them over.
   const std::uint64_t shown =
       FrameBytes(NonNegative(frames.shownPoints), NonNegative(frames.shownTriangles), frames.displayType);

@@ -36,6 +36,7 @@ struct DrawingPlan {
   std::int32_t displayType = 3;
   std::int64_t shownPoints = 0;
   std::int64_t shownTriangles = 0;
+  bool drawn = true;  // false: no frame will draw it (the information text alone is made)
 };
 
 struct ModelStore {

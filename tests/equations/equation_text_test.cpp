@@ -50,7 +50,8 @@ TEST(EquationText, CopiesAreIndependent) {
   EXPECT_EQ(copy.Trimmed(), "cos(y)");
   EquationText moved = std::move(copy);
   EXPECT_EQ(moved.Trimmed(), "cos(y)");
-  moved = moved;  // assigning a text to itself keeps it
+  const EquationText& itself = moved;
+  moved = itself;  // assigning a text to itself keeps it
   EXPECT_EQ(moved.Trimmed(), "cos(y)");
 }
 

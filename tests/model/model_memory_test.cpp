@@ -83,6 +83,11 @@ TEST(ModelMemory, AModelCostsItsArraysListingAndTheFramesOfItsDisplayMode) {
   EXPECT_EQ(ModelMemoryBytes(2000, 1000, 0, plan(3), true), ModelMemoryBytes(2000, 1000, 0, plan(3)) + 12 * 1000);
   const std::uint64_t listing = 3000 * 16 + 1000 * (2 + 3 * 5);
   EXPECT_EQ(ModelMemoryBytes(3000, 1000, frames + listing + 7, plan(3), true), model + 7);
+  // A model no frame draws (veltra --info) takes no frame buffers.
+  DrawingPlan undrawn = plan(3);
+  undrawn.drawn = false;
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, undrawn), model - frames);
+  EXPECT_EQ(ModelMemoryBytes(3000, 1000, 2 * frames, undrawn), model + frames);
   // The frames of the model shown have grown the buffers the new one's use.
   EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 3000, 1000)), model - frames);
   EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 30000, 10000)), model - frames);

@@ -68,7 +68,9 @@ bool BuildModel(const CommandLine& line, ProgramState& state, std::ostream& err)
     view.CurrentFileName = AbsoluteModelPath(line.modelFile);
   }
   view.CurrentEquationIndex = CurrentEquation(state.Equations, view);
-  state.Model.Frames.displayType = view.DisplayType;  // for the memory check before the build
+  // For the memory check before the build: how the model will be drawn, if at all.
+  state.Model.Frames.displayType = view.DisplayType;
+  state.Model.Frames.drawn = line.mode != RunMode::Info;
   switch (view.ModelType) {
     case 2: CreateSphere(state.Model); return true;
     case 3: return BuildSurface(state, err);

@@ -39,7 +39,11 @@ std::function<void()> Guarded(const ModelBuilder& build, ModelStore& fresh, Buil
 
 // The new model will be drawn as the one shown is, in buffers that one's frames have grown.
 DrawingPlan FramesOf(const ProgramState& state) {
-  return {state.View.DisplayType, state.Model.PointCount(), state.Model.TriangleCount()};
+  DrawingPlan plan;
+  plan.displayType = state.View.DisplayType;
+  plan.shownPoints = state.Model.PointCount();
+  plan.shownTriangles = state.Model.TriangleCount();
+  return plan;
 }
 
 BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress& progress,
