@@ -116,6 +116,7 @@ app_pid=""
 ms=$(((ended - closed) / 1000000))
 # It ends within half a second on a quiet machine (190 ms measured); the bound leaves room for a
 # machine busy with other work, and is still far below the whole load the old program waited for.
-[ "$ms" -le 1000 ] || fail "closed during the load: the program took $ms ms to end"
+bound=${VELTRA_CLOSE_BOUND_MS:-1000}
+[ "$ms" -le "$bound" ] || fail "closed during the load: the program took $ms ms to end"
 cmp -s "$work/before.ini" "$work/veltra.ini" || fail "closed during the load: veltra.ini changed: $(diff "$work/before.ini" "$work/veltra.ini" | tr '\r\n' '  ')"
 echo "closed during the start-up load: ended after $ms ms, veltra.ini unchanged"
