@@ -123,37 +123,41 @@ void PaintDisc(const Painter& painter, const PixelDisc& d, EllipseShapes& shapes
 }  // namespace
 
 void PaintTrianglesReversed(const ModelStore& store, const ViewState& view, BandCover& cover,
-                            const TriangleLists& lists, std::size_t chunks) {
+                            const TriangleLists& lists, std::size_t strip) {
   const Reversed painter{cover};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = chunks; c-- > 0;)
-    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
-      PaintTriangleRecord(painter, store, view, small, lists[c][k], surfaces);
+  for (std::size_t c = lists.pieces(); c-- > 0;) {
+    const std::vector<PixelTriangle>& list = lists.List(c, strip);
+    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();)
+      PaintTriangleRecord(painter, store, view, small, list[k], surfaces);
+  }
 }
 
 void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const PixelTarget& band,
-                          const TriangleLists& lists, std::size_t chunks) {
+                          const TriangleLists& lists, std::size_t strip) {
   const InOrder painter{band};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelTriangle& r : lists[c]) PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  for (std::size_t c = 0; c < lists.pieces(); ++c)
+    for (const PixelTriangle& r : lists.List(c, strip))
+      PaintTriangleRecord(painter, store, view, small, r, surfaces);
 }
 
-void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t chunks,
+void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t strip,
                         EllipseShapes& shapes) {
   const Reversed painter{cover};
-  for (std::size_t c = chunks; c-- > 0;)
-    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
-      PaintDisc(painter, lists[c][k], shapes);
+  for (std::size_t c = lists.pieces(); c-- > 0;) {
+    const std::vector<PixelDisc>& list = lists.List(c, strip);
+    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();) PaintDisc(painter, list[k], shapes);
+  }
 }
 
-void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t chunks,
+void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t strip,
                       EllipseShapes& shapes) {
   const InOrder painter{band};
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelDisc& d : lists[c]) PaintDisc(painter, d, shapes);
+  for (std::size_t c = 0; c < lists.pieces(); ++c)
+    for (const PixelDisc& d : lists.List(c, strip)) PaintDisc(painter, d, shapes);
 }
 
 }  // namespace veltra
