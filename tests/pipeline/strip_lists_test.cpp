@@ -4,6 +4,7 @@
 // frames, drawings alone and a picture of other rows.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "frame_comparison.h"
@@ -83,35 +84,74 @@ TEST(StripLists, ATriangleWorkedOutWhereDrawnGoesIntoEveryStrip) {
   EXPECT_EQ(lists.Size(), 0u);
 }
 
+bool SameDiscs(const std::vector<PixelDisc>& list, const std::vector<PixelDisc>& expected) {
+  return list.size() == expected.size() &&
+         (list.empty() || std::memcmp(list.data(), expected.data(), list.size() * sizeof(PixelDisc)) == 0);
+}
+
+// A disc painted again right after itself in a strip is left out of that strip; anything
+// between keeps both, as does another piece.
+TEST(StripLists, ADiscRightAfterItselfInAStripIsLeftOut) {
+  const PixelDisc a{0, 20, 4, 30, 0xff0000ffu}, b{0, 26, 4, 29, 0xff0000ffu};
+  const PixelDisc moved{1, 20, 5, 30, 0xff0000ffu}, recoloured{0, 20, 4, 30, 0xff00ff00u};
+  StripLists<PixelDisc> lists;
+  lists.Begin(2, 4, 100);  // strips of rows 0-24, 25-49, ...
+  StripLists<PixelDisc>::Writer first = lists.WriterOf(0);
+  for (const PixelDisc& d : {a, a, b, a, a, moved, recoloured}) first.AddOnce(d);
+  lists.WriterOf(1).AddOnce(recoloured);
+  // Strip 0 never sees b, which lies in strip 1 alone: there a follows itself.
+  EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, moved, recoloured}));
+  EXPECT_TRUE(SameDiscs(lists.List(0, 1), {a, b, a, moved, recoloured}));
+  EXPECT_TRUE(SameDiscs(lists.List(1, 0), {recoloured}));
+  // With one strip, the same rule in the piece's one list.
+  lists.Begin(1, 1, 100);
+  StripLists<PixelDisc>::Writer only = lists.WriterOf(0);
+  for (const PixelDisc& d : {a, a, a, b, b, a}) only.AddOnce(d);
+  EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, b, a}));
+}
+
 struct StripModel {
   const char* name;
   float spread;  // how far apart a triangle's points lie: large ones cross many strips
+  bool copies;   // every place six points, as a model read from STL has them
 };
 void PrintTo(const StripModel& c, std::ostream* os) { *os << c.name; }
-const StripModel kStripModels[] = {{"large triangles", 80}, {"small triangles", 3}};
+const StripModel kStripModels[] = {
+    {"large triangles", 80, false}, {"small triangles", 3, false}, {"six points a place", 3, true}};
 
 struct StripMode {
-  std::int32_t display, cull;
+  std::int32_t display, cull, markers;
 };
-const StripMode kStripModes[] = {{3, 1}, {3, 0}, {2, 0}, {1, 0}};
+const StripMode kStripModes[] = {{3, 1, 0}, {3, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 0, 1}};
 
 void BuildStripModel(ModelStore& store, const StripModel& c) {
   testing::BuildRandomModel(store, 19, 6000, 9000, 260, c.spread);
   // Points far out, so that the triangles naming them are worked out again where drawn.
   store.Points[11].x = 90000;
   store.Points[12].y = -70000;
+  if (!c.copies) return;
+  std::vector<testing::Xyz> points;
+  std::vector<testing::Tri> tris;
+  for (std::size_t i = 1; i < store.Points.size(); ++i) {
+    const ModelPoint& p = store.Points[1 + (i - 1) / 6 * 6];
+    points.push_back({p.x, p.y, p.z});
+  }
+  for (std::size_t j = 1; j < store.Triangles.size(); ++j)
+    tris.push_back({store.Triangles[j].vertex1, store.Triangles[j].vertex2, store.Triangles[j].vertex3});
+  testing::BuildModel(store, points, tris);
 }
 
 void ExpectStripsMatch(const StripModel& c, const StripMode& m, PaintOrder order,
                        std::size_t workers) {
   SCOPED_TRACE(::testing::Message() << c.name << ", display " << m.display << " cull " << m.cull
-                                    << ", paint order " << static_cast<int>(order) << ", workers "
-                                    << workers);
+                                    << " markers " << m.markers << ", paint order "
+                                    << static_cast<int>(order) << ", workers " << workers);
   const testing::ForcedWorkers forced(workers);
   ViewState view = testing::TestView(150, 100);
   view.DisplayType = m.display;
   view.DepthSort = 1;
   view.BackFace = m.cull;
+  view.Markers = m.markers;
   view.RotateX = view.RotateY = view.RotateZ = 1;
   ModelStore plain;
   BuildStripModel(plain, c);

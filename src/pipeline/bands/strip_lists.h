@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "model/check.h"
@@ -68,35 +69,36 @@ class StripLists {
     Writer(StripLists& lists, std::size_t piece)
         : lists_(&lists.List(piece, 0)), stripOfRow_(lists.stripOfRow_.data()),
           height_(lists.height_), strips_(lists.strips_) {}
-    // A record whose pixels lie in rows top..bottom (top <= bottom). With strips, one that
-    // reaches no row of the picture paints nothing and is left out.
-    void Add(const Record& r, std::int64_t top, std::int64_t bottom) {
-      if (strips_ == 1) {
-        lists_[0].push_back(r);
-        return;
-      }
-      if (bottom < 0 || top >= height_) return;
-      const std::uint32_t first = stripOfRow_[static_cast<std::size_t>(std::max<std::int64_t>(top, 0))];
-      const std::uint32_t last =
-          stripOfRow_[static_cast<std::size_t>(std::min<std::int64_t>(bottom, height_ - 1))];
-      for (std::uint32_t s = first; s <= last; ++s) lists_[s].push_back(r);
-    }
-    // A record into the strips of the rows RowsOf gives for it.
-    void Add(const Record& r) {
-      const RecordRows rows = RowsOf(r);
-      if (!rows.any) {
-        Add(r, rows.top, rows.bottom);
-        return;
-      }
-      for (std::size_t s = 0; s < strips_; ++s) lists_[s].push_back(r);
-    }
-    // With one strip: the piece's list, as made so far.
-    const std::vector<Record>& Only() const {
-      VELTRA_ASSERT(strips_ == 1);
-      return lists_[0];
-    }
+    // A record into every strip its rows (RowsOf) reach. With strips, one that reaches no
+    // row of the picture paints nothing and is left out.
+    void Add(const Record& r) { Put<false>(r); }
+    // The same, but left out of a strip whose last record is this very one: painting it
+    // there again, with nothing between, changes no pixel. (So a model whose points stand
+    // six to a place, as one read from STL does, paints each place once.)
+    void AddOnce(const Record& r) { Put<true>(r); }
 
    private:
+    template <bool kOnce>
+    void Put(const Record& r) {
+      if (strips_ == 1) {
+        PutInto<kOnce>(lists_[0], r);
+        return;
+      }
+      const RecordRows rows = RowsOf(r);
+      std::size_t first = 0, last = strips_ - 1;
+      if (!rows.any) {
+        if (rows.bottom < 0 || rows.top >= height_) return;
+        first = stripOfRow_[static_cast<std::size_t>(std::max<std::int64_t>(rows.top, 0))];
+        last = stripOfRow_[static_cast<std::size_t>(std::min<std::int64_t>(rows.bottom, height_ - 1))];
+      }
+      for (std::size_t s = first; s <= last; ++s) PutInto<kOnce>(lists_[s], r);
+    }
+    template <bool kOnce>
+    static void PutInto(std::vector<Record>& list, const Record& r) {
+      if (kOnce && !list.empty() && std::memcmp(&list.back(), &r, sizeof r) == 0) return;
+      list.push_back(r);
+    }
+
     std::vector<Record>* lists_;
     const std::uint32_t* stripOfRow_;
     std::int64_t height_;
