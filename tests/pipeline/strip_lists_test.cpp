@@ -93,7 +93,7 @@ bool SameDiscs(const std::vector<PixelDisc>& list, const std::vector<PixelDisc>&
 // between keeps both, as does another piece.
 TEST(StripLists, ADiscRightAfterItselfInAStripIsLeftOut) {
   const PixelDisc a{0, 20, 4, 30, 0xff0000ffu}, b{0, 26, 4, 29, 0xff0000ffu};
-  const PixelDisc moved{1, 20, 5, 30, 0xff0000ffu}, recoloured{0, 20, 4, 30, 0xff00ff00u};
+  const PixelDisc moved{1, 20, 5, 24, 0xff0000ffu}, recoloured{0, 20, 4, 24, 0xff00ff00u};
   StripLists<PixelDisc> lists;
   lists.Begin(2, 4, 100);  // strips of rows 0-24, 25-49, ...
   StripLists<PixelDisc>::Writer first = lists.WriterOf(0);
@@ -101,13 +101,36 @@ TEST(StripLists, ADiscRightAfterItselfInAStripIsLeftOut) {
   lists.WriterOf(1).AddOnce(recoloured);
   // Strip 0 never sees b, which lies in strip 1 alone: there a follows itself.
   EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, moved, recoloured}));
-  EXPECT_TRUE(SameDiscs(lists.List(0, 1), {a, b, a, moved, recoloured}));
+  EXPECT_TRUE(SameDiscs(lists.List(0, 1), {a, b, a}));
   EXPECT_TRUE(SameDiscs(lists.List(1, 0), {recoloured}));
   // With one strip, the same rule in the piece's one list.
   lists.Begin(1, 1, 100);
   StripLists<PixelDisc>::Writer only = lists.WriterOf(0);
   for (const PixelDisc& d : {a, a, a, b, b, a}) only.AddOnce(d);
   EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, b, a}));
+}
+
+// Records that reach many strips are copied into each only until the copies pass a quarter
+// of the piece's records; from there on the piece's records go into its rest, in order, and
+// no longer into strips, whatever their rows.
+TEST(StripLists, APieceOfLargeRecordsPutsTheRestIntoItsRest) {
+  const PixelDisc tall{0, 0, 5, 99, 0xff000000u}, small{0, 30, 5, 31, 0xff000000u};
+  StripLists<PixelDisc> lists;
+  lists.Begin(2, 4, 100);
+  StripLists<PixelDisc>::Writer writer = lists.WriterOf(0);
+  for (int k = 0; k < 20; ++k) writer.Add(tall);
+  writer.Add(small);
+  lists.WriterOf(1).Add(small);
+  // 3 copies a record: the first record's fit within the allowance of 4 a strip, the
+  // second's pass it.
+  for (std::size_t s = 0; s < 4; ++s) EXPECT_EQ(lists.List(0, s).size(), 1u) << s;
+  EXPECT_EQ(lists.Rest(0).size(), 20u);
+  EXPECT_EQ(lists.Rest(0).back().y1, 30);
+  // Another piece starts afresh.
+  EXPECT_EQ(lists.List(1, 1).size(), 1u);
+  EXPECT_TRUE(lists.Rest(1).empty());
+  // Every record is in one list or in a strip for each row it reaches.
+  EXPECT_EQ(lists.Size(), 4u + 20u + 1u);
 }
 
 struct StripModel {

@@ -120,6 +120,23 @@ void PaintDisc(const Painter& painter, const PixelDisc& d, EllipseShapes& shapes
   CoverDisc(painter.Band(), d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 
+
+// Piece by piece, the strip's records and then the piece's rest (see strip_lists.h), from
+// the first to the last or from the last to the first.
+template <class Record, class Paint>
+void InOrderOf(const StripLists<Record>& lists, std::size_t strip, Paint paint) {
+  for (std::size_t c = 0; c < lists.pieces(); ++c)
+    for (const std::vector<Record>* list : {&lists.List(c, strip), &lists.Rest(c)})
+      for (const Record& r : *list) paint(r);
+}
+template <class Record, class Paint>
+void InReverseOf(const StripLists<Record>& lists, std::size_t strip, const BandCover& cover,
+                 Paint paint) {
+  for (std::size_t c = lists.pieces(); c-- > 0;)
+    for (const std::vector<Record>* list : {&lists.Rest(c), &lists.List(c, strip)})
+      for (std::size_t k = list->size(); k-- > 0 && !cover.Done();) paint((*list)[k]);
+}
+
 }  // namespace
 
 void PaintTrianglesReversed(const ModelStore& store, const ViewState& view, BandCover& cover,
@@ -127,11 +144,9 @@ void PaintTrianglesReversed(const ModelStore& store, const ViewState& view, Band
   const Reversed painter{cover};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = lists.pieces(); c-- > 0;) {
-    const std::vector<PixelTriangle>& list = lists.List(c, strip);
-    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();)
-      PaintTriangleRecord(painter, store, view, small, list[k], surfaces);
-  }
+  InReverseOf(lists, strip, cover, [&](const PixelTriangle& r) {
+    PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  });
 }
 
 void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const PixelTarget& band,
@@ -139,25 +154,21 @@ void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const 
   const InOrder painter{band};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = 0; c < lists.pieces(); ++c)
-    for (const PixelTriangle& r : lists.List(c, strip))
-      PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  InOrderOf(lists, strip, [&](const PixelTriangle& r) {
+    PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  });
 }
 
 void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t strip,
                         EllipseShapes& shapes) {
   const Reversed painter{cover};
-  for (std::size_t c = lists.pieces(); c-- > 0;) {
-    const std::vector<PixelDisc>& list = lists.List(c, strip);
-    for (std::size_t k = list.size(); k-- > 0 && !cover.Done();) PaintDisc(painter, list[k], shapes);
-  }
+  InReverseOf(lists, strip, cover, [&](const PixelDisc& d) { PaintDisc(painter, d, shapes); });
 }
 
 void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t strip,
                       EllipseShapes& shapes) {
   const InOrder painter{band};
-  for (std::size_t c = 0; c < lists.pieces(); ++c)
-    for (const PixelDisc& d : lists.List(c, strip)) PaintDisc(painter, d, shapes);
+  InOrderOf(lists, strip, [&](const PixelDisc& d) { PaintDisc(painter, d, shapes); });
 }
 
 }  // namespace veltra

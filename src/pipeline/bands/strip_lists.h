@@ -4,8 +4,11 @@
 // picture's rows, a record into every strip its box reaches. A strip's painter then reads its
 // own records alone instead of passing over the whole list, and strips can be many more than
 // threads, taken as they come, so a model that loads the rows unevenly keeps every thread
-// busy. With one strip a piece's list is every record it made, in order; the depth test's
-// keys lie beside such lists record for record.
+// busy. Large primitives reach many strips: once a piece's copies pass a quarter of its
+// records, the rest of the piece goes into the piece's rest, one list that every strip's
+// painter passes over after the piece's strip (so the order holds), which keeps the memory
+// within a quarter above the list uncut. With one strip a piece's list is every record it
+// made, in order; the depth test's keys lie beside such lists record for record.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,11 +32,15 @@ class StripLists {
   void Begin(std::size_t pieces, std::size_t strips, int height) {
     VELTRA_ASSERT(pieces >= 1 && strips >= 1 && height >= 0);
     VELTRA_ASSERT(strips == 1 || static_cast<std::size_t>(height) >= strips);
+    // Cut another way, the lists would keep the old cut's memory beside the new one's.
+    if (strips != cut_) std::vector<std::vector<Record>>().swap(lists_);
+    cut_ = strips;
     pieces_ = pieces;
     strips_ = strips;
     height_ = height;
-    if (lists_.size() < pieces * strips) lists_.resize(pieces * strips);
-    for (std::size_t k = 0; k < pieces * strips; ++k) lists_[k].clear();
+    const std::size_t lists = pieces * Stride();
+    if (lists_.size() < lists) lists_.resize(lists);
+    for (std::size_t k = 0; k < lists; ++k) lists_[k].clear();
     stripOfRow_.resize(static_cast<std::size_t>(height));
     for (std::size_t s = 0; s < strips; ++s)
       for (int y = StripTop(height, strips, s); y < StripTop(height, strips, s + 1); ++y)
@@ -48,18 +55,22 @@ class StripLists {
   std::size_t pieces() const { return pieces_; }
   std::size_t strips() const { return strips_; }
   int height() const { return height_; }
-  std::vector<Record>& List(std::size_t piece, std::size_t strip) {
-    VELTRA_ASSERT(piece < pieces_ && strip < strips_);
-    return lists_[piece * strips_ + strip];
-  }
+  // Piece k's records in strip s; with one strip, all of them.
   const std::vector<Record>& List(std::size_t piece, std::size_t strip) const {
     VELTRA_ASSERT(piece < pieces_ && strip < strips_);
-    return lists_[piece * strips_ + strip];
+    return lists_[piece * Stride() + strip];
+  }
+  // Piece k's rest: its records after those in its strips, for every strip (none with one
+  // strip).
+  const std::vector<Record>& Rest(std::size_t piece) const {
+    VELTRA_ASSERT(piece < pieces_);
+    static const std::vector<Record> none;
+    return strips_ == 1 ? none : lists_[piece * Stride() + strips_];
   }
   // The records of every list, those in several strips counted in each.
   std::size_t Size() const {
     std::size_t n = 0;
-    for (std::size_t k = 0; k < pieces_ * strips_; ++k) n += lists_[k].size();
+    for (std::size_t k = 0; k < pieces_ * Stride(); ++k) n += lists_[k].size();
     return n;
   }
 
@@ -67,8 +78,10 @@ class StripLists {
   class Writer {
    public:
     Writer(StripLists& lists, std::size_t piece)
-        : lists_(&lists.List(piece, 0)), stripOfRow_(lists.stripOfRow_.data()),
-          height_(lists.height_), strips_(lists.strips_) {}
+        : lists_(lists.lists_.data() + piece * lists.Stride()), stripOfRow_(lists.stripOfRow_.data()),
+          height_(lists.height_), strips_(lists.strips_) {
+      VELTRA_ASSERT(piece < lists.pieces_);
+    }
     // A record into every strip its rows (RowsOf) reach. With strips, one that reaches no
     // row of the picture paints nothing and is left out.
     void Add(const Record& r) { Put<false>(r); }
@@ -91,6 +104,13 @@ class StripLists {
         first = stripOfRow_[static_cast<std::size_t>(std::max<std::int64_t>(rows.top, 0))];
         last = stripOfRow_[static_cast<std::size_t>(std::min<std::int64_t>(rows.bottom, height_ - 1))];
       }
+      ++added_;
+      copies_ += last - first;
+      resting_ = resting_ || 4 * copies_ > added_ + 4 * strips_;
+      if (resting_) {
+        PutInto<kOnce>(lists_[strips_], r);
+        return;
+      }
       for (std::size_t s = first; s <= last; ++s) PutInto<kOnce>(lists_[s], r);
     }
     template <bool kOnce>
@@ -99,15 +119,21 @@ class StripLists {
       list.push_back(r);
     }
 
-    std::vector<Record>* lists_;
+    std::vector<Record>* lists_;  // the piece's strips, then its rest
     const std::uint32_t* stripOfRow_;
     std::int64_t height_;
     std::size_t strips_;
+    std::size_t added_ = 0, copies_ = 0;  // records put into strips, and copies beyond one
+    bool resting_ = false;                // the rest of the piece goes into its rest
   };
   Writer WriterOf(std::size_t piece) { return Writer(*this, piece); }
 
  private:
+  // Lists per piece: its strips and, when cut, its rest.
+  std::size_t Stride() const { return strips_ == 1 ? 1 : strips_ + 1; }
+
   std::size_t pieces_ = 0, strips_ = 1;
+  std::size_t cut_ = 1;  // the strips the lists' memory was last cut into
   int height_ = 0;
   std::vector<std::vector<Record>> lists_;
   std::vector<std::uint32_t> stripOfRow_;

@@ -111,12 +111,14 @@ double MeanBoxArea(const StripLists<Record>& lists, std::size_t drawn) {
   const std::size_t every = std::max<std::size_t>(1, drawn / 1024);
   double area = 0;
   std::size_t seen = 0;
-  for (std::size_t c = 0; c < lists.pieces(); ++c)
-    for (std::size_t s = 0; s < lists.strips(); ++s) {
-      const std::vector<Record>& list = lists.List(c, s);
-      for (std::size_t k = 0; k < list.size(); k += every, ++seen)
-        area += static_cast<double>(BoxArea(list[k]));
-    }
+  auto sample = [&](const std::vector<Record>& list) {
+    for (std::size_t k = 0; k < list.size(); k += every, ++seen)
+      area += static_cast<double>(BoxArea(list[k]));
+  };
+  for (std::size_t c = 0; c < lists.pieces(); ++c) {
+    for (std::size_t s = 0; s < lists.strips(); ++s) sample(lists.List(c, s));
+    sample(lists.Rest(c));
+  }
   return seen == 0 ? 0 : area / static_cast<double>(seen);
 }
 
