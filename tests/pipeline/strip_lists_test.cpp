@@ -4,10 +4,10 @@
 // frames, drawings alone and a picture of other rows.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 #include "frame_comparison.h"
+#include "pipeline/bands/band_painting.h"
 #include "pipeline/bands/strip_lists.h"
 #include "pipeline/frame/pipeline.h"
 #include "pipeline/raster/raster_surface.h"
@@ -84,30 +84,31 @@ TEST(StripLists, ATriangleWorkedOutWhereDrawnGoesIntoEveryStrip) {
   EXPECT_EQ(lists.Size(), 0u);
 }
 
-bool SameDiscs(const std::vector<PixelDisc>& list, const std::vector<PixelDisc>& expected) {
-  return list.size() == expected.size() &&
-         (list.empty() || std::memcmp(list.data(), expected.data(), list.size() * sizeof(PixelDisc)) == 0);
-}
-
-// A disc painted again right after itself in a strip is left out of that strip; anything
-// between keeps both, as does another piece.
-TEST(StripLists, ADiscRightAfterItselfInAStripIsLeftOut) {
-  const PixelDisc a{0, 20, 4, 30, 0xff0000ffu}, b{0, 26, 4, 29, 0xff0000ffu};
-  const PixelDisc moved{1, 20, 5, 24, 0xff0000ffu}, recoloured{0, 20, 4, 24, 0xff00ff00u};
+// Discs painted from the list in either order against each painted on its own in drawing
+// order: the same disc twice running, then one of the same box in another colour (which
+// must not be taken for a repeat), then others crossing them.
+TEST(StripLists, DiscsRightAfterThemselvesPaintWhatEachPaintedOnItsOwnDoes) {
+  const PixelDisc a{4, 4, 14, 14, 0xff0000ffu}, recoloured{4, 4, 14, 14, 0xff00ff00u};
+  const PixelDisc crossing{8, 2, 20, 12, 0xffff0000u}, small{10, 10, 12, 12, 0xff0000ffu};
+  const std::vector<PixelDisc> discs = {a, a, recoloured, crossing, crossing, a, small, small, recoloured};
+  constexpr int kSide = 24;
+  std::vector<std::uint32_t> expected(kSide * kSide, 0xff101010u);
+  const PixelTarget whole{expected.data(), kSide, 0, 0, kSide, kSide};
+  for (const PixelDisc& d : discs)
+    DrawEllipsePixels(whole, d.x1, d.y1, d.x2, d.y2, d.color, d.color);
   StripLists<PixelDisc> lists;
-  lists.Begin(2, 4, 100);  // strips of rows 0-24, 25-49, ...
-  StripLists<PixelDisc>::Writer first = lists.WriterOf(0);
-  for (const PixelDisc& d : {a, a, b, a, a, moved, recoloured}) first.AddOnce(d);
-  lists.WriterOf(1).AddOnce(recoloured);
-  // Strip 0 never sees b, which lies in strip 1 alone: there a follows itself.
-  EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, moved, recoloured}));
-  EXPECT_TRUE(SameDiscs(lists.List(0, 1), {a, b, a}));
-  EXPECT_TRUE(SameDiscs(lists.List(1, 0), {recoloured}));
-  // With one strip, the same rule in the piece's one list.
-  lists.Begin(1, 1, 100);
-  StripLists<PixelDisc>::Writer only = lists.WriterOf(0);
-  for (const PixelDisc& d : {a, a, a, b, b, a}) only.AddOnce(d);
-  EXPECT_TRUE(SameDiscs(lists.List(0, 0), {a, b, a}));
+  lists.Begin(1, 1, kSide);
+  StripLists<PixelDisc>::Writer writer = lists.WriterOf(0);
+  for (const PixelDisc& d : discs) writer.Add(d);
+  EllipseShapes shapes;
+  std::vector<std::uint32_t> inOrder(kSide * kSide, 0xff101010u), reversed(kSide * kSide, 0);
+  DrawDiscsInOrder({inOrder.data(), kSide, 0, 0, kSide, kSide}, lists, 0, shapes);
+  BandCover cover;
+  cover.Begin({reversed.data(), kSide, 0, 0, kSide, kSide});
+  PaintDiscsReversed(cover, lists, 0, shapes);
+  cover.Finish(0xff101010u);
+  EXPECT_EQ(inOrder, expected);
+  EXPECT_EQ(reversed, expected);
 }
 
 // Records that reach many strips are copied into each only until the copies pass a quarter

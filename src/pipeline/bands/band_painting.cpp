@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "model/check.h"
 #include "pipeline/raster/raster_ellipses.h"
@@ -121,6 +122,23 @@ void PaintDisc(const Painter& painter, const PixelDisc& d, EllipseShapes& shapes
 }
 
 
+// Whether a disc is the one met just before it in the band's pass: painting the same disc
+// again right after itself changes no pixel, in either order. (A model read from STL has six
+// points a place, and after the depth sort the six stand side by side.)
+class RepeatedDisc {
+ public:
+  bool operator()(const PixelDisc& d) {
+    const bool same = seen_ && std::memcmp(&last_, &d, sizeof d) == 0;
+    last_ = d;
+    seen_ = true;
+    return same;
+  }
+
+ private:
+  PixelDisc last_{};
+  bool seen_ = false;
+};
+
 // Piece by piece, the strip's records and then the piece's rest (see strip_lists.h), from
 // the first to the last or from the last to the first.
 template <class Record, class Paint>
@@ -162,13 +180,19 @@ void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const 
 void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t strip,
                         EllipseShapes& shapes) {
   const Reversed painter{cover};
-  InReverseOf(lists, strip, cover, [&](const PixelDisc& d) { PaintDisc(painter, d, shapes); });
+  RepeatedDisc repeated;
+  InReverseOf(lists, strip, cover, [&](const PixelDisc& d) {
+    if (!repeated(d)) PaintDisc(painter, d, shapes);
+  });
 }
 
 void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t strip,
                       EllipseShapes& shapes) {
   const InOrder painter{band};
-  InOrderOf(lists, strip, [&](const PixelDisc& d) { PaintDisc(painter, d, shapes); });
+  RepeatedDisc repeated;
+  InOrderOf(lists, strip, [&](const PixelDisc& d) {
+    if (!repeated(d)) PaintDisc(painter, d, shapes);
+  });
 }
 
 }  // namespace veltra

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "model/check.h"
@@ -84,17 +83,9 @@ class StripLists {
     }
     // A record into every strip its rows (RowsOf) reach. With strips, one that reaches no
     // row of the picture paints nothing and is left out.
-    void Add(const Record& r) { Put<false>(r); }
-    // The same, but left out of a strip whose last record is this very one: painting it
-    // there again, with nothing between, changes no pixel. (So a model whose points stand
-    // six to a place, as one read from STL does, paints each place once.)
-    void AddOnce(const Record& r) { Put<true>(r); }
-
-   private:
-    template <bool kOnce>
-    void Put(const Record& r) {
+    void Add(const Record& r) {
       if (strips_ == 1) {
-        PutInto<kOnce>(lists_[0], r);
+        lists_[0].push_back(r);
         return;
       }
       const RecordRows rows = RowsOf(r);
@@ -108,16 +99,13 @@ class StripLists {
       copies_ += last - first;
       resting_ = resting_ || 4 * copies_ > added_ + 4 * strips_;
       if (resting_) {
-        PutInto<kOnce>(lists_[strips_], r);
+        lists_[strips_].push_back(r);
         return;
       }
-      for (std::size_t s = first; s <= last; ++s) PutInto<kOnce>(lists_[s], r);
+      for (std::size_t s = first; s <= last; ++s) lists_[s].push_back(r);
     }
-    template <bool kOnce>
-    static void PutInto(std::vector<Record>& list, const Record& r) {
-      if (kOnce && !list.empty() && std::memcmp(&list.back(), &r, sizeof r) == 0) return;
-      list.push_back(r);
-    }
+
+   private:
 
     std::vector<Record>* lists_;  // the piece's strips, then its rest
     const std::uint32_t* stripOfRow_;

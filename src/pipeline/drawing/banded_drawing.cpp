@@ -91,7 +91,7 @@ void PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t be
                   std::size_t end, DiscLists::Writer& out) {
   PixelDisc d;
   for (std::size_t i = begin; i < end; ++i)
-    if (PixelDiscOf(view, store.DrawPoints[i], d)) out.AddOnce(d);
+    if (PixelDiscOf(view, store.DrawPoints[i], d)) out.Add(d);
 }
 
 // The pixels of a record's box; a triangle worked out again counts as one.

@@ -75,7 +75,7 @@ void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& v
       const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
       d.screenX = s.x;
       d.screenY = s.y;
-      if (PixelDiscOf(view, d, disc)) out.AddOnce(disc);
+      if (PixelDiscOf(view, d, disc)) out.Add(disc);
     }
   });
 }
