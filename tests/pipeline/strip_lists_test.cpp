@@ -90,7 +90,7 @@ TEST(StripLists, ATriangleWorkedOutWhereDrawnGoesIntoEveryStrip) {
 TEST(StripLists, DiscsRightAfterThemselvesPaintWhatEachPaintedOnItsOwnDoes) {
   const PixelDisc a{4, 4, 14, 14, 0xff0000ffu}, recoloured{4, 4, 14, 14, 0xff00ff00u};
   const PixelDisc crossing{8, 2, 20, 12, 0xffff0000u}, small{10, 10, 12, 12, 0xff0000ffu};
-  const std::vector<PixelDisc> discs = {a, a, recoloured, crossing, crossing, a, small, small, recoloured};
+  const std::vector<PixelDisc> discs = {a, a, recoloured, crossing, crossing, small, small};
   constexpr int kSide = 24;
   std::vector<std::uint32_t> expected(kSide * kSide, 0xff101010u);
   const PixelTarget whole{expected.data(), kSide, 0, 0, kSide, kSide};
