@@ -62,6 +62,7 @@ class WorkShare {
 
  private:
   std::uint64_t UnitsOf(std::uint64_t parts) const {
+    if (parts_ == 0) return 0;  // nothing to count in step with: Finish counts it all
     if (parts >= parts_) return units_;
     return static_cast<std::uint64_t>(static_cast<long double>(units_) * parts / parts_);
   }
