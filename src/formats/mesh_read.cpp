@@ -8,6 +8,7 @@
 
 #include "formats/gltf_nesting.h"
 #include "formats/import_budget.h"
+#include "formats/import_child.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
 #include "formats/off_check.h"
@@ -149,7 +150,11 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
   AddWorkAhead(limits.progress, kImportUnits);
-  const aiScene* scene = importer.ReadFile(path, 0);
+  const aiScene* scene = nullptr;
+  {
+    const InLibraryCall inLibrary;
+    scene = importer.ReadFile(path, 0);
+  }
   if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
   if (strips) return ReadStrips(store, path, *strips, scene, limits);
   if (scene == nullptr) {
@@ -202,7 +207,12 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
-  MeshOutcome outcome = Import(store, path, format, limits);
+  // The library's faults (crashes, readings without end, runaway allocations) end a child
+  // process, not this one.
+  const ChildLimits child = ChildLimitsFor(reading.fileBytes, store, reading.availableMemory);
+  MeshOutcome outcome = ImportInChild(store, child, reading.progress, [&](ModelStore& copy, const BuildLimits& inChild) {
+    return Import(copy, path, format, inChild);
+  });
   // The library tells of its reading only at a few points, the build every 65,536 items: what
   // they did not tell is done now.
   if (reading.progress != nullptr) {

@@ -1,0 +1,328 @@
+#include "formats/import_child.h"
+
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <mutex>
+#include <new>
+#include <span>
+
+#include "formats/child_frame.h"
+#include "formats/child_failure.h"
+#include "model/model_memory.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELTRA_CHILD_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VELTRA_CHILD_SANITIZED 1
+#endif
+#endif
+#ifdef VELTRA_CHILD_SANITIZED
+#include <sanitizer/common_interface_defs.h>
+#endif
+
+namespace veltra {
+namespace {
+
+// Between the two processes, in memory both map: the child's progress and how it ended.
+struct Shared {
+  BuildProgress progress;
+  std::atomic<int> inLibrary{0};
+  std::atomic<bool> memoryRanOut{false};
+  std::atomic<bool> libraryRanOut{false};  // and that in the library's call
+};
+
+// Set in the child only, where one thread runs.
+Shared* g_childShared = nullptr;
+
+std::mutex g_rulesMutex;
+ImportChildRules g_rules;
+
+// A time by the file's size: a mebibyte of OBJ text takes the library about 25 ms, so two
+// seconds a mebibyte leave room for a slow or busy machine.
+constexpr unsigned kBaseSeconds = 30;
+constexpr std::uint64_t kSecondsPerMebibyte = 2;
+constexpr unsigned kMostSeconds = 24 * 60 * 60;
+// How often the waiting parent looks at the stop and the child's progress.
+constexpr int kLookMilliseconds = 20;
+
+enum ChildExit : int { kFrameWritten = 0, kFrameNotWritten = 3, kMemoryEnded = 4, kThrew = 5 };
+
+void NoteMemoryRanOut() {
+  if (g_childShared != nullptr) {
+    g_childShared->memoryRanOut = true;
+    if (g_childShared->inLibrary.load() > 0) g_childShared->libraryRanOut = true;
+  }
+  throw std::bad_alloc();
+}
+
+// The value of `key` in /proc/self/status, read before the fork (the child should read nothing).
+std::uint64_t StatusBytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return StatusBytesOf(status, key).value_or(0);
+}
+
+rlim_t Above(std::uint64_t base, std::uint64_t allowance) {
+  if (allowance >= RLIM_INFINITY - base) return RLIM_INFINITY;
+  return static_cast<rlim_t>(base + allowance);
+}
+
+struct ChildStart {
+  const ChildLimits* limits;
+  rlim_t dataLimit;
+  rlim_t spaceLimit;
+  int frameFd;
+  std::function<void()> beforeImport;
+};
+
+// The child: the parent's handlers and its fuzzer's or sanitizer's callbacks would report a
+// fault of the library as one of the program, so the defaults come back; then the limits, the
+// reading, the frame, and _exit (the parent's exit handlers and buffers are not the child's).
+[[noreturn]] void RunChild(Shared* shared, const ChildStart& start, ModelStore& store, const ChildImport& import) {
+  g_childShared = shared;
+  for (const int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU, SIGTERM, SIGALRM}) ::signal(signal, SIG_DFL);
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
+#ifdef VELTRA_CHILD_SANITIZED
+  __sanitizer_set_death_callback(nullptr);
+#endif
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  const rlimit cpu{start.limits->seconds, start.limits->seconds + 2};
+  setrlimit(RLIMIT_CPU, &cpu);
+  const rlimit data{start.dataLimit, start.dataLimit};
+  setrlimit(RLIMIT_DATA, &data);
+  if (start.spaceLimit != RLIM_INFINITY) {
+    const rlimit space{start.spaceLimit, start.spaceLimit};
+    setrlimit(RLIMIT_AS, &space);
+  }
+  std::set_new_handler(NoteMemoryRanOut);
+  int code = kFrameWritten;
+  try {
+    if (start.beforeImport) start.beforeImport();
+    BuildLimits limits;
+    limits.availableMemory = start.limits->available;
+    limits.progress = &shared->progress;
+    limits.inChild = true;
+    const MeshOutcome outcome = import(store, limits);
+    if (!WriteChildFrame(start.frameFd, outcome, store)) code = kFrameNotWritten;
+  } catch (const std::bad_alloc&) {
+    shared->memoryRanOut = true;
+    code = kMemoryEnded;
+  } catch (...) {
+    code = kThrew;
+  }
+  _exit(code);
+}
+
+// The child's progress passed on to the one the window watches, as it comes.
+class ProgressMirror {
+ public:
+  ProgressMirror(BuildProgress* outer, BuildProgress& inner) : outer_(outer), inner_(inner) {
+    if (outer_ == nullptr) return;
+    told_total_ = outer_->total.load();
+    told_done_ = outer_->done.load();
+    inner_.total = told_total_;
+    inner_.done = told_done_;
+    inner_.stopWhenDone = outer_->stopWhenDone;
+  }
+  void Update() {
+    if (outer_ == nullptr) return;
+    const std::uint64_t total = inner_.total.load(), done = inner_.done.load();
+    if (total > told_total_) AddWorkAhead(outer_, total - told_total_);
+    if (done > told_done_) AddWorkDone(outer_, done - told_done_);
+    told_total_ = std::max(total, told_total_);
+    told_done_ = std::max(done, told_done_);
+  }
+
+ private:
+  BuildProgress* outer_;
+  BuildProgress& inner_;
+  std::uint64_t told_total_ = 0, told_done_ = 0;
+};
+
+struct Waited {
+  int status = 0;
+  double cpuSeconds = 0;
+  bool stopped = false;   // asked to stop: the child was ended
+  bool overTime = false;  // it took far longer than its CPU time: the child was ended
+};
+
+// Waits for the child to end, looking at the stop and the time meanwhile; the child is always
+// reaped, so none is left behind.
+Waited WaitForChild(pid_t pid, const ChildLimits& limits, BuildProgress* progress, ProgressMirror& mirror) {
+  Waited waited;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2 * std::uint64_t{limits.seconds} + 2);
+  const int pidFd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+  for (;;) {
+    if (pidFd >= 0) {
+      pollfd ended{pidFd, POLLIN, 0};
+      if (::poll(&ended, 1, kLookMilliseconds) > 0) break;
+    } else {
+      // Without a descriptor for the child (an old kernel), its end is looked for.
+      siginfo_t info{};
+      if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) break;
+      ::poll(nullptr, 0, kLookMilliseconds);
+    }
+    mirror.Update();
+    waited.stopped = StopAsked(progress);
+    waited.overTime = std::chrono::steady_clock::now() > end;
+    if (waited.stopped || waited.overTime) {
+      ::kill(pid, SIGKILL);
+      break;
+    }
+  }
+  rusage used{};
+  while (::wait4(pid, &waited.status, 0, &used) < 0 && errno == EINTR) {
+  }
+  waited.cpuSeconds = static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                      1e-6 * static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
+  if (pidFd >= 0) ::close(pidFd);
+  mirror.Update();
+  return waited;
+}
+
+// The frame the child left, mapped for reading; empty when there is none.
+class MappedFrame {
+ public:
+  explicit MappedFrame(int fd) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || info.st_size <= 0) return;
+    void* at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (at == MAP_FAILED) return;
+    data_ = static_cast<const std::byte*>(at);
+    size_ = static_cast<std::size_t>(info.st_size);
+  }
+  ~MappedFrame() {
+    if (data_ != nullptr) ::munmap(const_cast<std::byte*>(data_), size_);
+  }
+  MappedFrame(const MappedFrame&) = delete;
+  MappedFrame& operator=(const MappedFrame&) = delete;
+  std::span<const std::byte> Bytes() const { return {data_, size_}; }
+
+ private:
+  const std::byte* data_ = nullptr;
+  std::size_t size_ = 0;
+};
+
+ChildFailure FailureOf(const Waited& waited, const ChildLimits& limits, const Shared& shared) {
+  if (waited.overTime) return ChildFailure::TookTooLong;
+  if (WIFSIGNALED(waited.status) &&
+      (WTERMSIG(waited.status) == SIGXCPU || waited.cpuSeconds >= static_cast<double>(limits.seconds)))
+    return ChildFailure::TookTooLong;
+  if (shared.memoryRanOut) return ChildFailure::RanOutOfMemory;
+  if (WIFEXITED(waited.status) && WEXITSTATUS(waited.status) == kFrameWritten) return ChildFailure::None;
+  return ChildFailure::Crashed;
+}
+
+MeshOutcome Failed(ChildFailure failure, const ChildLimits& limits, const Shared& shared, bool ownFaultsAbort) {
+  const bool inLibrary = shared.inLibrary.load() > 0 || (failure == ChildFailure::RanOutOfMemory && shared.libraryRanOut);
+  if (ownFaultsAbort && !inLibrary) {
+    std::fprintf(stderr, "veltra: the reading child failed outside the library's call: %s\n",
+                 ChildFailureReason(failure, limits).c_str());
+    std::abort();
+  }
+  MeshOutcome outcome;
+  outcome.result = MeshResult::NotRead;
+  outcome.reason = ChildFailureReason(failure, limits);
+  return outcome;
+}
+
+MeshOutcome Cancelled() {
+  MeshOutcome outcome;
+  outcome.result = MeshResult::Cancelled;
+  return outcome;
+}
+
+}  // namespace
+
+void SetImportChildRules(ImportChildRules rules) {
+  const std::lock_guard<std::mutex> lock(g_rulesMutex);
+  g_rules = std::move(rules);
+}
+
+ImportChildRules CurrentImportChildRules() {
+  const std::lock_guard<std::mutex> lock(g_rulesMutex);
+  return g_rules;
+}
+
+ChildLimits ChildLimitsFor(std::uint64_t fileBytes, const ModelStore& store, std::optional<std::uint64_t> available) {
+  const ImportChildRules rules = CurrentImportChildRules();
+  ChildLimits limits;
+  limits.available = available.value_or(AvailableMemoryBytes());
+  if (rules.memoryBytes) limits.available = std::min(limits.available, *rules.memoryBytes);
+  const std::uint64_t returned = ModelArrayBytes(store);
+  const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+  limits.memoryBytes = limits.available > most - returned ? most : limits.available + returned;
+  const std::uint64_t bySize = kBaseSeconds + kSecondsPerMebibyte * (fileBytes >> 20);
+  limits.seconds = rules.seconds ? *rules.seconds : static_cast<unsigned>(std::min<std::uint64_t>(bySize, kMostSeconds));
+  return limits;
+}
+
+MeshOutcome ImportInChild(ModelStore& store, const ChildLimits& limits, BuildProgress* progress,
+                          const ChildImport& import) {
+  const ImportChildRules rules = CurrentImportChildRules();
+  void* map = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (map == MAP_FAILED) return Failed(ChildFailure::NotStarted, limits, Shared{}, false);
+  Shared* shared = new (map) Shared;
+  const int frameFd = ::memfd_create("veltra-reading", MFD_CLOEXEC);
+  ProgressMirror mirror(progress, shared->progress);
+  ChildStart start{&limits, Above(StatusBytes("VmData:"), limits.memoryBytes), RLIM_INFINITY, frameFd,
+                   rules.beforeImport};
+#ifndef VELTRA_CHILD_SANITIZED
+  // A sanitizer reserves terabytes of address space up front; the data limit alone holds there.
+  start.spaceLimit = Above(StatusBytes("VmSize:"), limits.memoryBytes);
+#endif
+  const pid_t pid = frameFd < 0 ? -1 : ::fork();
+  if (pid == 0) RunChild(shared, start, store, import);
+  MeshOutcome outcome;
+  if (pid < 0) {
+    outcome = Failed(ChildFailure::NotStarted, limits, *shared, false);
+  } else {
+    const Waited waited = WaitForChild(pid, limits, progress, mirror);
+    const ChildFailure failure = FailureOf(waited, limits, *shared);
+    if (waited.stopped) {
+      outcome = Cancelled();
+    } else if (failure != ChildFailure::None) {
+      outcome = Failed(failure, limits, *shared, rules.ownFaultsAbort);
+    } else {
+      BuildLimits building;
+      building.availableMemory = limits.available;
+      building.progress = progress;
+      const MappedFrame frame(frameFd);
+      std::optional<MeshOutcome> built = BuildFromChildFrame(store, frame.Bytes(), building);
+      if (!built) outcome = Failed(ChildFailure::DamagedResult, limits, *shared, rules.ownFaultsAbort);
+      else if (built->result == MeshResult::OutOfMemory) outcome = Failed(ChildFailure::RanOutOfMemory, limits, *shared, false);
+      else outcome = std::move(*built);
+    }
+  }
+  if (frameFd >= 0) ::close(frameFd);
+  shared->~Shared();
+  ::munmap(map, sizeof(Shared));
+  return outcome;
+}
+
+InLibraryCall::InLibraryCall() {
+  if (g_childShared != nullptr) g_childShared->inLibrary.fetch_add(1);
+}
+
+InLibraryCall::~InLibraryCall() {
+  if (g_childShared != nullptr) g_childShared->inLibrary.fetch_sub(1);
+}
+
+}  // namespace veltra
