@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "formats/import_child.h"
+#include "formats/child/import_child.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 

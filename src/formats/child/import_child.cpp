@@ -1,4 +1,4 @@
-#include "formats/import_child.h"
+#include "formats/child/import_child.h"
 
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -18,10 +18,10 @@
 #include <mutex>
 #include <new>
 #include <span>
+#include <utility>
 
-#include "formats/child_frame.h"
-#include "formats/child_failure.h"
 #include "model/model_memory.h"
+#include "text/quantity_text.h"
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VELTRA_CHILD_SANITIZED 1
@@ -59,7 +59,7 @@ constexpr unsigned kMostSeconds = 24 * 60 * 60;
 // How often the waiting parent looks at the stop and the child's progress.
 constexpr int kLookMilliseconds = 20;
 
-enum ChildExit : int { kFrameWritten = 0, kFrameNotWritten = 3, kMemoryEnded = 4, kThrew = 5 };
+enum ChildExit : int { kResultWritten = 0, kResultNotWritten = 3, kMemoryEnded = 4, kThrew = 5 };
 
 void NoteMemoryRanOut() {
   if (g_childShared != nullptr) {
@@ -85,14 +85,14 @@ struct ChildStart {
   const ChildLimits* limits;
   rlim_t dataLimit;
   rlim_t spaceLimit;
-  int frameFd;
+  int resultFd;
   std::function<void()> beforeImport;
 };
 
 // The child: the parent's handlers and its fuzzer's or sanitizer's callbacks would report a
 // fault of the library as one of the program, so the defaults come back; then the limits, the
 // reading, the frame, and _exit (the parent's exit handlers and buffers are not the child's).
-[[noreturn]] void RunChild(Shared* shared, const ChildStart& start, ModelStore& store, const ChildImport& import) {
+[[noreturn]] void RunChild(Shared* shared, const ChildStart& start, const ChildWork& work) {
   g_childShared = shared;
   for (const int signal : {SIGSEGV, SIGBUS, SIGABRT, SIGFPE, SIGILL, SIGXCPU, SIGTERM, SIGALRM}) ::signal(signal, SIG_DFL);
   sigset_t all;
@@ -112,15 +112,10 @@ struct ChildStart {
     setrlimit(RLIMIT_AS, &space);
   }
   std::set_new_handler(NoteMemoryRanOut);
-  int code = kFrameWritten;
+  int code = kResultWritten;
   try {
     if (start.beforeImport) start.beforeImport();
-    BuildLimits limits;
-    limits.availableMemory = start.limits->available;
-    limits.progress = &shared->progress;
-    limits.inChild = true;
-    const MeshOutcome outcome = import(store, limits);
-    if (!WriteChildFrame(start.frameFd, outcome, store)) code = kFrameNotWritten;
+    if (!work(start.resultFd, &shared->progress)) code = kResultNotWritten;
   } catch (const std::bad_alloc&) {
     shared->memoryRanOut = true;
     code = kMemoryEnded;
@@ -197,56 +192,14 @@ Waited WaitForChild(pid_t pid, const ChildLimits& limits, BuildProgress* progres
   return waited;
 }
 
-// The frame the child left, mapped for reading; empty when there is none.
-class MappedFrame {
- public:
-  explicit MappedFrame(int fd) {
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || info.st_size <= 0) return;
-    void* at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    if (at == MAP_FAILED) return;
-    data_ = static_cast<const std::byte*>(at);
-    size_ = static_cast<std::size_t>(info.st_size);
-  }
-  ~MappedFrame() {
-    if (data_ != nullptr) ::munmap(const_cast<std::byte*>(data_), size_);
-  }
-  MappedFrame(const MappedFrame&) = delete;
-  MappedFrame& operator=(const MappedFrame&) = delete;
-  std::span<const std::byte> Bytes() const { return {data_, size_}; }
-
- private:
-  const std::byte* data_ = nullptr;
-  std::size_t size_ = 0;
-};
-
 ChildFailure FailureOf(const Waited& waited, const ChildLimits& limits, const Shared& shared) {
   if (waited.overTime) return ChildFailure::TookTooLong;
   if (WIFSIGNALED(waited.status) &&
       (WTERMSIG(waited.status) == SIGXCPU || waited.cpuSeconds >= static_cast<double>(limits.seconds)))
     return ChildFailure::TookTooLong;
   if (shared.memoryRanOut) return ChildFailure::RanOutOfMemory;
-  if (WIFEXITED(waited.status) && WEXITSTATUS(waited.status) == kFrameWritten) return ChildFailure::None;
+  if (WIFEXITED(waited.status) && WEXITSTATUS(waited.status) == kResultWritten) return ChildFailure::None;
   return ChildFailure::Crashed;
-}
-
-MeshOutcome Failed(ChildFailure failure, const ChildLimits& limits, const Shared& shared, bool ownFaultsAbort) {
-  const bool inLibrary = shared.inLibrary.load() > 0 || (failure == ChildFailure::RanOutOfMemory && shared.libraryRanOut);
-  if (ownFaultsAbort && !inLibrary) {
-    std::fprintf(stderr, "veltra: the reading child failed outside the library's call: %s\n",
-                 ChildFailureReason(failure, limits).c_str());
-    std::abort();
-  }
-  MeshOutcome outcome;
-  outcome.result = MeshResult::NotRead;
-  outcome.reason = ChildFailureReason(failure, limits);
-  return outcome;
-}
-
-MeshOutcome Cancelled() {
-  MeshOutcome outcome;
-  outcome.result = MeshResult::Cancelled;
-  return outcome;
 }
 
 }  // namespace
@@ -261,60 +214,94 @@ ImportChildRules CurrentImportChildRules() {
   return g_rules;
 }
 
-ChildLimits ChildLimitsFor(std::uint64_t fileBytes, const ModelStore& store, std::optional<std::uint64_t> available) {
+ChildLimits ChildLimitsFor(std::uint64_t fileBytes, std::uint64_t returnedBytes, std::optional<std::uint64_t> available) {
   const ImportChildRules rules = CurrentImportChildRules();
   ChildLimits limits;
   limits.available = available.value_or(AvailableMemoryBytes());
   if (rules.memoryBytes) limits.available = std::min(limits.available, *rules.memoryBytes);
-  const std::uint64_t returned = ModelArrayBytes(store);
   const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
-  limits.memoryBytes = limits.available > most - returned ? most : limits.available + returned;
+  limits.memoryBytes = limits.available > most - returnedBytes ? most : limits.available + returnedBytes;
   const std::uint64_t bySize = kBaseSeconds + kSecondsPerMebibyte * (fileBytes >> 20);
   limits.seconds = rules.seconds ? *rules.seconds : static_cast<unsigned>(std::min<std::uint64_t>(bySize, kMostSeconds));
   return limits;
 }
 
-MeshOutcome ImportInChild(ModelStore& store, const ChildLimits& limits, BuildProgress* progress,
-                          const ChildImport& import) {
-  const ImportChildRules rules = CurrentImportChildRules();
+ChildResult::ChildResult(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || info.st_size <= 0) return;
+  void* at = ::mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  if (at == MAP_FAILED) return;
+  data_ = static_cast<const std::byte*>(at);
+  size_ = static_cast<std::size_t>(info.st_size);
+}
+
+ChildResult::~ChildResult() {
+  if (data_ != nullptr) ::munmap(const_cast<std::byte*>(data_), size_);
+}
+
+ChildResult::ChildResult(ChildResult&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)) {}
+
+ChildResult& ChildResult::operator=(ChildResult&& other) noexcept {
+  if (this != &other) {
+    if (data_ != nullptr) ::munmap(const_cast<std::byte*>(data_), size_);
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+  }
+  return *this;
+}
+
+ChildEnd RunInChild(const ChildLimits& limits, BuildProgress* progress, const ChildWork& work) {
+  ChildEnd end;
   void* map = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (map == MAP_FAILED) return Failed(ChildFailure::NotStarted, limits, Shared{}, false);
+  if (map == MAP_FAILED) {
+    end.failure = ChildFailure::NotStarted;
+    return end;
+  }
   Shared* shared = new (map) Shared;
-  const int frameFd = ::memfd_create("veltra-reading", MFD_CLOEXEC);
+  const int resultFd = ::memfd_create("veltra-reading", MFD_CLOEXEC);
   ProgressMirror mirror(progress, shared->progress);
-  ChildStart start{&limits, Above(StatusBytes("VmData:"), limits.memoryBytes), RLIM_INFINITY, frameFd,
-                   rules.beforeImport};
+  ChildStart start{&limits, Above(StatusBytes("VmData:"), limits.memoryBytes), RLIM_INFINITY, resultFd,
+                   CurrentImportChildRules().beforeImport};
 #ifndef VELTRA_CHILD_SANITIZED
   // A sanitizer reserves terabytes of address space up front; the data limit alone holds there.
   start.spaceLimit = Above(StatusBytes("VmSize:"), limits.memoryBytes);
 #endif
-  const pid_t pid = frameFd < 0 ? -1 : ::fork();
-  if (pid == 0) RunChild(shared, start, store, import);
-  MeshOutcome outcome;
+  const pid_t pid = resultFd < 0 ? -1 : ::fork();
+  if (pid == 0) RunChild(shared, start, work);
   if (pid < 0) {
-    outcome = Failed(ChildFailure::NotStarted, limits, *shared, false);
+    end.failure = ChildFailure::NotStarted;
   } else {
     const Waited waited = WaitForChild(pid, limits, progress, mirror);
-    const ChildFailure failure = FailureOf(waited, limits, *shared);
-    if (waited.stopped) {
-      outcome = Cancelled();
-    } else if (failure != ChildFailure::None) {
-      outcome = Failed(failure, limits, *shared, rules.ownFaultsAbort);
-    } else {
-      BuildLimits building;
-      building.availableMemory = limits.available;
-      building.progress = progress;
-      const MappedFrame frame(frameFd);
-      std::optional<MeshOutcome> built = BuildFromChildFrame(store, frame.Bytes(), building);
-      if (!built) outcome = Failed(ChildFailure::DamagedResult, limits, *shared, rules.ownFaultsAbort);
-      else if (built->result == MeshResult::OutOfMemory) outcome = Failed(ChildFailure::RanOutOfMemory, limits, *shared, false);
-      else outcome = std::move(*built);
-    }
+    end.stopped = waited.stopped;
+    end.failure = waited.stopped ? ChildFailure::None : FailureOf(waited, limits, *shared);
+    end.inLibrary = shared->inLibrary.load() > 0 || (end.failure == ChildFailure::RanOutOfMemory && shared->libraryRanOut);
+    if (!end.stopped && end.failure == ChildFailure::None) end.result = ChildResult(resultFd);
   }
-  if (frameFd >= 0) ::close(frameFd);
+  if (resultFd >= 0) ::close(resultFd);
   shared->~Shared();
   ::munmap(map, sizeof(Shared));
-  return outcome;
+  return end;
+}
+
+std::string ChildFailureReason(ChildFailure failure, const ChildLimits& limits, bool inLibrary) {
+  const std::string failed = "the reader failed on this file ";
+  std::string reason;
+  switch (failure) {
+    case ChildFailure::None: return {};
+    case ChildFailure::NotStarted: return "the reader could not be started (the system made no process for it)";
+    case ChildFailure::Crashed: reason = failed + "(it crashed)"; break;
+    case ChildFailure::TookTooLong: reason = failed + "(it took longer than " + GroupedNumber(limits.seconds) + " s)"; break;
+    case ChildFailure::RanOutOfMemory:
+      reason = failed + "(it ran out of its memory limit of " + MebibytesDown(limits.memoryBytes) + ")";
+      break;
+    case ChildFailure::DamagedResult: reason = failed + "(its result came back damaged)"; break;
+  }
+  if (!inLibrary && CurrentImportChildRules().ownFaultsAbort) {
+    std::fprintf(stderr, "veltra: the reading child failed outside the library's call: %s\n", reason.c_str());
+    std::abort();
+  }
+  return reason;
 }
 
 InLibraryCall::InLibraryCall() {
