@@ -41,18 +41,6 @@ class ScopedRules {
   return ::testing::AssertionFailure() << "a child is left: waitpid gave " << pid;
 }
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
 
 void RunAway() {
@@ -110,9 +98,7 @@ TEST_P(ChildFailures, SayWhyKeepTheModelAndLeaveNoChild) {
   const auto start = std::chrono::steady_clock::now();
   const LoadOutcome outcome = LoadModelFile(store, path);
   const auto took = std::chrono::steady_clock::now() - start;
-  // A sanitizer reports a failed allocation itself and ends the child, which is then a crash.
-  const std::string crashed = std::string(c.name) + ": not read as OBJ: the reader failed on this file (it crashed)";
-  EXPECT_EQ(DescribeLoadOutcome(path, outcome), kSanitized && c.memory ? crashed : std::string(c.message));
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), c.message);
   EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
   EXPECT_FALSE(store.YUp);
   EXPECT_TRUE(NoChildLeft());

@@ -32,6 +32,9 @@
 #endif
 #ifdef VELTRA_CHILD_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                         void (*)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void*);
 #endif
 
 namespace veltra {
@@ -59,15 +62,39 @@ constexpr unsigned kMostSeconds = 24 * 60 * 60;
 // How often the waiting parent looks at the stop and the child's progress.
 constexpr int kLookMilliseconds = 20;
 
+
 enum ChildExit : int { kResultWritten = 0, kResultNotWritten = 3, kMemoryEnded = 4, kThrew = 5 };
 
+void NoteRunOut() {
+  if (g_childShared == nullptr) return;
+  g_childShared->memoryRanOut = true;
+  if (g_childShared->inLibrary.load() > 0) g_childShared->libraryRanOut = true;
+}
+
 void NoteMemoryRanOut() {
-  if (g_childShared != nullptr) {
-    g_childShared->memoryRanOut = true;
-    if (g_childShared->inLibrary.load() > 0) g_childShared->libraryRanOut = true;
-  }
+  NoteRunOut();
   throw std::bad_alloc();
 }
+
+#ifdef VELTRA_CHILD_SANITIZED
+// A sanitizer reports a failed allocation itself, and its report needs memory of its own: at
+// the limit it failed halfway and never ended. So its child counts what its heap has grown by
+// since the fork and ends there, with the data limit well above as a backstop.
+constexpr std::uint64_t kSanitizerRoom = std::uint64_t{512} << 20;
+std::int64_t g_heapGrowth = 0;
+std::int64_t g_heapAllowance = 0;
+
+void CountAllocation(const volatile void* /*at*/, std::size_t size) {
+  g_heapGrowth += static_cast<std::int64_t>(size);
+  if (g_heapGrowth <= g_heapAllowance) return;
+  NoteRunOut();
+  _exit(kMemoryEnded);
+}
+
+void CountRelease(const volatile void* at) {
+  if (at != nullptr) g_heapGrowth -= static_cast<std::int64_t>(__sanitizer_get_allocated_size(at));
+}
+#endif
 
 // The value of `key` in /proc/self/status, read before the fork (the child should read nothing).
 std::uint64_t StatusBytes(const char* key) {
@@ -100,6 +127,8 @@ struct ChildStart {
   pthread_sigmask(SIG_UNBLOCK, &all, nullptr);
 #ifdef VELTRA_CHILD_SANITIZED
   __sanitizer_set_death_callback(nullptr);
+  g_heapAllowance = static_cast<std::int64_t>(std::min<std::uint64_t>(start.limits->memoryBytes, std::uint64_t{1} << 62));
+  __sanitizer_install_malloc_and_free_hooks(CountAllocation, CountRelease);
 #endif
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
@@ -263,8 +292,10 @@ ChildEnd RunInChild(const ChildLimits& limits, BuildProgress* progress, const Ch
   ProgressMirror mirror(progress, shared->progress);
   ChildStart start{&limits, Above(StatusBytes("VmData:"), limits.memoryBytes), RLIM_INFINITY, resultFd,
                    CurrentImportChildRules().beforeImport};
-#ifndef VELTRA_CHILD_SANITIZED
+#ifdef VELTRA_CHILD_SANITIZED
   // A sanitizer reserves terabytes of address space up front; the data limit alone holds there.
+  start.dataLimit = Above(StatusBytes("VmData:"), Above(limits.memoryBytes, kSanitizerRoom));
+#else
   start.spaceLimit = Above(StatusBytes("VmSize:"), limits.memoryBytes);
 #endif
   const pid_t pid = resultFd < 0 ? -1 : ::fork();
