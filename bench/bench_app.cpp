@@ -59,7 +59,7 @@ class QuietShell : public Shell {
   std::string ChooseOpenFile(const std::string&) override { return {}; }
   std::string ChooseSaveFile(const std::string&) override { return {}; }
   void SetBusyCursor(bool) override {}
-  void RunInBackground(const std::function<void()>& work, BuildProgress&, const std::string&) override {
+  void RunInBackground(const std::function<void()>& work, BuildProgress&, const BuildTitle&) override {
     work();
   }
   void StartTimer(int) override {}

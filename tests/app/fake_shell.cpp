@@ -148,8 +148,9 @@ void FakeShell::SetBusyCursor(bool busy) {
 }
 
 void FakeShell::RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                                const std::string& what) {
-  builds.push_back(what);
+                                const BuildTitle& what) {
+  builds.push_back(what.bar);
+  buildPanels.push_back(what.panel);
   if (stopBuilds) progress.stop = true;
   if (!whileBuilding) return work();
   std::thread worker(work);

@@ -89,7 +89,7 @@ class FakeShell : public Shell {
   std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                       const std::string& what) override;
+                       const BuildTitle& what) override;
 
   bool ReportsShownFrames() override { return reportsShownFrames; }
   void StartTimer(int periodMs) override;
@@ -119,7 +119,8 @@ class FakeShell : public Shell {
   // runs here, standing for the events the window takes meanwhile.
   bool stopBuilds = false;
   std::function<void(BuildProgress&)> whileBuilding;
-  std::vector<std::string> builds;  // what each background run said it builds
+  std::vector<std::string> builds;       // what each background run said it builds, on its bar
+  std::vector<std::string> buildPanels;  // and in the panel
   // Whether the window says when a frame is on the screen (Application::FrameShown), so that
   // builds leave their listing and colours for after it.
   bool reportsShownFrames = false;
