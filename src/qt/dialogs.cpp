@@ -48,9 +48,10 @@ class FocusBack {
 
 }  // namespace
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& title) {
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& title, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box.setDetailedText(details);
   if (owner) {
     const FocusBack focus(owner);
     box.exec();

@@ -84,7 +84,8 @@ class QtShell : public Shell {
   void SetStatusText(int part, const std::string& text) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
 
-  void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
+  void ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                   const std::string& details) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;

@@ -124,8 +124,9 @@ void FakeShell::SetRecentFiles(const std::vector<std::string>& paths) {
   log.push_back("RecentFiles " + std::to_string(paths.size()));
 }
 
-void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
-  messages.push_back({text, title, ownerless});
+void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                            const std::string& details) {
+  messages.push_back({text, title, ownerless, details});
   log.push_back("Message " + title);
 }
 std::optional<std::int32_t> FakeShell::ChooseColor(std::int32_t initial,

@@ -201,7 +201,7 @@ void SaveEquationFile(CommandCall& call) {
   const SaveOutcome saved = call.state.EquationsFileUnread
                                 ? FailedWith("it was not read whole at start, and saving would lose what it holds")
                                 : SaveIntoItsFolder(call.state.Equations, call.paths);
-  if (!saved) call.shell.ShowMessage(SaveFailureText(path, saved), "Save Equations", false);
+  if (!saved) ShowSaveFailure(call.shell, "Save Equations", SaveFailureMessage(path, saved));
 }
 
 void ShowEquationItem(CommandCall& call) {

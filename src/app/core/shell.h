@@ -87,8 +87,10 @@ class Shell {
   virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;
 
   // Dialogs. ShowMessage returns when the box is closed; an ownerless box leaves the main
-  // window usable meanwhile.
-  virtual void ShowMessage(const std::string& text, const std::string& title, bool ownerless) = 0;
+  // window usable meanwhile. `details`, unless empty, is shown on request below the text (the
+  // whole message where the text shortens the paths it names).
+  virtual void ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                           const std::string& details) = 0;
   // The chosen colour, or nothing when cancelled. Custom colours are updated in place.
   virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                                   std::array<std::int32_t, 16>& custom) = 0;

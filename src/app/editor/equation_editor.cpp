@@ -102,7 +102,7 @@ void NewEquation(ProgramState& state, Shell& shell) {
 
 void DeleteEquation(ProgramState& state, Shell& shell) {
   if (!DeleteEquation(state.Equations, state.View)) {
-    shell.ShowMessage("Cannot delete last equation!", "Delete Equation", false);
+    shell.ShowMessage("Cannot delete last equation!", "Delete Equation", false, "");
     return;
   }
   CreateDropdownMenu(state.Equations, shell);
