@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "formats/gltf_nesting.h"
+#include "formats/gltf_precheck.h"
 #include "formats/import_budget.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
@@ -138,13 +138,12 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
     if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
-  if (format == MeshFormat::Gltf) {
-    const std::optional<std::string> text = FileText(path);
-    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
-    if (std::optional<std::string> problem = GltfNestingProblem(*text)) return Ended(MeshResult::NotRead, *problem);
+  std::optional<std::int64_t> statedFaces;  // glTF: the faces its JSON states
+  if (format == MeshFormat::Gltf || format == MeshFormat::Glb) {
+    const GltfPrecheck check = CheckGltfFile(path, format == MeshFormat::Glb);
+    if (check.problem) return Ended(MeshResult::NotRead, *check.problem);
+    statedFaces = check.statedFaces;
   }
-  if (format == MeshFormat::Glb)
-    if (std::optional<std::string> problem = GlbNestingProblem(path)) return Ended(MeshResult::NotRead, *problem);
   Assimp::Importer importer;
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
@@ -167,7 +166,7 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
       if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
   }
   // Assimp's OBJ reader gives each corner of each face a vertex of its own.
-  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits);
+  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits, statedFaces);
 }
 
 }  // namespace
