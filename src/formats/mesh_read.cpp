@@ -197,7 +197,10 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
                          const MeshReading& reading) {
   const BuildLimits limits{reading.availableMemory, reading.progress};
   if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
-  if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
+  const std::optional<MeshOutcome> refused = format == MeshFormat::ThreeMf
+                                                 ? RefusePackage(store, path, reading.fileBytes, limits)
+                                                 : RefuseReading(store, format, reading.fileBytes, limits);
+  if (refused) return *refused;
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;

@@ -152,7 +152,8 @@ const RefusedCase kRefused[] = {
     {"no_faces.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
-    {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind,
+     "noise.3mf: not read as 3MF: it is no zip package, which a 3MF file is"},
     // A list count of a hundred digits: the library asked for gigabytes.
     {"formats_huge_list_count.ply", "", LoadResult::NotThisKind,
      "formats_huge_list_count.ply: not read as PLY: the text ends, or holds no number, inside face 1 of 2", true},
