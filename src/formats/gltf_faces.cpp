@@ -1,10 +1,14 @@
 #include "formats/gltf_faces.h"
 
+#include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
+
+#include "text/quantity_text.h"
 
 namespace veltra {
 namespace {
@@ -224,15 +228,32 @@ std::optional<std::int64_t> PlacedFaces(const Stated& s, const std::vector<std::
   return total;
 }
 
+// The parser's reason in the program's words: where, and what it found there.
+std::string JsonProblem(const rapidjson::Reader& reader, std::size_t size) {
+  const rapidjson::ParseErrorCode code = reader.GetParseErrorCode();
+  const std::size_t at = reader.GetErrorOffset();
+  if (code == rapidjson::kParseErrorDocumentEmpty) return "its JSON text is empty";
+  if (at >= size)
+    return "its JSON text ends before it is complete (after " + GroupedNumber(static_cast<std::int64_t>(size)) +
+           (size == 1 ? " byte)" : " bytes)");
+  std::string why = rapidjson::GetParseError_En(code);
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  if (!why.empty()) why[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(why[0])));
+  return "its JSON text is not valid at byte " + GroupedNumber(static_cast<std::int64_t>(at) + 1) + ": " + why;
+}
+
 }  // namespace
 
-std::optional<std::int64_t> StatedSceneFaces(std::string_view json) {
+std::optional<std::int64_t> StatedSceneFaces(std::string_view json, std::string* jsonProblem) {
   Stated stated;
   StatedFields fields(stated);
   rapidjson::Reader reader;
   rapidjson::MemoryStream stream(json.data(), json.size());
   reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseStopWhenDoneFlag>(stream, fields);
-  if (reader.HasParseError()) return std::nullopt;
+  if (reader.HasParseError()) {
+    if (jsonProblem != nullptr) *jsonProblem = JsonProblem(reader, json.size());
+    return std::nullopt;
+  }
   const std::vector<std::int64_t>* roots = At(stated.scenes, stated.scene);
   if (roots == nullptr) return std::nullopt;
   return PlacedFaces(stated, *roots);

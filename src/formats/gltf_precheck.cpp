@@ -25,7 +25,10 @@ GltfPrecheck CheckGltfFile(const std::string& path, bool binary) {
   }
   if (check.problem || !json) return check;
   check.problem = GltfNestingProblem(*json);
-  if (!check.problem) check.statedFaces = StatedSceneFaces(*json);
+  if (check.problem) return check;
+  std::string broken;
+  check.statedFaces = StatedSceneFaces(*json, &broken);
+  if (!broken.empty()) check.problem = std::move(broken);
   return check;
 }
 
