@@ -6,7 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "formats/gltf_nesting.h"
+#include "formats/gltf_precheck.h"
 #include "formats/import_budget.h"
 #include "formats/child/import_child.h"
 #include "formats/child_frame.h"
@@ -141,13 +141,12 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
     if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
-  if (format == MeshFormat::Gltf) {
-    const std::optional<std::string> text = FileText(path);
-    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
-    if (std::optional<std::string> problem = GltfNestingProblem(*text)) return Ended(MeshResult::NotRead, *problem);
+  std::optional<std::int64_t> statedFaces;  // glTF: the faces its JSON states
+  if (format == MeshFormat::Gltf || format == MeshFormat::Glb) {
+    const GltfPrecheck check = CheckGltfFile(path, format == MeshFormat::Glb);
+    if (check.problem) return Ended(MeshResult::NotRead, *check.problem);
+    statedFaces = check.statedFaces;
   }
-  if (format == MeshFormat::Glb)
-    if (std::optional<std::string> problem = GlbNestingProblem(path)) return Ended(MeshResult::NotRead, *problem);
   Assimp::Importer importer;
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
@@ -174,7 +173,7 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
       if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
   }
   // Assimp's OBJ reader gives each corner of each face a vertex of its own.
-  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits);
+  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits, statedFaces);
 }
 
 // The library's faults (crashes, readings without end, runaway allocations) end a child
@@ -228,7 +227,10 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
                          const MeshReading& reading) {
   const BuildLimits limits{reading.availableMemory, reading.progress};
   if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
-  if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
+  const std::optional<MeshOutcome> refused = format == MeshFormat::ThreeMf
+                                                 ? RefusePackage(store, path, reading.fileBytes, limits)
+                                                 : RefuseReading(store, format, reading.fileBytes, limits);
+  if (refused) return *refused;
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
