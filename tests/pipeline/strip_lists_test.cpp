@@ -213,12 +213,7 @@ TEST_P(StripDrawing, PaintsThePlainFramesPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomModels, StripDrawing, ::testing::ValuesIn(kStripModels),
-                         [](const auto& row) {
-                           std::string name;
-                           for (const char* q = row.param.name; *q != 0; ++q)
-                             if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
-                           return name;
-                         });
+                         [](const auto& row) { return testing::CaseNameOf(row.param.name); });
 
 }  // namespace
 }  // namespace veltra
