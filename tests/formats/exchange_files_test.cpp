@@ -50,8 +50,8 @@ const char* const kFourVertices = "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\n";
 const FileCase kFiles[] = {
     {"quad.obj", std::string(kFourVertices) + "f 1 2 3 4\n", 4, 2, {1, 2, 3}, {1, 3, 4}, {0, 10, 0},
      "1 quad split into 2 triangles"},
-    // The library keeps only the vertices that faces use, in the order of their first use.
-    {"upper.OBJ", std::string(kFourVertices) + "f 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0}, ""},
+    // Every vertex of the file is a point, in the file's order, whether a face uses it or not.
+    {"upper.OBJ", std::string(kFourVertices) + "f 1 2 3\n", 4, 1, {1, 2, 3}, {1, 2, 3}, {0, 10, 0}, ""},
     // Negative indices count back from the last vertex defined so far.
     {"negative.obj", std::string(kFourVertices) + "f -4 -3 -2\nf -4 -2 -1\n", 4, 2, {1, 2, 3}, {1, 3, 4},
      {0, 10, 0}, ""},
@@ -60,13 +60,13 @@ const FileCase kFiles[] = {
      std::string(kFourVertices) + "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 0 -1\n"
                                   "f 1/1/1 2/2/1 3/3/1\nf 1//2 3//2 4//2\nf 2/1 3/2 4/3\n",
      4, 3, {1, 2, 3}, {2, 3, 4}, {0, 10, 0}, ""},
-    {"pentagon.obj", std::string(kFourVertices) + "v 5 15 0\nf 1 2 3 5 4\n", 5, 3, {1, 2, 3}, {1, 4, 5},
-     {0, 10, 0}, "1 polygon split into 3 triangles"},
+    {"pentagon.obj", std::string(kFourVertices) + "v 5 15 0\nf 1 2 3 5 4\n", 5, 3, {1, 2, 3}, {1, 5, 4},
+     {5, 15, 0}, "1 polygon split into 3 triangles"},
     // Objects and groups are one model; a vertex two objects share is one point.
     {"groups.obj",
      std::string(kFourVertices) + "o first\ng a\nf 1 2 3\ng b\nusemtl red\nf 1 3 4\no second\nv 20 0 0\nf 2 5 3\n",
      5, 3, {1, 2, 3}, {2, 5, 3}, {20, 0, 0}, ""},
-    {"lines_beside.obj", std::string(kFourVertices) + "l 1 2\nf 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0},
+    {"lines_beside.obj", std::string(kFourVertices) + "l 1 2\nf 1 2 3\n", 4, 1, {1, 2, 3}, {1, 2, 3}, {0, 10, 0},
      "1 line or point ignored"},
     // Other properties and elements are skipped; any scalar type and any list types.
     {"typed.ply",
@@ -140,9 +140,11 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 const RefusedCase kRefused[] = {
     {"empty.obj", "", LoadResult::NoTriangles, "empty.obj: is empty"},
     {"empty.glb", "", LoadResult::NoTriangles, "empty.glb: is empty"},
-    {"words.obj", "hello world\n", LoadResult::NotThisKind, "words.obj: not read as OBJ: OBJ-file is too small"},
-    {"far.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n", LoadResult::NotThisKind,
-     "far.obj: not read as OBJ: OBJ: vertex index out of range"},
+    // Lines that are no OBJ statement are passed over: nothing is left.
+    {"words.obj", "hello world\n", LoadResult::NoTriangles, "words.obj: no triangles (0 vertices)"},
+    // A face naming a vertex the file does not have is left out, as in every format.
+    {"far.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n", LoadResult::NoTriangles,
+     "far.obj: no triangles (2 vertices, 1 face naming vertices it does not have)"},
     {"points.obj", "v 0 0 0\nv 1 0 0\np 1\np 2\n", LoadResult::NoTriangles,
      "points.obj: no triangles (2 vertices, 2 lines and points)"},
     {"formats_lines_only.obj", "", LoadResult::NoTriangles,
