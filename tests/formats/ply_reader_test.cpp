@@ -5,6 +5,8 @@
 
 #include <bit>
 #include <cstring>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,80 @@ TEST(PlyStrips, HugeCountsEndWithTheData) {
   ASSERT_TRUE(header) << error;
   EXPECT_FALSE(ReadPlyMesh(bytes, *header, error));
   EXPECT_EQ(error, "the file ends inside vertex 11 of 4,000,000,000");
+}
+
+// Every count type a list may have: a count no data can hold ends the reading where it stands,
+// before the library sizes the list from it.
+TEST(PlyReader, ListCountsBeyondTheDataEndTheReading) {
+  struct CountCase {
+    const char* type;
+    std::string count;  // the count's bytes, little-endian
+  };
+  const CountCase cases[] = {
+      {"char", std::string(1, '\xff')},                           // -1
+      {"short", std::string(2, '\xff')},                          // -1
+      {"ushort", std::string(2, '\xff')},                         // 65,535
+      {"int", std::string("\xff\xff\xff\x7f", 4)},             // 2,147,483,647
+      {"uint", std::string(4, '\xff')},                           // 4,294,967,295
+      {"int", std::string("\x04\x00\x00\x00", 4)},             // 4, one index short
+  };
+  for (const CountCase& c : cases) {
+    const std::string bytes = std::string("ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n") +
+                              "property float y\nproperty float z\nelement face 1\nproperty list " + c.type +
+                              " int vertex_indices\nend_header\n" + std::string(12, '\0') + c.count +
+                              std::string(12, '\0');
+    test::TempFolder folder;
+    const std::string path = folder.Write("lying.ply", bytes);
+    ModelStore store = test::SampleStore();
+    const LoadOutcome outcome = LoadModelFile(store, path);
+    EXPECT_EQ(outcome.result, LoadResult::NotThisKind) << c.type;
+    EXPECT_EQ(DescribeLoadOutcome(path, outcome), "lying.ply: not read as PLY: the file ends inside face 1 of 1") << c.type;
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.type;
+  }
+}
+
+// The library reads the header itself as well, from its second line on as the format; a header
+// it reads otherwise than this program's parser is refused rather than read wrongly.
+TEST(PlyReader, AHeaderTheLibraryReadsOtherwiseIsRefused) {
+  test::TempFolder folder;
+  const std::string path =
+      folder.Write("comment_first.ply", "ply\ncomment made by hand\nformat ascii 1.0\nelement vertex 3\n"
+                                        "property float x\nproperty float y\nproperty float z\nelement face 1\n"
+                                        "property list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  EXPECT_EQ(outcome.result, LoadResult::NotThisKind);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome),
+            "comment_first.ply: not read as PLY: the library reads its header otherwise (the format must be its "
+            "second line, without blank lines)");
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+}
+
+// Numbers in text files are read with a decimal point whatever the program's locale is: under
+// a German one (decimal comma, a point between thousands) "1.5" would read as 15.
+TEST(TextNumbers, ReadTheSameUnderAGermanLocale) {
+  std::locale german;
+  try {
+    german = std::locale("de_DE.UTF-8");
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "no German locale on this machine";
+  }
+  const std::pair<const char*, const char*> files[] = {
+      {"decimals.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty double y\nproperty float z\n"
+                       "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                       "0 0 0\n1.5 0 0\n0 1234.25 -0.5\n3 0 1 2\n"},
+      {"decimals.obj", "v 0 0 0\nv 1.5 0 0\nv 0 1234.25 -0.5\nf 1 2 3\n"},
+  };
+  const std::locale before = std::locale::global(german);
+  for (const auto& [name, content] : files) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(name, content);
+    ModelStore store;
+    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole) << name;
+    EXPECT_EQ(test::PointAt(store, 2), (test::Xyz{1.5f, 0, 0})) << name;
+    EXPECT_EQ(test::PointAt(store, 3), (test::Xyz{0, 1234.25f, -0.5f})) << name;
+  }
+  std::locale::global(before);
 }
 
 }  // namespace
