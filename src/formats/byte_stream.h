@@ -17,6 +17,8 @@ class ByteStreamBuf : public std::streambuf {
     char* begin = const_cast<char*>(bytes.data());
     setg(begin, begin, begin + bytes.size());
   }
+  const char* Begin() const { return eback(); }
+  std::size_t Size() const { return static_cast<std::size_t>(egptr() - eback()); }
   std::size_t Offset() const { return static_cast<std::size_t>(gptr() - eback()); }
   std::size_t Left() const { return static_cast<std::size_t>(egptr() - gptr()); }
   void SetOffset(std::size_t offset) { setg(eback(), eback() + offset, egptr()); }

@@ -9,9 +9,12 @@
 #include "formats/dedicated_readers.h"
 #include "formats/gltf_nesting.h"
 #include "formats/import_budget.h"
+#include "formats/child/import_child.h"
+#include "formats/child_frame.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
 #include "formats/off_check.h"
+#include "model/model_memory.h"
 #include "formats/regular_files_io.h"
 #include "formats/scene_model.h"
 
@@ -75,7 +78,11 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
   AddWorkAhead(limits.progress, kImportUnits);
-  const aiScene* scene = importer.ReadFile(path, 0);
+  const aiScene* scene = nullptr;
+  {
+    const InLibraryCall inLibrary;
+    scene = importer.ReadFile(path, 0);
+  }
   if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
   if (scene == nullptr) {
     const std::string error = importer.GetErrorString();
@@ -83,6 +90,29 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     return Ended(MeshResult::NotRead, LibraryErrorLine(error, path));
   }
   return BuildFromScene(store, *scene, limits);
+}
+
+// The library's faults (crashes, readings without end, runaway allocations) end a child
+// process, not this one: the child reads into its copy of the store and sends the model back.
+MeshOutcome ImportContained(ModelStore& store, const std::string& path, MeshFormat format, const MeshReading& reading) {
+  const ChildLimits child = ChildLimitsFor(reading.fileBytes, ModelArrayBytes(store), reading.availableMemory);
+  const ChildEnd end = RunInChild(child, reading.progress, [&](int fd, BuildProgress* progress) {
+    BuildLimits inChild;
+    inChild.availableMemory = child.available;
+    inChild.progress = progress;
+    inChild.inChild = true;
+    return WriteChildFrame(fd, Import(store, path, format, inChild), store);
+  });
+  if (end.stopped) return Ended(MeshResult::Cancelled);
+  if (end.failure != ChildFailure::None)
+    return Ended(MeshResult::NotRead, ChildFailureReason(end.failure, child, end.inLibrary));
+  std::optional<MeshOutcome> built =
+      BuildFromChildFrame(store, end.result.Bytes(), BuildLimits{child.available, reading.progress});
+  if (!built) return Ended(MeshResult::NotRead, ChildFailureReason(ChildFailure::DamagedResult, child, false));
+  // The library gives up on an allocation that fails under the child's limit.
+  if (built->result == MeshResult::OutOfMemory)
+    return Ended(MeshResult::NotRead, ChildFailureReason(ChildFailure::RanOutOfMemory, child, true));
+  return *built;
 }
 
 }  // namespace
@@ -117,8 +147,10 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
+  // The dedicated readers of PLY and OBJ read in this process (fuzzed with the program's own
+  // targets); assimp's readings run in a child.
   std::optional<MeshOutcome> dedicated = ReadWithDedicatedReader(store, path, format, limits);
-  MeshOutcome outcome = dedicated ? std::move(*dedicated) : Import(store, path, format, limits);
+  MeshOutcome outcome = dedicated ? std::move(*dedicated) : ImportContained(store, path, format, reading);
   // The library tells of its reading only at a few points, the build every 65,536 items: what
   // they did not tell is done now.
   if (reading.progress != nullptr) {

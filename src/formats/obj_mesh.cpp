@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <span>
 #include <limits>
@@ -36,6 +38,7 @@ class ObjCollector {
     c.mesh_.xyz.push_back(x);
     c.mesh_.xyz.push_back(y);
     c.mesh_.xyz.push_back(z);
+    if (x == 0 || y == 0 || z == 0) c.NonFinite();
     c.Look();
   }
 
@@ -88,6 +91,31 @@ class ObjCollector {
     told_ = now;
     // The library has no way to be stopped; its frames hold only what cleans up after itself.
     if (StopAsked(progress_)) throw StopReading();
+  }
+
+  // The library reads "nan" and "inf" as no number, which it gives as 0: the words of the line
+  // just read are looked at again where it gave 0, so that such a coordinate stays what the
+  // file says (the model then tells of the points without a place).
+  void NonFinite() {
+    const char* begin = buffer_.Begin();
+    std::size_t end = buffer_.Offset();
+    while (end > 0 && (begin[end - 1] == '\n' || begin[end - 1] == '\r')) --end;
+    std::size_t start = end;
+    while (start > 0 && begin[start - 1] != '\n' && begin[start - 1] != '\r') --start;
+    const std::string_view line(begin + start, end - start);
+    float* xyz = &mesh_.xyz[mesh_.xyz.size() - 3];
+    std::size_t at = line.find('v') + 1;  // the library called this for a line "v ..."
+    for (int k = 0; k < 3 && at < line.size(); ++k) {
+      while (at < line.size() && (line[at] == ' ' || line[at] == '\t')) ++at;
+      if (at == line.size()) break;
+      const std::size_t word = at;
+      while (at < line.size() && line[at] != ' ' && line[at] != '\t') ++at;
+      const char* first = line.data() + word + (line[word] == '+' ? 1 : 0);
+      double value = 0;
+      const auto r = std::from_chars(first, line.data() + at, value);
+      if (xyz[k] == 0 && r.ec == std::errc() && r.ptr == line.data() + at && !std::isfinite(value))
+        xyz[k] = static_cast<float>(value);
+    }
   }
 
   const ByteStreamBuf& buffer_;

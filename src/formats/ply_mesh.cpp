@@ -3,6 +3,7 @@
 #include <CGAL/IO/PLY/PLY_reader.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -192,11 +193,13 @@ class PlyMeshReader {
       // A count of one unsigned byte cannot ask for much; any other is looked at first.
       if (s.property->list && s.property->countType != PlyType::Uint8 && !ListFits(*s.property, *s.read))
         return false;
+      const std::size_t at = stream_.Buffer().Offset();
       s.read->get(stream_);
-      if (stream_.fail()) return false;
+      std::optional<double> own;
+      if (stream_.fail() && !(own = RealWord(*s.property, at))) return false;
       switch (s.role) {
         case Role::X: case Role::Y: case Role::Z:
-          xyz[static_cast<int>(s.role) - static_cast<int>(Role::X)] = NearestFloat(s.scalar(s.read));
+          xyz[static_cast<int>(s.role) - static_cast<int>(Role::X)] = NearestFloat(own ? *own : s.scalar(s.read));
           break;
         case Role::Indices:
           s.indices(s.read, list_);
@@ -207,6 +210,29 @@ class PlyMeshReader {
     }
     if (kind == Kind::Vertex) mesh_.xyz.insert(mesh_.xyz.end(), xyz, xyz + 3);
     return true;
+  }
+
+  // The library's text reading of a real fails on "nan", "inf" and a value beyond the range of
+  // its type ("1e39" for a float): such a word, back at `at`, is read here, and stays what the
+  // file says (the model then tells of the points without a place).
+  std::optional<double> RealWord(const PlyProperty& p, std::size_t at) {
+    if (header_.form != PlyForm::Ascii || p.list || (p.type != PlyType::Float32 && p.type != PlyType::Float64))
+      return std::nullopt;
+    ByteStreamBuf& buffer = stream_.Buffer();
+    const char* begin = buffer.Begin();
+    const std::size_t size = buffer.Size();
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    std::size_t i = at;
+    while (i < size && blank(begin[i])) ++i;
+    std::size_t end = i;
+    while (end < size && !blank(begin[end])) ++end;
+    const char* first = begin + i + (i < end && begin[i] == '+' ? 1 : 0);
+    double value = 0;
+    const auto r = std::from_chars(first, begin + end, value);
+    if (i == end || r.ec != std::errc() || r.ptr != begin + end) return std::nullopt;
+    stream_.clear();
+    buffer.SetOffset(end);
+    return value;
   }
 
   // The library sizes a list from the count before it, so the count is looked at first (read
