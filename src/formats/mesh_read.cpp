@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "formats/dedicated_readers.h"
-#include "formats/gltf_nesting.h"
+#include "formats/gltf_precheck.h"
 #include "formats/import_budget.h"
 #include "formats/child/import_child.h"
 #include "formats/child_frame.h"
@@ -67,13 +67,12 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
     if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
-  if (format == MeshFormat::Gltf) {
-    const std::optional<std::string> text = FileText(path);
-    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
-    if (std::optional<std::string> problem = GltfNestingProblem(*text)) return Ended(MeshResult::NotRead, *problem);
+  std::optional<std::int64_t> statedFaces;  // glTF: the faces its JSON states
+  if (format == MeshFormat::Gltf || format == MeshFormat::Glb) {
+    const GltfPrecheck check = CheckGltfFile(path, format == MeshFormat::Glb);
+    if (check.problem) return Ended(MeshResult::NotRead, *check.problem);
+    statedFaces = check.statedFaces;
   }
-  if (format == MeshFormat::Glb)
-    if (std::optional<std::string> problem = GlbNestingProblem(path)) return Ended(MeshResult::NotRead, *problem);
   Assimp::Importer importer;
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
@@ -89,7 +88,7 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (IsOutOfMemoryError(error)) return Ended(MeshResult::OutOfMemory);
     return Ended(MeshResult::NotRead, LibraryErrorLine(error, path));
   }
-  return BuildFromScene(store, *scene, limits);
+  return BuildFromScene(store, *scene, limits, statedFaces);
 }
 
 // The library's faults (crashes, readings without end, runaway allocations) end a child
@@ -143,7 +142,10 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
                          const MeshReading& reading) {
   const BuildLimits limits{reading.availableMemory, reading.progress};
   if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
-  if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
+  const std::optional<MeshOutcome> refused = format == MeshFormat::ThreeMf
+                                                 ? RefusePackage(store, path, reading.fileBytes, limits)
+                                                 : RefuseReading(store, format, reading.fileBytes, limits);
+  if (refused) return *refused;
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;

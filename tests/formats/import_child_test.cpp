@@ -77,11 +77,12 @@ const ChildCase kFailures[] = {
     {"silent.off", kTriangle, [] { ::_exit(0); }, {}, {}, "silent.off: not read as OFF: the reader failed on this file (its result came back damaged)", 10},
     {"threw.off", kTriangle, [] { throw 7; }, {}, {}, "threw.off: not read as OFF: the reader failed on this file (it crashed)", 10},
     // Files the library itself fails on: a segmentation fault inside its reading, and a
-    // header it reads on forever.
+    // header it reads on forever (a PLY header that the GLB reader, finding no GLB header,
+    // leaves to the PLY reader; named .gltf it would not get past the check of its JSON).
     {"formats_library_crash.glb", nullptr, {}, {}, {},
      "formats_library_crash.glb: not read as GLB: the reader failed on this file (it crashed)", 10},
-    {"formats_library_endless.gltf", nullptr, {}, {}, 1u,
-     "formats_library_endless.gltf: not read as glTF: the reader failed on this file (it took longer than 1 s)", 10},
+    {"formats_library_endless.glb", nullptr, {}, {}, 1u,
+     "formats_library_endless.glb: not read as GLB: the reader failed on this file (it took longer than 1 s)", 10},
 };
 
 class ChildFailures : public ::testing::TestWithParam<ChildCase> {};
