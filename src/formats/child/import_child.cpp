@@ -52,7 +52,12 @@ struct Shared {
 Shared* g_childShared = nullptr;
 
 std::mutex g_rulesMutex;
-ImportChildRules g_rules;
+
+// Made on first use: a fuzz target sets the rules while the program's statics are made.
+ImportChildRules& Rules() {
+  static ImportChildRules rules;
+  return rules;
+}
 
 // A time by the file's size: a mebibyte of OBJ text takes the library about 25 ms, so two
 // seconds a mebibyte leave room for a slow or busy machine.
@@ -235,12 +240,12 @@ ChildFailure FailureOf(const Waited& waited, const ChildLimits& limits, const Sh
 
 void SetImportChildRules(ImportChildRules rules) {
   const std::lock_guard<std::mutex> lock(g_rulesMutex);
-  g_rules = std::move(rules);
+  Rules() = std::move(rules);
 }
 
 ImportChildRules CurrentImportChildRules() {
   const std::lock_guard<std::mutex> lock(g_rulesMutex);
-  return g_rules;
+  return Rules();
 }
 
 ChildLimits ChildLimitsFor(std::uint64_t fileBytes, std::uint64_t returnedBytes, std::optional<std::uint64_t> available) {
