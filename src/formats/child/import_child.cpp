@@ -102,15 +102,18 @@ void CountRelease(const volatile void* at) {
 #endif
 
 // The value of `key` in /proc/self/status, read before the fork (the child should read nothing).
-std::uint64_t StatusBytes(const char* key) {
+std::optional<std::uint64_t> StatusBytes(const char* key) {
   std::ifstream in("/proc/self/status");
   const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return StatusBytesOf(status, key).value_or(0);
+  return StatusBytesOf(status, key);
 }
 
-rlim_t Above(std::uint64_t base, std::uint64_t allowance) {
-  if (allowance >= RLIM_INFINITY - base) return RLIM_INFINITY;
-  return static_cast<rlim_t>(base + allowance);
+// `allowance` above `base`; no limit when the base is not known (a limit from nothing would
+// end every reading at once).
+rlim_t Above(std::optional<std::uint64_t> base, std::uint64_t allowance) {
+  if (!base) return RLIM_INFINITY;
+  if (allowance >= RLIM_INFINITY - *base) return RLIM_INFINITY;
+  return static_cast<rlim_t>(*base + allowance);
 }
 
 struct ChildStart {
@@ -299,7 +302,7 @@ ChildEnd RunInChild(const ChildLimits& limits, BuildProgress* progress, const Ch
                    CurrentImportChildRules().beforeImport};
 #ifdef VELTRA_CHILD_SANITIZED
   // A sanitizer reserves terabytes of address space up front; the data limit alone holds there.
-  start.dataLimit = Above(StatusBytes("VmData:"), Above(limits.memoryBytes, kSanitizerRoom));
+  start.dataLimit = Above(StatusBytes("VmData:"), Above(std::uint64_t{limits.memoryBytes}, kSanitizerRoom));
 #else
   start.spaceLimit = Above(StatusBytes("VmSize:"), limits.memoryBytes);
 #endif
