@@ -2,9 +2,9 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
 # on its seed corpus: scripts/fuzz.sh [seconds per target, default 30]. Any crash, leak,
 # timeout or memory excess fails the run; what a run finds is left in build-fuzz/findings/.
-# fuzz_exchange goes through the assimp library, which reads in a child process: the library's
-# own faults (a crash inside its OBJ and GLB readers, glTF files it never finishes) end the
-# child and are messages, not findings; a fault of the program's own code is. The child's
+# fuzz_exchange reads every exchange format; what assimp reads goes through a child process:
+# the library's own faults (a crash inside its GLB reader, glTF files it never finishes) end
+# the child and are messages, not findings; a fault of the program's own code is. The child's
 # memory limit (192 MiB with a sanitizer's 512 MiB of room above it) sits below this target's
 # malloc limit, so that the child's runaway allocations are told by the program.
 set -euo pipefail
@@ -20,7 +20,7 @@ mkdir -p "$build/findings"
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply_strips fuzz_equation_file \
+for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_equation_file \
               fuzz_settings fuzz_evaluator; do
   work=$build/corpus/$target
   mkdir -p "$work"
