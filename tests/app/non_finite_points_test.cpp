@@ -141,17 +141,27 @@ std::string BinaryStl(const std::vector<std::array<float, 9>>& facets) {
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kInf = std::numeric_limits<float>::infinity();
 
+// Little-endian binary PLY: float x, y, z and triangles with a byte count and int indices.
+std::string BinaryPly(const std::vector<float>& xyz, const std::vector<std::int32_t>& corners) {
+  std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(xyz.size() / 3) +
+                      "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                      std::to_string(corners.size() / 3) + "\nproperty list uchar int vertex_indices\nend_header\n";
+  bytes.append(reinterpret_cast<const char*>(xyz.data()), xyz.size() * sizeof(float));
+  for (std::size_t k = 0; k < corners.size(); k += 3) {
+    bytes += '\x03';
+    bytes.append(reinterpret_cast<const char*>(&corners[k]), 3 * sizeof(std::int32_t));
+  }
+  return bytes;
+}
+
 std::vector<InfoCase> InfoCases() {
   return {
-      {"obj_nan", "nan.obj", "v nan 0 0\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 2 3 4\n", 0,
+      {"obj_large_number", "big.obj", "v 1e39 0 0\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 2 3 4\n", 0,
        "1 point has a coordinate that is not a finite number; it and the 1 triangle that uses it were left out",
        "Points:\n00 00 00\n01 00 00\n00 01 00\n\nTriangles:\n 1 2 3\n"},
-      {"ply_text_infinity", "inf.ply",
-       "ply\nformat ascii 1.0\nelement vertex 5\nproperty float x\nproperty float y\nproperty float z\n"
-       "element face 3\nproperty list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 1e39\n0 0 -inf\n"
-       "1 1 0\n3 0 1 2\n3 0 1 3\n3 0 1 4\n",
+      {"ply_binary", "odd.ply", BinaryPly({0, 0, 0, 1, 0, 0, 0, 1, kInf, 0, 0, kNaN, 1, 1, 0}, {0, 1, 2, 0, 1, 3, 0, 1, 4}),
        0, "2 points have a coordinate that is not a finite number; they and the 2 triangles that use them were left out",
-       nullptr},
+       "Points:\n00 00 00\n01 00 00\n01 01 00\n\nTriangles:\n 1 2 3\n"},
       {"off_nan", "nan.off", "OFF\n4 2 0\n0 0 0\n1 0 0\n0 nan 0\n0 2 0\n3 0 1 2\n3 0 1 3\n", 0,
        "1 point has a coordinate that is not a finite number; it and the 1 triangle that uses it were left out",
        "Points:\n00 00 00\n01 00 00\n00 02 00\n\nTriangles:\n 1 2 3\n"},
