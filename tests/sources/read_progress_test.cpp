@@ -236,6 +236,26 @@ TEST(ReadProgress, StopsInEachPassOfATextFile) {
   }
 }
 
+// A binary file's pieces are of equal length; making its memory ready before them counts as
+// much as reading them, so the bar moves while it is made ready, and a stop asked there ends
+// the read before any piece.
+TEST(ReadProgress, ABinaryFilesMemoryCountsAsMuchAsItsRead) {
+  test::TempFolder folder;
+  const std::string path = folder.Write("many.stlb", BinaryFacets(3000));
+  const std::uint64_t pieces = (3000 + 63) / 64;
+  for (const bool stopping : {false, true}) {
+    BuildProgress progress;
+    if (stopping) progress.stopWhenDone = 1;
+    ReadChunking chunking = SmallPieces(&progress);
+    chunking.threads = 1;
+    ModelStore store;
+    const LoadOutcome outcome = ReadStlBinaryFile(store, path, chunking);
+    EXPECT_EQ(outcome.result, stopping ? LoadResult::Cancelled : LoadResult::ReadWhole);
+    EXPECT_EQ(progress.total.load(), 2 * pieces);
+    EXPECT_EQ(progress.done.load(), stopping ? pieces : 2 * pieces);
+  }
+}
+
 // The dispatch hands its progress on.
 TEST(ReadProgress, LoadModelFileHandsItOn) {
   test::TempFolder folder;
