@@ -12,6 +12,7 @@
 #include "formats/byte_stream.h"
 #include "formats/face_lists.h"
 #include "formats/mesh_build.h"
+#include "model/parallel_chunks.h"
 #include "text/quantity_text.h"
 
 namespace veltra {
@@ -125,16 +126,18 @@ class PlyMeshReader {
   PlyMeshReader(std::string_view bytes, const PlyHeader& header, BuildProgress* progress)
       : stream_(bytes), header_(header), progress_(progress) {}
 
-  std::optional<PlainMesh> Read(std::string& error) {
+  // The elements first..last-1, whose data begins at `offset`.
+  std::optional<PlainMesh> Read(std::size_t first, std::size_t last, std::size_t offset, std::string& error) {
     if (!reader_.init(stream_) || !SameHeader()) {
       error = "the library reads its header otherwise (the format must be its second line, without blank lines)";
       return std::nullopt;
     }
+    stream_.Buffer().SetOffset(offset);
     std::uint64_t vertices = 0;
     for (const PlyElement& e : header_.elements)
       if (e.name == "vertex") vertices += e.count;
     FaceLists faces(mesh_, static_cast<std::int64_t>(std::min<std::uint64_t>(vertices, INT32_MAX)));
-    for (std::size_t k = 0; k < header_.elements.size(); ++k)
+    for (std::size_t k = first; k < last; ++k)
       if (!Element(k, faces, error)) return std::nullopt;
     return std::move(mesh_);
   }
@@ -259,15 +262,71 @@ class PlyMeshReader {
   std::vector<std::int64_t> list_;
 };
 
+// An element whose data may be read on a thread of its own: its index and where it begins.
+struct ElementStart {
+  std::size_t element;
+  std::size_t offset;
+};
+
+// In a binary file an element begins at a known place when every element before it has items
+// of one size (no lists): each such element may start a reading of its own.
+std::vector<ElementStart> KnownStarts(std::string_view bytes, const PlyHeader& header) {
+  std::vector<ElementStart> starts = {{0, header.dataStart}};
+  if (header.form == PlyForm::Ascii) return starts;
+  std::size_t offset = header.dataStart;
+  for (std::size_t k = 0; k + 1 < header.elements.size(); ++k) {
+    const PlyElement& e = header.elements[k];
+    std::size_t item = 0;
+    for (const PlyProperty& p : e.properties) {
+      if (p.list) return starts;
+      item += PlyTypeBytes(p.type);
+    }
+    if (item > 0 && e.count > (bytes.size() - offset) / item) return starts;  // the data ends inside it
+    offset += static_cast<std::size_t>(e.count) * item;
+    starts.push_back({k + 1, offset});
+  }
+  return starts;
+}
+
+// The later parts' vertices, triangles and tallies after the first's, in element order.
+PlainMesh Joined(std::vector<std::optional<PlainMesh>>& parts) {
+  PlainMesh mesh = std::move(*parts[0]);
+  for (std::size_t r = 1; r < parts.size(); ++r) {
+    PlainMesh& part = *parts[r];
+    if (mesh.xyz.empty()) mesh.xyz.swap(part.xyz); else mesh.xyz.insert(mesh.xyz.end(), part.xyz.begin(), part.xyz.end());
+    if (mesh.corners.empty()) mesh.corners.swap(part.corners);
+    else mesh.corners.insert(mesh.corners.end(), part.corners.begin(), part.corners.end());
+    mesh.tally += part.tally;
+  }
+  return mesh;
+}
+
 }  // namespace
 
 std::optional<PlainMesh> ReadPlyMesh(std::string_view bytes, const PlyHeader& header, std::string& error,
                                      BuildProgress* progress) {
   error.clear();
-  PlyMeshReader reader(bytes, header, progress);
-  std::optional<PlainMesh> mesh = reader.Read(error);
-  if (StopAsked(progress)) error.clear();
-  return mesh;
+  // Elements whose place is known are read on threads of their own (the vertices beside the
+  // faces, say), as far as there are processors; the last places known are taken, as the
+  // faces, usually the most data, tend to come last.
+  std::vector<ElementStart> starts = KnownStarts(bytes, header);
+  const std::size_t runs = std::min(starts.size(), WorkerCount());
+  starts.erase(starts.begin() + 1, starts.end() - static_cast<std::ptrdiff_t>(runs - 1));
+  std::vector<std::optional<PlainMesh>> parts(runs);
+  std::vector<std::string> errors(runs);
+  RunChunks(runs, [&](std::size_t r) {
+    const std::size_t last = r + 1 < runs ? starts[r + 1].element : header.elements.size();
+    PlyMeshReader reader(bytes, header, progress);
+    parts[r] = reader.Read(starts[r].element, last, starts[r].offset, errors[r]);
+  });
+  if (StopAsked(progress)) return std::nullopt;
+  // The first part that fails says where the file fails.
+  for (std::size_t r = 0; r < runs; ++r)
+    if (!parts[r]) {
+      error = errors[r];
+      return std::nullopt;
+    }
+  return Joined(parts);
 }
 
 }  // namespace veltra
