@@ -132,24 +132,27 @@ compare_with_start() {
   [ -z "$state_difference" ]
 }
 
-# The switches back as at the start, each pressed where it differs; the point size cycled
-# back by its button (at most once round its eight sizes).
+# The switches back as at the start, each pressed where it differs, and the point size cycled
+# back by its button (at most once round its eight sizes); each press waits until the report
+# shows it taken, so that presses queued behind a long frame do not go past the mark.
 restore_switches() {
-  local i
+  local i was
+  read_state || true
   for i in "${!labels[@]}"; do
     [ "${kinds[$i]}" = check ] || continue
     case ";$start_switches" in
       *";${labels[$i]}=${pressed[$i]};"*) ;;
-      *) # shellcheck disable=SC2086
+      *) was=${pressed[$i]}
+         # shellcheck disable=SC2086
          xdotool mousemove ${buttons[$i]} click 1 2>/dev/null || true
-         sleep 0.2 ;;
+         wait_for 10 'read_state && [ "${pressed[$i]}" != "$was" ]' || true ;;
     esac
   done
   for _ in $(seq 8); do
-    wait_for 2 'read_state && [ "$modal" = - ]' || true
     ((point_size == start_point_size)) && break
+    was=$point_size
     click_button "Pt Size"
-    sleep 0.3
+    wait_for 10 'read_state && ((point_size != was))' || true
   done
 }
 
@@ -174,9 +177,11 @@ bring_to_start_state() {
   close_dialogs || { compare_with_start; return 1; }
   xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
   wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
+  # Surfaces first: their frames are short, so that each press below is taken at once.
+  click_button Surfaces
+  wait_for 10 'read_state && ((display == 3))' || true
   restore_switches
   close_dialogs || true
-  click_button Surfaces
   open_model "$torus" || true
   # A frame of that state on the screen.
   read_state || true
