@@ -51,7 +51,7 @@ class QuietShell : public Shell {
   void AppendEquationMenuNote(const std::string&) override {}
   void SetStatusText(int, const std::string&) override {}
   void SetRecentFiles(const std::vector<std::string>&) override {}
-  void ShowMessage(const std::string&, const std::string&, bool) override {}
+  void ShowMessage(const std::string&, const std::string&, bool, const std::string&) override {}
   std::optional<std::int32_t> ChooseColor(std::int32_t,
                                           std::array<std::int32_t, 16>&) override {
     return std::nullopt;
@@ -59,7 +59,7 @@ class QuietShell : public Shell {
   std::string ChooseOpenFile(const std::string&) override { return {}; }
   std::string ChooseSaveFile(const std::string&) override { return {}; }
   void SetBusyCursor(bool) override {}
-  void RunInBackground(const std::function<void()>& work, BuildProgress&, const std::string&) override {
+  void RunInBackground(const std::function<void()>& work, BuildProgress&, const BuildTitle&) override {
     work();
   }
   void StartTimer(int) override {}

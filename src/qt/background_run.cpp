@@ -77,7 +77,7 @@ void EnableCommands(QMainWindow& window, bool enabled) {
 }  // namespace
 
 void QtShell::RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                              const std::string& what) {
+                              const BuildTitle& what) {
   Finish finish;
   std::thread worker;
   try {
@@ -100,7 +100,7 @@ void QtShell::RunInBackground(const std::function<void()>& work, BuildProgress& 
 }
 
 void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& progress,
-                              const std::string& what) {
+                              const BuildTitle& what) {
   ShowBuildProgress(what, progress);
   QEventLoop loop;
   QTimer poll;
@@ -114,7 +114,7 @@ void QtShell::WaitInEventLoop(const std::function<bool()>& done, BuildProgress& 
   HideBuildProgress();
 }
 
-void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress) {
+void QtShell::ShowBuildProgress(const BuildTitle& what, BuildProgress& progress) {
   StatusParts* parts = parts_.status;
   if (!buildBar_) {
     // As tall as the status bar's parts, so that showing them does not change the window's
@@ -131,14 +131,14 @@ void QtShell::ShowBuildProgress(const std::string& what, BuildProgress& progress
   }
   buildBar_->setRange(0, kBarSteps);
   // What is being built and how far it is: "Loading part.stl 42 %".
-  buildBar_->setFormat(ToQString(what) + QStringLiteral(" %p %"));
+  buildBar_->setFormat(ToQString(what.bar) + QStringLiteral(" %p %"));
   buildBar_->setTextVisible(true);
   FollowProgress(*buildBar_, progress);
   parts->ShowBuild(true);
-  // The panel says what is being built instead of staying blank (a new panel is empty until
-  // the model it describes exists); the model's own text replaces it when the build ends, the
-  // old one comes back after Cancel.
-  if (infoPanel_) infoPanel_->SetText(what + "\r\n", std::make_shared<const std::string>());
+  // The panel says what is being built, with its size, instead of staying blank (a new panel
+  // is empty until the model it describes exists); the model's own text replaces it when the
+  // build ends, the old one comes back after Cancel.
+  if (infoPanel_) infoPanel_->SetText(what.panel + "\r\n", std::make_shared<const std::string>());
   QObject::connect(buildCancel_, &QPushButton::clicked, buildBar_, [&progress] { progress.stop = true; });
   buildEscape_ = new QShortcut(QKeySequence(Qt::Key_Escape), parts_.window);
   QObject::connect(buildEscape_, &QShortcut::activated, buildBar_, [&progress] { progress.stop = true; });

@@ -30,12 +30,30 @@ QPoint DialogCorner(QWidget* owner) {
   return owner->frameGeometry().topLeft() + QPoint(100, 100);
 }
 
+// Gives the keyboard back to the owner when a dialog closes. A window manager does that by
+// itself; without one the focus went to the screen's root, so keys (Escape for the build the
+// dialog started, say) reached the program only after a click into its window.
+class FocusBack {
+ public:
+  explicit FocusBack(QWidget* owner) : owner_(owner) {}
+  ~FocusBack() {
+    if (owner_ && owner_->isVisible()) owner_->activateWindow();
+  }
+  FocusBack(const FocusBack&) = delete;
+  FocusBack& operator=(const FocusBack&) = delete;
+
+ private:
+  QPointer<QWidget> owner_;
+};
+
 }  // namespace
 
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& title) {
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& title, const QString& details) {
   QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
   box.setTextFormat(Qt::PlainText);
+  if (!details.isEmpty()) box.setDetailedText(details);
   if (owner) {
+    const FocusBack focus(owner);
     box.exec();
     return;
   }
@@ -55,6 +73,7 @@ std::optional<std::int32_t> ShowColorDialog(QWidget* owner, std::int32_t initial
   QColorDialog dialog(ToQColor(initial), owner);
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.move(DialogCorner(owner));
+  const FocusBack focus(owner);
   const bool confirmed = dialog.exec() == QDialog::Accepted;
   for (int i = 0; i < 16; ++i)
     custom[static_cast<std::size_t>(i)] = ToColorValue(QColorDialog::customColor(i));
@@ -87,6 +106,7 @@ QString ShowOpenFileDialog(QWidget* owner, const QString& initialPath) {
     dialog.selectFile(file.fileName());
   }
   dialog.move(DialogCorner(owner));
+  const FocusBack focus(owner);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.first();
@@ -104,6 +124,7 @@ QString ShowSavePictureDialog(QWidget* owner, const QString& initialPath) {
   dialog.setDirectory(start.absolutePath());
   dialog.selectFile(start.fileName());
   dialog.move(DialogCorner(owner));
+  const FocusBack focus(owner);
   if (dialog.exec() != QDialog::Accepted) return {};
   const QStringList chosen = dialog.selectedFiles();
   return chosen.isEmpty() ? QString() : chosen.first();

@@ -10,9 +10,10 @@ class QWidget;
 
 namespace veltra {
 
-// A box with an OK button. Without an owner the main window stays usable meanwhile; either
-// way the call returns when the box is closed.
-void ShowMessageBox(QWidget* owner, const QString& text, const QString& title);
+// A box with an OK button, and "Show Details..." for `details` unless they are empty. Without
+// an owner the main window stays usable meanwhile; either way the call returns when the box is
+// closed.
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& title, const QString& details);
 
 // The colour dialog 100 pixels right of and below the owner's corner. The 16 custom colours
 // go in and come back whether or not the user confirms.

@@ -23,6 +23,7 @@
 #include "qt/info_panel.h"
 #include "qt/status_parts.h"
 #include "qt/text_bytes.h"
+#include "text/middle_elision.h"
 
 namespace veltra {
 
@@ -30,19 +31,8 @@ namespace {
 
 QRect ToQRect(ShellRect r) { return QRect(r.x, r.y, std::max(0, r.width), std::max(0, r.height)); }
 
-// The most characters of a path a recent-file entry shows.
-constexpr int kLongestMenuPath = 60;
-
-// At most `longest` characters: a longer text keeps its start and its end (the file's name)
-// around an ellipsis.
-QString ElideMiddle(const QString& text, int longest) {
-  if (text.size() <= longest) return text;
-  qsizetype tail = (longest - 1) / 2 + 1, head = longest - 1 - tail;
-  // Never half of a character that takes two code units.
-  if (head > 0 && text.at(head - 1).isHighSurrogate()) --head;
-  if (text.at(text.size() - tail).isLowSurrogate()) --tail;
-  return text.left(head) + QChar(0x2026) + text.right(tail);
-}
+// The most characters of a path a recent-file entry shows, as many as a message box shows.
+constexpr std::size_t kLongestMenuPath = 60;
 
 QSize FrameExtra(const QMainWindow& window) {
   return window.frameGeometry().size() - window.geometry().size();
@@ -254,7 +244,7 @@ void QtShell::SetRecentFiles(const std::vector<std::string>& paths) {
   recentItems_.clear();
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const QString whole = PathToQString(paths[i]);
-    QString path = ElideMiddle(whole, kLongestMenuPath);
+    QString path = PathToQString(ElideMiddle(paths[i], kLongestMenuPath));
     path.replace(QLatin1Char('&'), QStringLiteral("&&"));
     auto* item = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), parts_.fileMenu);
     // A long path loses its middle in the menu, which would else be as wide as the screen; the
@@ -271,11 +261,21 @@ void QtShell::SetStatusText(int part, const std::string& text) {
   parts_.status->SetText(part, ToQString(text));
 }
 
-void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
+namespace {
+
+// The program's line ends (CR LF, CR) as the box's.
+QString BoxText(const std::string& text) {
   QString body = ToQString(text);
   body.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   body.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  ShowMessageBox(ownerless ? nullptr : parts_.window, body, ToQString(title));
+  return body;
+}
+
+}  // namespace
+
+void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                          const std::string& details) {
+  ShowMessageBox(ownerless ? nullptr : parts_.window, BoxText(text), ToQString(title), BoxText(details));
 }
 
 std::optional<std::int32_t> QtShell::ChooseColor(std::int32_t initial,

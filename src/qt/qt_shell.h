@@ -84,14 +84,15 @@ class QtShell : public Shell {
   void SetStatusText(int part, const std::string& text) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
 
-  void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
+  void ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                   const std::string& details) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
   std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                       const std::string& what) override;
+                       const BuildTitle& what) override;
 
   bool ReportsShownFrames() override { return true; }
   void StartTimer(int periodMs) override;
@@ -100,10 +101,10 @@ class QtShell : public Shell {
  private:
   QLineEdit* EditBox(int id) const;
   // The bar and the Cancel button in the status bar, and the controls greyed meanwhile.
-  void ShowBuildProgress(const std::string& what, BuildProgress& progress);
+  void ShowBuildProgress(const BuildTitle& what, BuildProgress& progress);
   void HideBuildProgress();
   void WaitInEventLoop(const std::function<bool()>& done, BuildProgress& progress,
-                       const std::string& what);
+                       const BuildTitle& what);
 
   Parts parts_;
   std::function<void(int)> command_;

@@ -3,6 +3,7 @@
 namespace veltra {
 namespace {
 
+constexpr std::uint64_t kKiB = std::uint64_t{1} << 10;
 constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 
 }  // namespace
@@ -32,6 +33,14 @@ std::string MebibytesUp(std::uint64_t bytes) {
 
 std::string MebibytesDown(std::uint64_t bytes) {
   return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB)) + " MiB";
+}
+
+std::string SizeText(std::uint64_t bytes) {
+  if (bytes < kKiB) return GroupedNumber(static_cast<std::int64_t>(bytes)) + (bytes == 1 ? " byte" : " bytes");
+  // Halves round up; a size that rounds to 1,024 KiB reads as 1 MiB.
+  const std::uint64_t kibibytes = bytes / kKiB + (bytes % kKiB >= kKiB / 2 ? 1 : 0);
+  if (kibibytes < kKiB) return GroupedNumber(static_cast<std::int64_t>(kibibytes)) + " KiB";
+  return GroupedNumber(static_cast<std::int64_t>(bytes / kMiB + (bytes % kMiB >= kMiB / 2 ? 1 : 0))) + " MiB";
 }
 
 }  // namespace veltra

@@ -13,4 +13,8 @@ std::string GroupedNumber(std::int64_t value);
 std::string MebibytesUp(std::uint64_t bytes);
 std::string MebibytesDown(std::uint64_t bytes);
 
+// The size of a file as a reader would say it, rounded to the nearest unit: "201 MiB",
+// "12 KiB" below a MiB, "300 bytes" below a KiB.
+std::string SizeText(std::uint64_t bytes);
+
 }  // namespace veltra

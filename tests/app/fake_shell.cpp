@@ -124,8 +124,9 @@ void FakeShell::SetRecentFiles(const std::vector<std::string>& paths) {
   log.push_back("RecentFiles " + std::to_string(paths.size()));
 }
 
-void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless) {
-  messages.push_back({text, title, ownerless});
+void FakeShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                            const std::string& details) {
+  messages.push_back({text, title, ownerless, details});
   log.push_back("Message " + title);
 }
 std::optional<std::int32_t> FakeShell::ChooseColor(std::int32_t initial,
@@ -148,8 +149,9 @@ void FakeShell::SetBusyCursor(bool busy) {
 }
 
 void FakeShell::RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                                const std::string& what) {
-  builds.push_back(what);
+                                const BuildTitle& what) {
+  builds.push_back(what.bar);
+  buildPanels.push_back(what.panel);
   if (stopBuilds) progress.stop = true;
   if (!whileBuilding) return work();
   std::thread worker(work);

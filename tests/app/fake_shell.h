@@ -42,6 +42,7 @@ class RecordingSurface : public Surface {
 struct ShownMessage {
   std::string text, title;
   bool ownerless;
+  std::string details;
 };
 
 class FakeShell : public Shell {
@@ -82,14 +83,15 @@ class FakeShell : public Shell {
   void SetStatusText(int part, const std::string& text) override;
   void SetRecentFiles(const std::vector<std::string>& paths) override;
 
-  void ShowMessage(const std::string& text, const std::string& title, bool ownerless) override;
+  void ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                   const std::string& details) override;
   std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                           std::array<std::int32_t, 16>& custom) override;
   std::string ChooseOpenFile(const std::string& initialPath) override;
   std::string ChooseSaveFile(const std::string& initialPath) override;
   void SetBusyCursor(bool busy) override;
   void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                       const std::string& what) override;
+                       const BuildTitle& what) override;
 
   bool ReportsShownFrames() override { return reportsShownFrames; }
   void StartTimer(int periodMs) override;
@@ -119,7 +121,8 @@ class FakeShell : public Shell {
   // runs here, standing for the events the window takes meanwhile.
   bool stopBuilds = false;
   std::function<void(BuildProgress&)> whileBuilding;
-  std::vector<std::string> builds;  // what each background run said it builds
+  std::vector<std::string> builds;       // what each background run said it builds, on its bar
+  std::vector<std::string> buildPanels;  // and in the panel
   // Whether the window says when a frame is on the screen (Application::FrameShown), so that
   // builds leave their listing and colours for after it.
   bool reportsShownFrames = false;

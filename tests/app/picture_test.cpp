@@ -56,13 +56,18 @@ TEST_F(SavePicture, AFailureSaysWhyInABox) {
     const char* what;
     std::string answer;  // relative to the folder
     int width, height;
-    const char* message;
+    std::string message;
+    std::string details;  // the message with the name whole, where the box shortens it
   };
+  const std::string longName = std::string(100, 'n') + ".png";
   const Case cases[] = {
       {"a folder that does not exist", "missing/shot.png", 10, 10,
-       "Cannot save shot.png: no such file or directory"},
-      {"a folder in place of the file", "folder.png", 10, 10, "Cannot save folder.png: "},
-      {"an empty picture", "empty.png", 0, 0, "Cannot save empty.png: the picture is empty"},
+       "Cannot save shot.png: no such file or directory", ""},
+      {"a folder in place of the file", "folder.png", 10, 10, "Cannot save folder.png: ", ""},
+      {"an empty picture", "empty.png", 0, 0, "Cannot save empty.png: the picture is empty", ""},
+      {"a long name", "missing/" + longName, 10, 10,
+       "Cannot save " + std::string(29, 'n') + "\xE2\x80\xA6" + std::string(26, 'n') + ".png: no such file or directory",
+       "Cannot save " + longName + ": no such file or directory"},
   };
   Start();
   std::filesystem::create_directory(folder.File("folder.png"));
@@ -73,6 +78,7 @@ TEST_F(SavePicture, AFailureSaysWhyInABox) {
     app->Command(kSave);
     ASSERT_EQ(shell.messages.size(), 1u) << c.what;
     EXPECT_EQ(shell.messages[0].text.rfind(c.message, 0), 0u) << shell.messages[0].text;
+    EXPECT_EQ(shell.messages[0].details, c.details) << c.what;
     EXPECT_EQ(shell.messages[0].title, "Save Picture");
     EXPECT_FALSE(shell.messages[0].ownerless);
   }

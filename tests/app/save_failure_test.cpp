@@ -31,7 +31,24 @@ TEST_F(AppTest, SaveThatFailsSaysWhyAndKeepsTheFile) {
   EXPECT_EQ(shell.messages[0].text,
             "Cannot save " + FullPath(path) + ": read-only file\r\nThe file holds what it held before.");
   EXPECT_FALSE(shell.messages[0].ownerless);
+  EXPECT_EQ(shell.messages[0].details, "");  // the path is short: nothing to tell twice
   EXPECT_EQ(ReadFile(path), "x*y\r\nmine\r\n 1 -1  1\r\n 1 -1  1\r\n----\r\n");
+}
+
+// A long path, here that of a folder that is gone which the file's link leads into, is shown
+// start … end; the details hold the message with both paths whole.
+TEST_F(AppTest, ASaveFailureShortensALongPath) {
+  const std::string target = FullPath(folder.File(std::string(200, 'd') + "/equations.txt"));
+  std::filesystem::create_symlink(target, folder.File("equations.txt"));
+  Start();
+  app->Command(233);
+  ASSERT_EQ(shell.messages.size(), 1u);
+  const std::string link = FullPath(folder.File("equations.txt"));
+  const std::string rest = ": no such file or directory\r\nNo file was written.";
+  const std::string shownLink = link.size() > 60 ? link.substr(0, 29) + "\xE2\x80\xA6" + link.substr(link.size() - 30) : link;
+  EXPECT_EQ(shell.messages[0].text, "Cannot save " + target.substr(0, 29) + "\xE2\x80\xA6" + target.substr(target.size() - 30) +
+                                        " (the link " + shownLink + " leads there)" + rest);
+  EXPECT_EQ(shell.messages[0].details, "Cannot save " + target + " (the link " + link + " leads there)" + rest);
 }
 
 TEST_F(AppTest, SaveThatWorksSaysNothing) {

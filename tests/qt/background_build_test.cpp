@@ -144,15 +144,22 @@ TEST_F(BackgroundBuildTest, TheBuildsBarFitsTheStatusBarAtEveryWidth) {
   EXPECT_EQ(checked, 4 * 3 * 3 * 2);
 }
 
-// While the build runs the panel says what is built; after Cancel it describes the cube again.
+// While the build runs the panel says what is built and its grid, also after the window is resized
+// meanwhile (which lays the window out and draws the model still shown); after Cancel it
+// describes the cube again.
 TEST_F(BackgroundBuildTest, ThePanelSaysWhatIsBuilt) {
   std::string during;
+  std::string afterResize;
   WhenTheBarMoves(0, [&] {
     during = std::string(window_->findChild<InfoPanel*>()->Lines().Line(0));
+    window_->resize(window_->width() + 40, window_->height() + 30);
+    QApplication::processEvents();
+    afterResize = std::string(window_->findChild<InfoPanel*>()->Lines().Line(0));
     Cancel()->click();
   });
   window_->CommandAction(302)->trigger();
-  EXPECT_EQ(during, "Building the surface");
+  EXPECT_EQ(during, "Building the surface 1,201 \xC3\x97 1,201 points");
+  EXPECT_EQ(afterResize, during);
   EXPECT_EQ(std::string(window_->findChild<InfoPanel*>()->Lines().Line(0)), "Model: Cube");
 }
 

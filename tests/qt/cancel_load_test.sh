@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long model-file load in the real program under a virtual X server, stopped two ways:
 #   1. with the cube shown, Ctrl+O, the name of a large binary STL typed into the dialog, then
-#      Escape while the bar shows: the cube stays on the screen and veltra.ini stays as it was;
+#      Escape while the bar shows, without a click into the window first (the focus comes back
+#      to it from the dialog): the cube stays on the screen and veltra.ini stays as it was;
 #   2. `veltra big.stl` closed (as a window manager's close button does) while the start-up
 #      loads it: the program ends at once and veltra.ini still names the cube.
 # The file is 10,000,000 facets of zeros, read on one processor, so that its load lasts well
@@ -94,9 +95,16 @@ xdotool windowfocus "$dialog" 2>/dev/null || true
 sleep 0.3
 xdotool type --delay 2 "$work/big.stl"
 xdotool key Return
-sleep 0.2
+# There is no window manager here to give the focus back once the dialog has gone: the program
+# does, or the Escape below would reach no window of it.
+focused=""
+for _ in $(seq 40); do
+  focused=$(xdotool getwindowfocus 2>/dev/null || true)
+  [ "$focused" = "$window" ] && break
+  sleep 0.05
+done
+[ "$focused" = "$window" ] || fail "after the dialog the focus is on window $focused, not on the main window $window"
 # Escape pressed while the window waits out the bar's half second is taken once the bar shows.
-xdotool windowfocus "$window" 2>/dev/null || true
 for _ in $(seq 15); do
   xdotool key --clearmodifiers Escape 2>/dev/null || true
   sleep 0.1

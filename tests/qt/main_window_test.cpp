@@ -481,6 +481,28 @@ TEST_F(MainWindowTest, DeletingTheOnlyEquationShowsAnOwnedMessage) {
   EXPECT_EQ(window_->App().State().Equations.size(), 1u);
 }
 
+// A save that fails names the file; a long path loses its middle in the box, which stays
+// narrower than the screen, and the details hold it whole.
+TEST_F(MainWindowTest, ASaveFailureShortensALongPathAndKeepsItWholeInTheDetails) {
+  const QString target = folder_.filePath(QString(220, QLatin1Char('d')) + QStringLiteral("/equations.txt"));
+  ASSERT_TRUE(QFile::link(target, folder_.filePath(QStringLiteral("equations.txt"))));
+  Start(kStill);
+  bool shown = false;
+  WhenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Save Equations"));
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Cannot save ") + target.left(20))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("d\u2026d"))) << box->text().toStdString();
+    EXPECT_FALSE(box->text().contains(target));
+    EXPECT_TRUE(box->detailedText().startsWith(QStringLiteral("Cannot save ") + target + QStringLiteral(" (the link ")))
+        << box->detailedText().toStdString();
+    EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width() / 2);
+    shown = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+  Press(233);
+  EXPECT_TRUE(shown);
+}
+
 TEST_F(MainWindowTest, ColourDialogKeepsCustomColoursWhetherConfirmedOrNot) {
   Start(kStill + "[Colors]\r\nCustomColor3=4210752\r\n");
   for (bool confirm : {false, true}) {

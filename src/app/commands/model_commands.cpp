@@ -5,6 +5,7 @@
 #include "app/core/program_paths.h"
 #include "app/editor/equation_editor.h"
 #include "app/files/background_build.h"
+#include "app/files/build_titles.h"
 #include "app/files/file_choice.h"
 #include "app/files/recent_files.h"
 #include "app/files/save_message.h"
@@ -98,12 +99,11 @@ SaveOutcome SaveIntoItsFolder(const EquationList& equations, const ProgramPaths&
   return folder ? SaveEquations(equations, paths.EquationsFile) : folder;
 }
 
-// What the progress bar says while the next model of the cycle is built.
-std::string NextModelText(const ViewState& view) {
-  if (view.ModelType == 2) return "Building the surface";
-  if (view.ModelType == 3 && ModelFileExists(view.CurrentFileName))
-    return "Loading " + FileNamePart(view.CurrentFileName);
-  return "Building the model";
+// What the progress bar and the panel say while the next model of the cycle is built.
+BuildTitle NextModelTitle(const ViewState& view, const EquationList& equations) {
+  if (view.ModelType == 2) return SurfaceTitle(equations, view.CurrentEquationIndex);
+  if (view.ModelType == 3 && ModelFileExists(view.CurrentFileName)) return FileLoadTitle(view.CurrentFileName);
+  return {"Building the model", "Building the model"};
 }
 
 // What the status bar says about the model the cycle came to.
@@ -124,7 +124,7 @@ void NextModel(CommandCall& call) {
   LoadOutcome file;
   SurfaceOutcome surface;
   const EquationList& equations = call.state.Equations;
-  const BuildEnd end = BuildInBackground(call.state, call.shell, NextModelText(cycled),
+  const BuildEnd end = BuildInBackground(call.state, call.shell, NextModelTitle(cycled, equations),
                                          [&](ModelStore& store, BuildProgress* progress) {
                                            file = CycleModel(store, cycled, equations, progress, &surface);
                                          });
@@ -201,7 +201,7 @@ void SaveEquationFile(CommandCall& call) {
   const SaveOutcome saved = call.state.EquationsFileUnread
                                 ? FailedWith("it was not read whole at start, and saving would lose what it holds")
                                 : SaveIntoItsFolder(call.state.Equations, call.paths);
-  if (!saved) call.shell.ShowMessage(SaveFailureText(path, saved), "Save Equations", false);
+  if (!saved) ShowSaveFailure(call.shell, "Save Equations", SaveFailureMessage(path, saved));
 }
 
 void ShowEquationItem(CommandCall& call) {

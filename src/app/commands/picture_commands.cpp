@@ -4,6 +4,7 @@
 #include "app/commands/command_actions.h"
 #include "app/core/busy_cursor.h"
 #include "app/files/picture_file.h"
+#include "app/files/save_message.h"
 
 namespace veltra {
 namespace {
@@ -29,9 +30,11 @@ void SaveGraphicPicture(CommandCall& call) {
     const BusyCursor busy(call.shell);
     reason = SavePictureFile(*picture, path);
   }
-  if (!reason.empty())
-    call.shell.ShowMessage("Cannot save " + FileNamePart(path) + ": " + reason, "Save Picture",
-                           false);
+  if (!reason.empty()) {
+    const std::string name = FileNamePart(path);
+    ShowSaveFailure(call.shell, "Save Picture",
+                    NamingPaths("Cannot save " + ShownPath(name) + ": " + reason, "Cannot save " + name + ": " + reason));
+  }
 }
 
 }  // namespace veltra

@@ -38,7 +38,7 @@ void WriteSettings(ProgramState& state, Shell& shell, const std::string& path,
   WriteRecentFiles(ini, state.RecentFiles);
   SaveOutcome saved = MakeConfigFolder(configFolder);
   if (saved) saved = ini.Save(path);
-  if (!saved) shell.ShowMessage(SaveFailureText(path, saved), "Save Settings", false);
+  if (!saved) ShowSaveFailure(shell, "Save Settings", SaveFailureMessage(path, saved));
 }
 
 // The buttons that show a state (only the display group's, if groupOnly) as the view says.

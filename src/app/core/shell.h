@@ -28,6 +28,13 @@ struct ShellSize {
   int width = 0, height = 0;
 };
 
+// What a long build says it builds: `bar` on its progress bar ("Loading big.stl"), `panel`
+// at more length in the information panel meanwhile ("Loading big.stl (201 MiB)").
+struct BuildTitle {
+  std::string bar;
+  std::string panel;
+};
+
 class Shell {
  public:
   virtual ~Shell() = default;
@@ -80,8 +87,10 @@ class Shell {
   virtual void SetRecentFiles(const std::vector<std::string>& paths) = 0;
 
   // Dialogs. ShowMessage returns when the box is closed; an ownerless box leaves the main
-  // window usable meanwhile.
-  virtual void ShowMessage(const std::string& text, const std::string& title, bool ownerless) = 0;
+  // window usable meanwhile. `details`, unless empty, is shown on request below the text (the
+  // whole message where the text shortens the paths it names).
+  virtual void ShowMessage(const std::string& text, const std::string& title, bool ownerless,
+                           const std::string& details) = 0;
   // The chosen colour, or nothing when cancelled. Custom colours are updated in place.
   virtual std::optional<std::int32_t> ChooseColor(std::int32_t initial,
                                                   std::array<std::int32_t, 16>& custom) = 0;
@@ -91,12 +100,13 @@ class Shell {
   virtual std::string ChooseSaveFile(const std::string& initialPath) = 0;
   virtual void SetBusyCursor(bool busy) = 0;
   // Runs `work` away from the window's thread and returns when it has ended; `work` does not
-  // throw. Once it has run for about half a second the status bar shows `what` with a bar that
-  // follows `progress` and a Cancel button, and Escape or the button sets progress.stop.
+  // throw. Once it has run for about half a second the status bar shows what.bar with a bar
+  // that follows `progress` and a Cancel button, the information panel what.panel, and Escape
+  // or the button sets progress.stop.
   // Meanwhile the window goes on painting and taking input (the program refuses what would
   // touch the model). A long build before the window is first shown shows the window.
   virtual void RunInBackground(const std::function<void()>& work, BuildProgress& progress,
-                               const std::string& what) = 0;
+                               const BuildTitle& what) = 0;
 
   // Whether the window tells the program when a frame has reached the screen
   // (Application::FrameShown). Then a build leaves its listing, and its colours while they are

@@ -5,6 +5,7 @@
 #include "app/core/suspended_redraw.h"
 #include "app/editor/equation_menu.h"
 #include "app/files/background_build.h"
+#include "app/files/build_titles.h"
 #include "app/files/file_choice.h"
 #include "app/window/layout.h"
 #include "equations/equation_commands.h"
@@ -101,7 +102,7 @@ void NewEquation(ProgramState& state, Shell& shell) {
 
 void DeleteEquation(ProgramState& state, Shell& shell) {
   if (!DeleteEquation(state.Equations, state.View)) {
-    shell.ShowMessage("Cannot delete last equation!", "Delete Equation", false);
+    shell.ShowMessage("Cannot delete last equation!", "Delete Equation", false, "");
     return;
   }
   CreateDropdownMenu(state.Equations, shell);
@@ -113,7 +114,7 @@ bool BuildEquationModel(ProgramState& state, Shell& shell) {
   const std::int32_t index = state.View.CurrentEquationIndex;
   const EquationList& equations = state.Equations;
   SurfaceOutcome outcome;
-  const BuildEnd end = BuildInBackground(state, shell, "Building the surface",
+  const BuildEnd end = BuildInBackground(state, shell, SurfaceTitle(equations, index),
                                          [&](ModelStore& store, BuildProgress* progress) {
                                            SurfaceTuning tuning;
                                            tuning.progress = progress;

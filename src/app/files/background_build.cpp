@@ -63,9 +63,11 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
 
 }  // namespace
 
-BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string& what,
+BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const BuildTitle& what,
                            const ModelBuilder& build) {
   if (state.Closing) return BuildEnd::Stopped;
+  // An outcome of the model before would stand beside the new build's bar as if it were its.
+  ShowModelMessage(state, shell, "");
   BuildProgress progress;
   ModelStore fresh;
   fresh.ListingVersion = state.Model.ListingVersion;

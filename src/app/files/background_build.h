@@ -24,10 +24,12 @@ enum class BuildEnd {
 using ModelBuilder = std::function<void(ModelStore& store, BuildProgress* progress)>;
 
 // Runs the builder through Shell::RunInBackground, under the busy cursor, with `what` saying
-// on the progress bar what is being built. A builder that leaves its store untouched (a file
-// of another kind) changes nothing. Where the shell reports shown frames the build leaves the
-// listing, and the colours while Gradient is off, for Application::FrameShown.
-BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const std::string& what,
+// on the progress bar and in the panel what is being built. The status bar's first part,
+// which told of the model before, is cleared as the build starts: every build ends with its
+// own line there. A builder that leaves its store untouched (a file of another kind) changes
+// nothing. Where the shell reports shown frames the build leaves the listing, and the colours
+// while Gradient is off, for Application::FrameShown.
+BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const BuildTitle& what,
                            const ModelBuilder& build);
 // The same on the window's thread, for the built-in models, which take no time.
 BuildEnd BuildAtOnce(ProgramState& state, const ModelBuilder& build);

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/core/info_panel.h"
+#include "app/files/build_titles.h"
 #include "app/files/recent_files.h"
 #include "sources/model_files.h"
 #include "text/save_outcome.h"
@@ -20,7 +21,7 @@ std::string SelectFile(const ViewState& view, Shell& shell) {
 LoadOutcome LoadCurrentModelFile(ProgramState& state, Shell& shell) {
   const std::string path = state.View.CurrentFileName;
   LoadOutcome outcome;
-  const BuildEnd end = BuildInBackground(state, shell, "Loading " + FileNamePart(path),
+  const BuildEnd end = BuildInBackground(state, shell, FileLoadTitle(path),
                                          [&](ModelStore& store, BuildProgress* progress) {
                                            outcome = LoadModelFile(store, path, progress);
                                          });

@@ -71,7 +71,7 @@ std::string HelpText() { return Lines(false); }
 std::string HelpText(const ViewState& view) { return Lines(AnyLabSwitchOn(view)); }
 
 void DisplayHelp(Shell& shell, const ViewState& view) {
-  shell.ShowMessage(HelpText(view), kHelpTitle, true);
+  shell.ShowMessage(HelpText(view), kHelpTitle, true, "");
 }
 
 }  // namespace veltra

@@ -62,7 +62,9 @@ void ResizeDialog(ProgramState& state, Shell& shell) {
     const SuspendedRedraw suspended(shell);
     LayOut(state, shell);
   }
-  DisplayInfo(state, shell);
+  // While a build runs the panel says what is built; the options may already name the model
+  // being built while the old one is shown, so describing them now would describe neither.
+  if (!state.RunningBuild) DisplayInfo(state, shell);
 }
 
 namespace {
