@@ -4,10 +4,12 @@
 # with its buffer beside it, GLB, 3MF) and size class, the real program's peak resident memory
 # above that of the same run with the cube, in the window (to the moment the panel has the
 # whole model data, VELTRA_QUIT_ONCE_MODEL_SHOWN), for --render and for --info, beside what the
-# check counts on: what the reader's last check counted, read as the program reads the file
-# (bench/model_estimate --file), and where the check before the reading (judged from the
-# file's size) counted more, that figure too. Fails when, in the window, the check counts on
-# less than 0.8 times the peak or on more than 1.25 times it.
+# check counts on, read as the program reads the file (bench/model_estimate --file): the most
+# any of the reader's checks counted, since any of them refuses the model (a reader of the
+# exchange formats checks twice, before the reading with the file's size and after it with
+# the true counts; where the one after counted less, that figure is shown too). Fails when,
+# in the window, the check counts on less than 0.8 times the peak or on more than 1.25 times
+# it.
 #
 # With VELTRA_PEAK_REPLACE set, also a large model replaced by another in the window: the first
 # shown, the second opened through the Open dialog; the peak above what the program took with
@@ -118,8 +120,8 @@ ratio() { awk -v c="$1" -v g="$2" 'BEGIN { printf "%.2f", (g > 0 ? c / g : 0) }'
 
 failed=0
 measure_kinds() {
-  local facets kind mode way type args set base top later drawn last largest grown judged
-  printf '%-9s %9s %4s %-6s %9s %9s %9s %7s %14s\n' kind facets mode way "peak MiB" model counted ratio "before reading"
+  local facets kind mode way type args set base top later drawn last largest grown after
+  printf '%-9s %9s %4s %-6s %9s %9s %9s %7s %14s\n' kind facets mode way "peak MiB" model counted ratio "after reading"
   for facets in "${sizes[@]}"; do
     write_models "$facets"
     for kind in $kinds; do
@@ -136,11 +138,11 @@ measure_kinds() {
           drawn=$mode; [ "$way" = info ] && drawn=0  # --info draws no frame
           read -r last largest < <(counted "$kind" "$facets" "$drawn" "$later")
           grown=$(( (top - base) * 1024 ))
-          judged=""
-          ((largest > last)) && judged="$((largest >> 20))=$(ratio "$largest" "$grown")"
+          after=""
+          ((largest > last)) && after="$((last >> 20))=$(ratio "$last" "$grown")"
           printf '%-9s %9d %4d %-6s %9d %9d %9d %7s %14s\n' "$kind" "$facets" "$mode" "$way" "$((top / 1024))" \
-            "$((grown >> 20))" "$((last >> 20))" "$(ratio "$last" "$grown")" "$judged"
-          if [ "$way" = window ] && awk -v r="$(ratio "$last" "$grown")" 'BEGIN { exit !(r < 0.8 || r > 1.25) }'; then
+            "$((grown >> 20))" "$((largest >> 20))" "$(ratio "$largest" "$grown")" "$after"
+          if [ "$way" = window ] && awk -v r="$(ratio "$largest" "$grown")" 'BEGIN { exit !(r < 0.8 || r > 1.25) }'; then
             failed=1
           fi
         done
@@ -150,7 +152,7 @@ measure_kinds() {
 }
 
 # status_kb KEY: a figure of the program's /proc status in kB.
-status_kb() { sed -n "s/^$1: *\([0-9]*\) kB/\1/p" "/proc/$app_pid/status"; }
+status_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$app_pid/status"; }
 
 # The window shows FIRST (a model file) in MODE; SECOND is opened in its place. Sets before
 # (the resident kB with the first shown), top (the peak kB of the replacement) and last (what
@@ -175,7 +177,7 @@ replace_once() {
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
   read -r _ _ shown_points shown_triangles < <("$estimate" --file "$first" "$mode" 1)
-  read -r last _ _ _ < <("$estimate" --file "$second" "$mode" 1 "$shown_points" "$shown_triangles")
+  read -r _ last _ _ < <("$estimate" --file "$second" "$mode" 1 "$shown_points" "$shown_triangles")
 }
 
 measure_replacements() {
