@@ -88,8 +88,11 @@ status_kb() {
 }
 
 # The settled memory: the state of the start reached (else the minute's figure is marked),
-# then the resident memory once it stays within a megabyte for two seconds.
+# then the resident memory once it stays within a megabyte for two seconds, and what the
+# program's allocations hold then (the rest of the resident memory is the allocator's, kept
+# for later allocations, and code and libraries).
 settled=0
+settled_heap=0
 settled_ok=0
 settle() {
   local before=0 now=0 n
@@ -106,6 +109,8 @@ settle() {
     sleep 1
   done
   settled=$now
+  read_state || true
+  settled_heap=$heap
 }
 
 # One random command, sent by one xdotool run. An open takes several: Ctrl+O now, then at the
@@ -158,8 +163,9 @@ grow_frame_buffers
 press_every_button
 
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
-printf '%6s %9s %9s %12s %6s %7s\n' minute "peak MB" "VmHWM MB" "settled MB" sent missed
+printf '%6s %9s %9s %12s %9s %6s %7s\n' minute "peak MB" "VmHWM MB" "settled MB" "heap MB" sent missed
 first=0
+first_heap=0
 sent=0
 missed=0
 for ((minute = 1; minute <= minutes; minute++)); do
@@ -184,11 +190,11 @@ for ((minute = 1; minute <= minutes; minute++)); do
   done
   ((minute == minutes)) && answers
   settle
-  ((minute == 1)) && first=$settled
+  ((minute == 1)) && first=$settled && first_heap=$settled_heap
   mark=" "; ((settled_ok)) || mark="*"
   status_kb VmHWM
-  printf '%6d %9d %9d %11d%s %6d %7d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
-    $((settled / 1024)) "$mark" "$sent" "$missed"
+  printf '%6d %9d %9d %11d%s %9d %6d %7d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
+    $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed"
   ((settled_ok)) || echo "  * not in the start's state: $state_difference"
   ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
 done
@@ -212,7 +218,8 @@ records=$(grep -c '^----' "$work/equations.txt" || true)
 [ "$(md5sum < "$torus")" = "$model_sum" ] || fail "the model file changed"
 echo "end: the program answered and closed; veltra.ini holds $keys keys, equations.txt $records records"
 growth=$(awk -v a="$first" -v b="$settled" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
-echo "settled memory after the last minute against the first: ${growth} %"
+heap_growth=$(awk -v a="$first_heap" -v b="$settled_heap" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
+echo "settled memory after the last minute against the first: ${growth} % (the allocations' ${heap_growth} %)"
 if ((minutes > 2)) && awk -v g="$growth" 'BEGIN { exit !(g > 5) }'; then
   fail "the resident memory grew by ${growth} % after the first minute"
 fi

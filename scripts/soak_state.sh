@@ -11,7 +11,7 @@ settle_height=999
 # there is no report yet.
 read_state() {
   local key rest f
-  frames=0 busy=1 complete=0 modal=- modal_title=- popup=0 model_type=0 model_file=""
+  heap=0 frames=0 busy=1 complete=0 modal=- modal_title=- popup=0 model_type=0 model_file=""
   display=0 point_size=0 width=0 height=0
   windows=() buttons=() shown=() kinds=() pressed=() labels=() clickable=()
   [ -r "$state" ] || return 1
@@ -19,6 +19,7 @@ read_state() {
     # shellcheck disable=SC2206
     f=($rest)
     case $key in
+      heap) heap=${f[0]} ;;
       frames) frames=${f[0]} ;;
       busy) busy=${f[0]} ;;
       complete) complete=${f[0]} ;;

@@ -5,6 +5,9 @@
 #include <QToolButton>
 #include <cstdint>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -62,11 +65,24 @@ void DescribeButtons(MainWindow& window, const ViewState& view, std::ostream& ou
   }
 }
 
+// The bytes the program's allocations hold now (0 where the C library does not tell): beside
+// the resident memory, which also keeps what the allocator holds for later, it tells memory
+// lost from memory kept.
+std::uint64_t HeapInUse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+#else
+  return 0;
+#endif
+}
+
 std::string DescribeState(MainWindow& window, std::int64_t frames) {
   Application& app = window.App();
   const ViewState& view = app.View();
   std::ostringstream out;
-  out << "frames " << frames << '\n'
+  out << "heap " << HeapInUse() << '\n'
+      << "frames " << frames << '\n'
       << "busy " << (app.Busy() ? 1 : 0) << '\n'
       << "complete " << (app.ModelComplete() ? 1 : 0) << '\n';
   DescribeDialogs(window, out);
