@@ -139,25 +139,35 @@ std::optional<std::string> GltfNestingProblem(std::string_view json, std::uint64
          GroupedNumber(static_cast<std::int64_t>(mostLevels)) + " are read";
 }
 
-std::optional<std::string> GlbNestingProblem(const std::string& path, std::uint64_t mostLevels) {
+GlbJson ReadGlbJson(const std::string& path) {
+  GlbJson out;
   std::ifstream in(path, std::ios::binary | std::ios::ate);
-  if (!in) return std::nullopt;
+  if (!in) return out;
   const auto fileBytes = static_cast<std::uint64_t>(in.tellg());
   char head[20];
   in.seekg(0);
   if (fileBytes < sizeof head || !in.read(head, sizeof head) || std::memcmp(head, "glTF", 4) != 0)
-    return std::nullopt;  // the library says what is wrong with these
+    return out;  // the library says what is wrong with these
   // Version 1 names its content's length and form where version 2 names its first chunk's.
   const std::uint32_t version = Word(head + 4);
   const std::uint64_t chunkBytes = Word(head + 12);
   const bool json = version == 1 ? Word(head + 16) == 0 : std::memcmp(head + 16, "JSON", 4) == 0;
-  if (chunkBytes > fileBytes - sizeof head)
-    return "its first chunk claims " + GroupedNumber(static_cast<std::int64_t>(chunkBytes)) + " bytes; the file holds " +
-           GroupedNumber(static_cast<std::int64_t>(fileBytes - sizeof head)) + " after its headers";
-  if (!json) return std::nullopt;
+  if (chunkBytes > fileBytes - sizeof head) {
+    out.problem = "its first chunk claims " + GroupedNumber(static_cast<std::int64_t>(chunkBytes)) +
+                  " bytes; the file holds " + GroupedNumber(static_cast<std::int64_t>(fileBytes - sizeof head)) +
+                  " after its headers";
+    return out;
+  }
+  if (!json) return out;
   std::string text(chunkBytes, '\0');
-  if (!in.read(text.data(), static_cast<std::streamsize>(chunkBytes))) return std::nullopt;
-  return GltfNestingProblem(text, mostLevels);
+  if (in.read(text.data(), static_cast<std::streamsize>(chunkBytes))) out.json = std::move(text);
+  return out;
+}
+
+std::optional<std::string> GlbNestingProblem(const std::string& path, std::uint64_t mostLevels) {
+  const GlbJson glb = ReadGlbJson(path);
+  if (glb.problem || !glb.json) return glb.problem;
+  return GltfNestingProblem(*glb.json, mostLevels);
 }
 
 }  // namespace veltra

@@ -20,6 +20,16 @@ inline constexpr std::uint64_t kMostNodeLevels = 1000;
 // library refuses on its own, are left to the library's words.
 std::optional<std::string> GltfNestingProblem(std::string_view json, std::uint64_t mostLevels = kMostNodeLevels);
 
+// The JSON chunk of the binary glTF file (.glb) at `path`, read after its 12-byte header and the
+// first chunk's length are checked against the file's size: `problem` when they do not fit,
+// no `json` when the file is no such file or its first chunk is not the JSON one (the library
+// has its own words for those).
+struct GlbJson {
+  std::optional<std::string> problem;
+  std::optional<std::string> json;
+};
+GlbJson ReadGlbJson(const std::string& path);
+
 // The same for the binary glTF file (.glb) at `path`: its 12-byte header and the first chunk's
 // length are checked against the file's size, and that chunk, when it is the JSON one, is
 // measured. Only the headers and that chunk are read.

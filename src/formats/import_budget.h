@@ -5,6 +5,7 @@
 // weighed again with its true counts.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "formats/mesh_build.h"
 #include "formats/mesh_files.h"
@@ -22,6 +23,15 @@ ReadingEstimate EstimateReading(MeshFormat format, std::uint64_t fileBytes);
 
 // TooLarge (with counts 0: the reading itself) when the estimate does not fit.
 std::optional<MeshOutcome> RefuseReading(const ModelStore& store, MeshFormat format, std::uint64_t fileBytes,
+                                         const BuildLimits& limits);
+
+// A 3MF package is weighed by what its zip directory says its parts unpack to, not by its
+// packed size: NotRead when it is no zip package the library could read, or when its parts
+// claim to unpack to more than a model's text ever packs into (kMostPackingRatio times the
+// file, from 64 MiB on); TooLarge when the unpacked parts do not fit; nullopt otherwise.
+inline constexpr std::uint64_t kMostPackingRatio = 250;
+ReadingEstimate EstimatePackageReading(std::uint64_t unpackedBytes);
+std::optional<MeshOutcome> RefusePackage(const ModelStore& store, const std::string& path, std::uint64_t fileBytes,
                                          const BuildLimits& limits);
 
 }  // namespace veltra

@@ -25,6 +25,21 @@ std::optional<MeshOutcome> RefuseModel(const ModelStore& store, std::int64_t poi
   return outcome;
 }
 
+bool FillModel(ModelStore& store, std::int64_t points, std::int64_t triangles, const BuildLimits& limits,
+               const std::function<bool()>& fill) {
+  if (limits.inChild) {
+    // The parent's model stays as it was, in the parent; this copy of it is only overwritten.
+    store.Points.assign(static_cast<std::size_t>(points) + 1, ModelPoint{});
+    store.Triangles.assign(static_cast<std::size_t>(triangles) + 1, ModelTriangle{});
+    return fill();
+  }
+  BeginModel(store, points, triangles);
+  const bool filled = fill();
+  if (!filled) BeginModel(store, 0, 0);
+  FinishModel(store);
+  return filled;
+}
+
 MeshOutcome BuildMesh(ModelStore& store, std::int64_t points, const FaceTally& tally,
                       std::int64_t fileVertices, const BuildLimits& limits,
                       const std::function<bool()>& fill) {
@@ -36,14 +51,10 @@ MeshOutcome BuildMesh(ModelStore& store, std::int64_t points, const FaceTally& t
     return outcome;
   }
   AddWorkAhead(limits.progress, static_cast<std::uint64_t>(points + triangles));
-  BeginModel(store, points, triangles);
-  if (!fill()) {
-    BeginModel(store, 0, 0);
-    FinishModel(store);
+  if (!FillModel(store, points, triangles, limits, fill)) {
     outcome.result = MeshResult::Cancelled;
     return outcome;
   }
-  FinishModel(store);
   store.SourceNote = SplitNote(tally);
   outcome.points = points;
   outcome.triangles = triangles;

@@ -15,6 +15,9 @@ namespace veltra {
 struct BuildLimits {
   std::optional<std::uint64_t> availableMemory;
   BuildProgress* progress = nullptr;
+  // In the reading child (import_child.h) the points and triangles are only filled in, on
+  // one thread: the parent builds the model from them.
+  bool inChild = false;
 };
 
 // Faces between two looks at the progress: a power of two, so the look costs a test of low bits.
@@ -27,9 +30,15 @@ std::optional<MeshOutcome> RefuseModel(const ModelStore& store, std::int64_t poi
 
 // No triangle: NoTriangles and the store untouched. Otherwise BeginModel(points, triangles),
 // `fill` (which returns false when it was asked to stop), FinishModel, the note and YUp; the
-// outcome is Read, or ReadPartly when faces were left out, or Cancelled.
+// outcome is Read, or ReadPartly when faces were left out, or Cancelled. In a child the arrays
+// are only sized and filled, and the note set.
 MeshOutcome BuildMesh(ModelStore& store, std::int64_t points, const FaceTally& tally,
                       std::int64_t fileVertices, const BuildLimits& limits,
                       const std::function<bool()>& fill);
+
+// The protocol around `fill` alone: BeginModel, `fill`, FinishModel; false (and an empty model)
+// when `fill` was asked to stop. The arrays only, in a child.
+bool FillModel(ModelStore& store, std::int64_t points, std::int64_t triangles, const BuildLimits& limits,
+               const std::function<bool()>& fill);
 
 }  // namespace veltra

@@ -6,14 +6,17 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "formats/gltf_nesting.h"
+#include "formats/gltf_precheck.h"
 #include "formats/import_budget.h"
+#include "formats/child/import_child.h"
+#include "formats/child_frame.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
 #include "formats/off_check.h"
 #include "formats/plain_mesh_model.h"
 #include "formats/ply_header.h"
 #include "formats/ply_strips.h"
+#include "model/model_memory.h"
 #include "formats/regular_files_io.h"
 #include "formats/scene_model.h"
 
@@ -138,18 +141,21 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
     if (std::optional<std::string> problem = OffProblem(*text)) return Ended(MeshResult::NotRead, *problem);
   }
-  if (format == MeshFormat::Gltf) {
-    const std::optional<std::string> text = FileText(path);
-    if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
-    if (std::optional<std::string> problem = GltfNestingProblem(*text)) return Ended(MeshResult::NotRead, *problem);
+  std::optional<std::int64_t> statedFaces;  // glTF: the faces its JSON states
+  if (format == MeshFormat::Gltf || format == MeshFormat::Glb) {
+    const GltfPrecheck check = CheckGltfFile(path, format == MeshFormat::Glb);
+    if (check.problem) return Ended(MeshResult::NotRead, *check.problem);
+    statedFaces = check.statedFaces;
   }
-  if (format == MeshFormat::Glb)
-    if (std::optional<std::string> problem = GlbNestingProblem(path)) return Ended(MeshResult::NotRead, *problem);
   Assimp::Importer importer;
   importer.SetIOHandler(new RegularFilesIO);  // the importer owns it, and the next one
   importer.SetProgressHandler(new ImportProgress(limits.progress));
   AddWorkAhead(limits.progress, kImportUnits);
-  const aiScene* scene = importer.ReadFile(path, 0);
+  const aiScene* scene = nullptr;
+  {
+    const InLibraryCall inLibrary;
+    scene = importer.ReadFile(path, 0);
+  }
   if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
   if (strips) return ReadStrips(store, path, *strips, scene, limits);
   if (scene == nullptr) {
@@ -167,7 +173,30 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
       if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
   }
   // Assimp's OBJ reader gives each corner of each face a vertex of its own.
-  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits);
+  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits, statedFaces);
+}
+
+// The library's faults (crashes, readings without end, runaway allocations) end a child
+// process, not this one: the child reads into its copy of the store and sends the model back.
+MeshOutcome ImportContained(ModelStore& store, const std::string& path, MeshFormat format, const MeshReading& reading) {
+  const ChildLimits child = ChildLimitsFor(reading.fileBytes, ModelArrayBytes(store), reading.availableMemory);
+  const ChildEnd end = RunInChild(child, reading.progress, [&](int fd, BuildProgress* progress) {
+    BuildLimits inChild;
+    inChild.availableMemory = child.available;
+    inChild.progress = progress;
+    inChild.inChild = true;
+    return WriteChildFrame(fd, Import(store, path, format, inChild), store);
+  });
+  if (end.stopped) return Ended(MeshResult::Cancelled);
+  if (end.failure != ChildFailure::None)
+    return Ended(MeshResult::NotRead, ChildFailureReason(end.failure, child, end.inLibrary));
+  std::optional<MeshOutcome> built =
+      BuildFromChildFrame(store, end.result.Bytes(), BuildLimits{child.available, reading.progress});
+  if (!built) return Ended(MeshResult::NotRead, ChildFailureReason(ChildFailure::DamagedResult, child, false));
+  // The library gives up on an allocation that fails under the child's limit.
+  if (built->result == MeshResult::OutOfMemory)
+    return Ended(MeshResult::NotRead, ChildFailureReason(ChildFailure::RanOutOfMemory, child, true));
+  return *built;
 }
 
 }  // namespace
@@ -198,11 +227,14 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
                          const MeshReading& reading) {
   const BuildLimits limits{reading.availableMemory, reading.progress};
   if (reading.fileBytes == 0) return Ended(MeshResult::NoTriangles, "is empty");
-  if (auto refused = RefuseReading(store, format, reading.fileBytes, limits)) return *refused;
+  const std::optional<MeshOutcome> refused = format == MeshFormat::ThreeMf
+                                                 ? RefusePackage(store, path, reading.fileBytes, limits)
+                                                 : RefuseReading(store, format, reading.fileBytes, limits);
+  if (refused) return *refused;
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
-  MeshOutcome outcome = Import(store, path, format, limits);
+  MeshOutcome outcome = ImportContained(store, path, format, reading);
   // The library tells of its reading only at a few points, the build every 65,536 items: what
   // they did not tell is done now.
   if (reading.progress != nullptr) {

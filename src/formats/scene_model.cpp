@@ -161,9 +161,15 @@ std::uint64_t SceneBytes(const aiScene& scene) {
   return bytes;
 }
 
-MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits) {
+MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits,
+                           std::optional<std::int64_t> statedFaces) {
   const std::vector<Placed> placed = PlacedMeshes(scene);
-  const FaceTally tally = TallyFaces(placed);
+  FaceTally tally = TallyFaces(placed);
+  if (statedFaces) {
+    std::int64_t given = 0;
+    for (const Placed& p : placed) given += p.mesh->mNumFaces;
+    if (*statedFaces > given) tally.badFaces += *statedFaces - given;
+  }
   const std::int64_t vertices = VertexCount(placed);
   const std::uint64_t held = SceneBytes(scene);
   // Welding can only make fewer points, so the check before it holds for the model after it.

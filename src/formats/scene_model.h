@@ -4,6 +4,7 @@
 // first corner. `weld` makes vertices at the same place one point, for a reader that gives
 // every corner of every face a vertex of its own (assimp's OBJ reader).
 #include <cstdint>
+#include <optional>
 
 #include "formats/mesh_build.h"
 #include "formats/mesh_files.h"
@@ -13,7 +14,11 @@ struct aiScene;
 
 namespace veltra {
 
-MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits);
+// `statedFaces`, when known, is what the file states for the meshes the scene places (every
+// placement counted): the faces the library dropped without a word (glTF) are the difference,
+// told as faces that name a vertex the file does not have.
+MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits,
+                           std::optional<std::int64_t> statedFaces = std::nullopt);
 
 // What the faces of the meshes the nodes place give.
 FaceTally SceneFaces(const aiScene& scene);

@@ -66,7 +66,9 @@ namespace {
 // them known, copying and colouring take one pass over the large arrays instead of three.
 void FinishPoints(ModelStore& store, bool colours) {
   const std::int32_t n = store.PointCount();
-  store.Extents = PointExtents(store, PointCoordinates::Working);
+  const PointBounds bounds = MeasurePoints(store, PointCoordinates::Working);
+  store.Extents = bounds.extents;
+  store.PointsWithoutPlace = bounds.withoutPlace;
   const float maxZ = store.Extents.maxZ;
   const float minZ = store.Extents.minZ;
   const std::size_t drawn = store.DrawPoints.size();

@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "model/model_store.h"
 #include "model/parallel_chunks.h"
+#include "model/point_extents.h"
 
 namespace veltra {
 namespace {
@@ -24,6 +26,10 @@ void SetWorking(ModelStore& store, std::size_t i, float x, float y, float z) {
   }
 }
 
+constexpr float kNoPlace = std::numeric_limits<float>::quiet_NaN();
+
+bool SourceHasPlace(const ModelPoint& p) { return HasPlace(p.srcX, p.srcY, p.srcZ); }
+
 float Midpoint(float a, float b) {
   return static_cast<float>((static_cast<double>(a) + b) / 2);
 }
@@ -41,7 +47,9 @@ float FitScale(float radius, int width, int height) {
 
 // Working coordinates of points 1..last-1 := sources less the centre; returns the largest
 // distance from the centre. Each chunk finds the radius of its points, and the chunks' radii
-// give the same largest value in any order as one pass does.
+// give the same largest value in any order as one pass does. A point without a place gets
+// NaN, which every later step (scale, turn, zoom, pan, projection) keeps, and which the
+// drawing passes over.
 float CentreAndMeasure(ModelStore& store, std::size_t last, float cx, float cy, float cz) {
   const std::size_t chunks = ChunkCount(last - 1, kGrain);
   std::vector<float> radii(chunks, 0.0f);
@@ -49,6 +57,10 @@ float CentreAndMeasure(ModelStore& store, std::size_t last, float cx, float cy, 
     float radius = 0;
     for (std::size_t i = ChunkStart(1, last, chunks, k), end = ChunkStart(1, last, chunks, k + 1); i < end; ++i) {
       const ModelPoint& p = store.Points[i];
+      if (!SourceHasPlace(p)) {
+        SetWorking(store, i, kNoPlace, kNoPlace, kNoPlace);
+        continue;
+      }
       const float x = p.srcX - cx;
       const float y = p.srcY - cy;
       const float z = p.srcZ - cz;
@@ -71,7 +83,10 @@ void ResetModel(ModelStore& store) {
   const std::int32_t n = store.PointCount();
   for (std::size_t i = 1; i <= static_cast<std::size_t>(std::max(n, 0)); ++i) {
     const ModelPoint& p = store.Points[i];
-    SetWorking(store, i, p.srcX, p.srcY, p.srcZ);
+    if (SourceHasPlace(p))
+      SetWorking(store, i, p.srcX, p.srcY, p.srcZ);
+    else
+      SetWorking(store, i, kNoPlace, kNoPlace, kNoPlace);
   }
 }
 

@@ -48,6 +48,12 @@ struct ModelStore {
   float TriangleZMax = 0;
   float TriangleZMin = 0;
   float ModelRadius = 0;
+  // Points with a coordinate that is no finite number (a NaN or an infinity, which a damaged
+  // or hand-made file may hold): they have no place in the picture. They count for no extent
+  // and no fit, their working coordinates are NaN after every fit and reset, so no frame
+  // draws them or a triangle they are a corner of. Their source coordinates stay as they
+  // were read. Set with the extents.
+  std::int64_t PointsWithoutPlace = 0;
   // The listing (BuildModelListing), shared with whoever shows it: the information panel keeps
   // this pointer, not a copy. Null before the first listing; a listing is replaced whole,
   // never changed in place.
@@ -118,10 +124,12 @@ void LeaveListingForLater(ModelStore& store);
 void CompleteColours(ModelStore& store);
 void CompleteListing(ModelStore& store);
 void CompleteModel(ModelStore& store);
-// Working coordinates := source coordinates, in Points and DrawPoints.
+// Working coordinates := source coordinates, in Points and DrawPoints (NaN for a point
+// without a place).
 void ResetModel(ModelStore& store);
 // Working coordinates := source coordinates centred on the model's centre and scaled so the
-// bounding sphere spans 90 % of the shorter side of a width x height graphic area.
+// bounding sphere of the points that have a place spans 90 % of the shorter side of a
+// width x height graphic area (NaN for a point without a place).
 void ScaleToFit(ModelStore& store, int width, int height);
 
 }  // namespace veltra

@@ -93,6 +93,33 @@ std::string TooLarge(const LoadOutcome& o) {
          available;
 }
 
+// Points whose coordinates are no finite numbers, and the triangles they were corners of.
+std::string LeftOut(const ModelCounts& left) {
+  const bool one = left.points == 1;
+  std::string text = one ? std::string("1 point has") : GroupedNumber(left.points) + " points have";
+  text += " a coordinate that is not a finite number; ";
+  text += one ? "it" : "they";
+  if (left.triangles > 0)
+    text += " and the " + Counted(left.triangles, "triangle") + (left.triangles == 1 ? " that uses " : " that use ") +
+            (one ? "it" : "them");
+  text += one && left.triangles == 0 ? " was left out" : " were left out";
+  return text;
+}
+
+// ReadWhole and ReadPartly: a model was built.
+std::string Built(const std::string& name, const LoadOutcome& outcome) {
+  const bool partly = outcome.result == LoadResult::ReadPartly;
+  const bool left = outcome.leftOut.points > 0;
+  if (!partly && !left) return {};
+  std::string text = name + ": ";
+  if (partly) text += ReadPartlyAndWhy(outcome);
+  if (left) {
+    if (partly) text += "; ";
+    text += LeftOut(outcome.leftOut);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool IsExchangeFormat(ModelFileKind kind) {
@@ -104,7 +131,7 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
   const std::string name = FileNamePart(path);
   switch (outcome.result) {
     case LoadResult::ReadWhole:
-      return {};
+      return Built(name, outcome);
     case LoadResult::NotOpened:
       return "Cannot open " + name + ": " + outcome.reason;
     case LoadResult::NotRead:
@@ -114,7 +141,7 @@ std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outc
     case LoadResult::NotThisKind:
       return name + ": " + NotThisKind(outcome);
     case LoadResult::ReadPartly:
-      return name + ": " + ReadPartlyAndWhy(outcome);
+      return Built(name, outcome);
     case LoadResult::TooLarge:
       return name + ": " + TooLarge(outcome);
     case LoadResult::Cancelled:

@@ -60,14 +60,20 @@ struct LoadOutcome {
   // TooLarge: bytes the model would need, and bytes the program could still have.
   std::uint64_t bytesNeeded = 0;
   std::uint64_t bytesAvailable = 0;
+  // ReadWhole and ReadPartly: the points with a coordinate that is no finite number and the
+  // triangles that use them, left out of the model (LeaveOutPointsWithoutPlace), told after
+  // whatever else there is to say.
+  ModelCounts leftOut;
 };
 
-// The one-line status text: empty for ReadWhole, otherwise the file-name part of the path and
-// what happened, numbers with thousands separators, e.g.
+// The one-line status text: empty for ReadWhole (unless points were left out), otherwise the
+// file-name part of the path and what happened, numbers with thousands separators, e.g.
 //   Cannot open part.stl: permission denied
 //   Cannot read part.stl: input/output error
 //   part.stlb: the header says 1,702,240,288 facets, the file holds 31; read 1,055
 //   part.stl: loading cancelled
+//   part.obj: 12 points have a coordinate that is not a finite number; they and the 20 triangles
+//     that use them were left out
 std::string DescribeLoadOutcome(const std::string& path, const LoadOutcome& outcome);
 
 }  // namespace veltra

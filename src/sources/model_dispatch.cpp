@@ -2,12 +2,16 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "formats/mesh_files.h"
+#include "model/model_build.h"
+#include "model/points_without_place.h"
 #include "sources/file_bytes.h"
 #include "sources/model_files.h"
 #include "sources/reader_tuning.h"
 #include "text/ascii_case.h"
+#include "text/quantity_text.h"
 
 namespace veltra {
 namespace {
@@ -76,6 +80,31 @@ LoadOutcome ReadExchangeFile(ModelStore& store, const std::string& path, MeshFor
 
 LoadOutcome ReadByExtension(ModelStore& store, const std::string& path, BuildProgress* progress);
 
+// A model file whose points with a place make no triangle would show nothing that is its own:
+// it is no model. The store is emptied and its listing version put back, so the caller, who
+// built into a store of its own, keeps the model it shows.
+LoadOutcome NoModel(ModelStore& store, std::uint64_t listingBefore, const LoadOutcome& read, std::string reason) {
+  LoadOutcome outcome;
+  outcome.kind = read.kind;
+  outcome.result = LoadResult::NoTriangles;
+  outcome.reason = std::move(reason);
+  BeginModel(store, -1, -1);
+  store.Listing.reset();
+  store.ListingVersion = listingBefore;
+  return outcome;
+}
+
+std::string NoPointPlaced(std::int32_t points) {
+  if (points == 1) return "no triangles (its 1 point has a coordinate that is not a finite number)";
+  return "no triangles (each of its " + GroupedNumber(points) + " points has a coordinate that is not a finite number)";
+}
+
+std::string NoTrianglePlaced(std::int32_t triangles) {
+  if (triangles == 1) return "no triangles (its 1 triangle has a corner with a coordinate that is not a finite number)";
+  return "no triangles (each of its " + GroupedNumber(triangles) +
+         " triangles has a corner with a coordinate that is not a finite number)";
+}
+
 }  // namespace
 
 std::string ModelFileExtension(const std::string& path) {
@@ -97,7 +126,17 @@ LoadOutcome LoadModelFile(ModelStore& store, const std::string& path) {
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress) {
   const std::uint64_t before = store.ListingVersion;
   LoadOutcome outcome = ReadByExtension(store, path, progress);
-  if (store.ListingVersion != before && IsYUp(outcome.kind)) store.YUp = true;
+  if (store.ListingVersion == before) return outcome;
+  if (store.PointsWithoutPlace > 0) {
+    const std::int32_t points = store.PointCount();
+    const std::int32_t triangles = store.TriangleCount();
+    if (points == store.PointsWithoutPlace) return NoModel(store, before, outcome, NoPointPlaced(points));
+    const LeftOut left = LeaveOutPointsWithoutPlace(store);
+    outcome.leftOut = {left.points, left.triangles};
+    if (triangles > 0 && store.TriangleCount() == 0)
+      return NoModel(store, before, outcome, NoTrianglePlaced(triangles));
+  }
+  if (IsYUp(outcome.kind)) store.YUp = true;
   return outcome;
 }
 

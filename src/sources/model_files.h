@@ -32,6 +32,11 @@ LoadOutcome ReadTovFile(ModelStore& store, const std::string& path);
 std::string ModelFileExtension(const std::string& path);
 // Runs the reader for the extension ("tov", "stl", "stla", "stlb", and through the library
 // "obj", "ply", "off", "3mf", "gltf", "glb", in any case); any other loads nothing (NoReader).
+// Points with a coordinate that is no finite number, and the triangles that use them, are left
+// out of the model built, and the outcome counts them (LoadOutcome::leftOut). When that leaves
+// no point, or no triangle of a file that had some, the outcome is NoTriangles: the store is
+// then emptied, its ListingVersion as before (callers build into a store of their own and keep
+// the model they show).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path);
 // The same, showing how far it has come and stopping when asked (Cancelled; see LoadResult).
 LoadOutcome LoadModelFile(ModelStore& store, const std::string& path, BuildProgress* progress);

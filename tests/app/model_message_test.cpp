@@ -38,6 +38,10 @@ const OpenCase kOpen[] = {
     {"NoTriangles", "lines.obj", "v 0 0 0\nv 1 0 0\nl 1 2\n", 1, 8, "lines.obj: no triangles (2 vertices"},
     {"LibraryRefuses", "bad.ply", "ply\nformat ascii 1.0\nelement vertex 1\n", 1, 8, "bad.ply: not read as PLY: "},
     {"EmptyGlb", "part.GLB", "", 1, 8, "part.GLB: is empty"},
+    {"PointWithoutPlace", "big.obj", "v 1e39 0 0\nv 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 2 3 4\n", 4, 3,
+     "big.obj: 1 point has a coordinate that is not a finite number; it and the 1 triangle that uses it were left out"},
+    {"NoPointWithPlace", "nan.off", "OFF\n3 1 0\nnan 0 0\n0 inf 0\n0 0 -inf\n3 0 1 2\n", 1, 8,
+     "nan.off: no triangles (each of its 3 points has a coordinate that is not a finite number)"},
 };
 
 class OpenFileMessage : public AppTest, public ::testing::WithParamInterface<OpenCase> {};

@@ -152,7 +152,8 @@ const RefusedCase kRefused[] = {
     {"no_faces.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
-    {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind, ""},
+    {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind,
+     "noise.3mf: not read as 3MF: it is no zip package, which a 3MF file is"},
     // A list count of a hundred digits: the library asked for gigabytes.
     {"formats_huge_list_count.ply", "", LoadResult::NotThisKind,
      "formats_huge_list_count.ply: not read as PLY: the text ends, or holds no number, inside face 1 of 2", true},
@@ -168,7 +169,16 @@ const RefusedCase kRefused[] = {
     {"formats_package_without_its_part.3mf", "", LoadResult::NotThisKind,
      "formats_package_without_its_part.3mf: not read as 3MF: the library's own check failed (mRootStream != nullptr)",
      true},
-    {"brace.gltf", "{", LoadResult::NotThisKind, ""},
+    // The library calls a glTF file whose JSON is broken one it has no reader for.
+    {"brace.gltf", "{", LoadResult::NotThisKind,
+     "brace.gltf: not read as glTF: its JSON text ends before it is complete (after 1 byte)"},
+    {"cut.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{"mesh":0}],"mes)",
+     LoadResult::NotThisKind, "cut.gltf: not read as glTF: its JSON text ends before it is complete (after 87 bytes)"},
+    {"nan_matrix.gltf", R"({"asset":{"version":"2.0"},"nodes":[{"matrix":[NaN,0,0,0]}]})", LoadResult::NotThisKind,
+     "nan_matrix.gltf: not read as glTF: its JSON text is not valid at byte 48: invalid value"},
+    {"blank.gltf", "  \n ", LoadResult::NotThisKind, "blank.gltf: not read as glTF: its JSON text is empty"},
+    {"cut_chunk.glb", std::string("glTF\x02\x00\x00\x00\x1c\x00\x00\x00\x08\x00\x00\x00JSON{\"asset\"", 28),
+     LoadResult::NotThisKind, "cut_chunk.glb: not read as GLB: its JSON text ends before it is complete (after 8 bytes)"},
     {"noise.glb", "glTF\x02\x00\x00\x00 and nothing", LoadResult::NotThisKind, ""},
     {"no_mesh.gltf", R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0]}],"nodes":[{}]})",
      LoadResult::NoTriangles, "no_mesh.gltf: no triangles (0 vertices)"},

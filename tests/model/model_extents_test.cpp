@@ -131,11 +131,40 @@ TEST(TriangleExtents, BoundsOfAModelCutIntoChunksMatchOnePass) {
   EXPECT_LT(store.TriangleZMin, -3e5f);
 }
 
-TEST(TriangleExtents, ANaNOnTheFirstTriangleHoldsBothBounds) {
+// A point with a coordinate that is no finite number has no place: the extents are those of
+// the other points (all zero when none has a place), the store counts it, and a triangle
+// centre that is no finite number leaves the triangles' bounds to the other centres.
+TEST(ModelExtents, PassOverPointsWithoutAPlace) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  ModelStore store = BuildModel({{0, 0, nan}, {0, 0, 1}, {0, 0, 2}}, {{1, 2, 3}, {2, 3, 2}});
-  EXPECT_TRUE(std::isnan(store.TriangleZMax));
-  EXPECT_TRUE(std::isnan(store.TriangleZMin));
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    ModelStore store;
+    ModelExtents extents;
+    std::int64_t withoutPlace;
+    float zMax, zMin;
+  } cases[] = {
+      {"all finite", BuildModel({{3, -1, 7}, {-2, 5, 1}, {10, 0, -4}}, {{1, 2, 3}}), {10, -2, 5, -1, 7, -4}, 0,
+       4.0f / 3, 4.0f / 3},
+      {"NaN first", BuildModel({{nan, 0, 0}, {3, -1, 7}, {-2, 5, 1}, {10, 0, -4}}, {{1, 2, 3}, {2, 3, 4}}),
+       {10, -2, 5, -1, 7, -4}, 1, 4.0f / 3, 4.0f / 3},
+      {"infinity inside", BuildModel({{3, -1, 7}, {0, inf, 0}, {-2, 5, 1}, {10, 0, -4}}, {{1, 3, 4}, {2, 3, 4}}),
+       {10, -2, 5, -1, 7, -4}, 1, 4.0f / 3, 4.0f / 3},
+      {"minus infinity last", BuildModel({{3, -1, 7}, {-2, 5, 1}, {10, 0, -4}, {1, 1, -inf}}, {{3, 4, 1}, {1, 2, 3}}),
+       {10, -2, 5, -1, 7, -4}, 1, 4.0f / 3, 4.0f / 3},
+      {"no point has a place", BuildModel({{nan, 1, 2}, {inf, inf, inf}}, {{1, 2, 1}}), {}, 2, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ExpectExtents(c.store.Extents, c.extents);
+    EXPECT_EQ(c.store.PointsWithoutPlace, c.withoutPlace);
+    EXPECT_FLOAT_EQ(c.store.TriangleZMax, c.zMax);
+    EXPECT_FLOAT_EQ(c.store.TriangleZMin, c.zMin);
+    ModelStore again = c.store;
+    ComputePointExtents(again);
+    ExpectExtents(again.Extents, c.extents);
+    EXPECT_EQ(again.PointsWithoutPlace, c.withoutPlace);
+  }
 }
 
 }  // namespace

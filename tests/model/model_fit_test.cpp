@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "model_test_support.h"
@@ -146,40 +148,114 @@ TEST(ResetModel, CopiesTheSourceBackBitForBit) {
   EXPECT_EQ(store.Points[1].screenX, 17.0f);  // nothing but the coordinates changes
 }
 
-// A large model is fitted in chunks on several threads: the working coordinates and the
-// radius are those of the plain rule, one point after the other, also with points that are
-// not numbers and a largest distance that several points share, wherever the farthest points
-// lie: in the middle and near the end, or first, in the first chunk.
+// Points with a coordinate that is no finite number have no place: the fit centres and scales
+// the others exactly as it would without them, and leaves NaN in every working coordinate of
+// theirs, in Points and DrawPoints, as the reset does.
+TEST(ScaleToFit, PointsWithoutAPlaceLeaveTheOthersAsTheyWouldBe) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    test::Xyz odd;
+  } cases[] = {
+      {"NaN x", {nan, 4, 100}}, {"infinite y", {20, inf, 103}}, {"minus infinite z", {20, 0, -inf}},
+      {"all three", {inf, -inf, nan}}, {"beyond the others", {1e30f, 1e30f, -inf}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelStore plain = OffsetBox();
+    // The same box with the odd point first, in the middle and last.
+    ModelStore odd = WithDrawPoints(BuildModel({c.odd, {10, -4, 100}, {30, 4, 106}, {10, 4, 106}, c.odd,
+                                                {30, -4, 100}, {20, 0, 103}, c.odd},
+                                               {{2, 3, 4}, {1, 2, 3}, {3, 4, 6}, {5, 6, 8}}));
+    EXPECT_EQ(odd.PointsWithoutPlace, 3);
+    EXPECT_EQ(std::memcmp(&odd.Extents, &plain.Extents, sizeof plain.Extents), 0);
+    for (int round = 0; round < 2; ++round) {
+      if (round == 0) {
+        ScaleToFit(plain, 640, 480);
+        ScaleToFit(odd, 640, 480);
+        EXPECT_EQ(odd.ModelRadius, plain.ModelRadius);
+      } else {
+        ResetModel(plain);
+        ResetModel(odd);
+      }
+      const std::size_t same[] = {2, 3, 4, 6, 7};
+      for (std::size_t k = 0; k < 5; ++k)
+        EXPECT_EQ(std::memcmp(&odd.Points[same[k]].x, &plain.Points[k + 1].x, 3 * sizeof(float)), 0)
+            << "round " << round << ", point " << same[k];
+      for (const std::size_t i : {1u, 5u, 8u})
+        for (const ModelPoint* p : {&odd.Points[i], &odd.DrawPoints[i]})
+          EXPECT_TRUE(std::isnan(p->x) && std::isnan(p->y) && std::isnan(p->z)) << "round " << round << ", point " << i;
+    }
+    // The source coordinates stay as they were read.
+    EXPECT_EQ(std::memcmp(&odd.Points[5].srcX, c.odd.data(), 3 * sizeof(float)), 0);
+  }
+}
+
+// A large model is measured and fitted in chunks on several threads: the extents, the working
+// coordinates and the radius are those of the plain rule, one point after the other, also with
+// points that have no place (a NaN or an infinity: their working coordinates are NaN and they
+// count for nothing) and a largest distance that several points share, wherever the farthest
+// points lie: in the middle and near the end, or first, in the first chunk.
 struct LargeFitCase {
   const char* name;
   std::size_t points;
   std::vector<std::size_t> farthest;  // at x = 9999
 };
 
+bool Placed(const ModelPoint& p) {
+  return std::isfinite(p.srcX) && std::isfinite(p.srcY) && std::isfinite(p.srcZ);
+}
+
+// The extents of the placed points, one after the other, and how many have no place.
+std::int64_t PlainExtents(const ModelStore& store, ModelExtents& e) {
+  std::int64_t without = 0;
+  bool started = false;
+  for (std::size_t i = 1; i < store.Points.size(); ++i) {
+    const ModelPoint& p = store.Points[i];
+    if (!Placed(p)) {
+      ++without;
+      continue;
+    }
+    if (!started) e = {p.srcX, p.srcX, p.srcY, p.srcY, p.srcZ, p.srcZ};
+    started = true;
+    e.maxX = std::max(e.maxX, p.srcX), e.minX = std::min(e.minX, p.srcX);
+    e.maxY = std::max(e.maxY, p.srcY), e.minY = std::min(e.minY, p.srcY);
+    e.maxZ = std::max(e.maxZ, p.srcZ), e.minZ = std::min(e.minZ, p.srcZ);
+  }
+  return without;
+}
+
 void ExpectPlainFit(const LargeFitCase& c, std::size_t workers) {
   SCOPED_TRACE(::testing::Message() << c.name << " on " << workers << " workers");
+  const float inf = std::numeric_limits<float>::infinity();
   ModelStore store;
   BeginModel(store, static_cast<std::int64_t>(c.points), 0);
   for (std::size_t i = 1; i <= c.points; ++i) {
     ModelPoint& p = store.Points[i];
-    p.x = static_cast<float>(i % 1000) * 0.37f - 100;
+    p.x = i % 5003 == 0 ? -inf : static_cast<float>(i % 1000) * 0.37f - 100;
     p.y = static_cast<float>(i % 777) * -0.5f;
     p.z = i % 4099 == 0 ? std::nanf("") : static_cast<float>(i % 13);
   }
   for (const std::size_t i : c.farthest) store.Points[i].x = 9999;
-  FinishModel(store);
   {
     const testing::ForcedWorkers forced(workers);
+    FinishModel(store);
     ScaleToFit(store, 640, 480);
   }
 
+  ModelExtents plainExtents;
+  EXPECT_EQ(store.PointsWithoutPlace, PlainExtents(store, plainExtents));
+  EXPECT_GT(store.PointsWithoutPlace, 0);
   const ModelExtents& e = store.Extents;
+  EXPECT_EQ(std::memcmp(&e, &plainExtents, sizeof e), 0);
   const auto mid = [](float a, float b) { return static_cast<float>((static_cast<double>(a) + b) / 2); };
   const float centre[3] = {mid(e.minX, e.maxX), mid(e.minY, e.maxY), mid(e.minZ, e.maxZ)};
   std::vector<std::array<float, 3>> plain(c.points + 1);
   float radius = 0;
   for (std::size_t i = 1; i <= c.points; ++i) {
     const ModelPoint& p = store.Points[i];
+    if (!Placed(p)) continue;
     plain[i] = {p.srcX - centre[0], p.srcY - centre[1], p.srcZ - centre[2]};
     const double x = plain[i][0], y = plain[i][1], z = plain[i][2];
     const float d = static_cast<float>(std::sqrt(x * x + y * y + z * z));
@@ -188,9 +264,14 @@ void ExpectPlainFit(const LargeFitCase& c, std::size_t workers) {
   EXPECT_EQ(store.ModelRadius, radius);
   const double s = static_cast<float>(480.0 / (2.0 * radius) * 0.9);
   for (std::size_t i = 1; i <= c.points; ++i) {
+    const ModelPoint& p = store.Points[i];
+    if (!Placed(p)) {
+      ASSERT_TRUE(std::isnan(p.x) && std::isnan(p.y) && std::isnan(p.z)) << "point " << i;
+      continue;
+    }
     const float expected[3] = {static_cast<float>(s * plain[i][0]), static_cast<float>(s * plain[i][1]),
                                static_cast<float>(s * plain[i][2])};
-    ASSERT_EQ(std::memcmp(&store.Points[i].x, expected, sizeof expected), 0) << "point " << i;
+    ASSERT_EQ(std::memcmp(&p.x, expected, sizeof expected), 0) << "point " << i;
   }
 }
 

@@ -46,8 +46,8 @@ bool ReadOptions(const CommandLine& line, const ProgramPaths& paths, ViewState& 
 bool LoadFile(ProgramState& state, std::ostream& err) {
   const std::string& path = state.View.CurrentFileName;
   const LoadOutcome outcome = LoadModelFile(state.Model, path);
-  if (outcome.result != LoadResult::ReadWhole)
-    err << "veltra: " << DescribeLoadOutcome(path, outcome) << "\n";
+  const std::string told = DescribeLoadOutcome(path, outcome);
+  if (!told.empty()) err << "veltra: " << told << "\n";
   return outcome.result == LoadResult::ReadWhole || outcome.result == LoadResult::ReadPartly;
 }
 
