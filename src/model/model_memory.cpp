@@ -10,6 +10,9 @@
 #ifdef __linux__
 #include <sys/resource.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace veltra {
 namespace {
@@ -159,6 +162,12 @@ std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std:
 std::uint64_t ModelArrayBytes(const ModelStore& store) {
   return store.Points.capacity() * sizeof(ModelPoint) + store.DrawPoints.capacity() * sizeof(ModelPoint) +
          store.Triangles.capacity() * sizeof(ModelTriangle);
+}
+
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 CheckedNeeds NeedsChecked() {

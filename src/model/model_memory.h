@@ -44,6 +44,11 @@ MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std
                              std::uint64_t alsoHeld = 0,
                              std::optional<std::uint64_t> available = std::nullopt);
 
+// Gives the memory freed so far that the allocator keeps for later back to the system (where
+// the C library offers it): after a model is replaced, so that the one before, freed in pieces
+// of every size over the allocator's areas, leaves no resident memory behind.
+void ReturnFreeMemory();
+
 // What CheckModelMemory weighed in this process: the need of its last call and the largest
 // need of any call (0 before the first), for bench/model_estimate to set what a reader counted
 // beside what its model then takes.
