@@ -10,9 +10,9 @@
 # largest window size, so that the frame buffers, which only grow, have their full size; then
 # every button is pressed once. Every minute the program is brought to the state it started in
 # (dialogs closed, 1399 x 999, every switch and the point size as at the start, surfaces mode,
-# the torus opened anew and drawn, two seconds of rest) and its resident memory is read there:
-# like is compared with like. The program tells its state through VELTRA_STATE_FILE (see
-# src/qt/state_report.h).
+# the torus opened anew and drawn), with its rotation stopped, and its resident memory is read
+# there once it is steady: like is compared with like. The rotation then goes on. The program
+# tells its state through VELTRA_STATE_FILE (see src/qt/state_report.h).
 #
 # At the end: the program still answers (a new size reaches its widgets), File > Exit ends it,
 # and its files are whole (veltra.ini with every key, equations.txt of five-line records, the
@@ -94,8 +94,9 @@ status_kb() {
 settled=0
 settled_heap=0
 settled_ok=0
+settle_seconds=0
 settle() {
-  local before=0 now=0 n
+  local before=0 now=0 n began=$SECONDS
   settled_ok=0
   for _ in 1 2 3; do
     bring_to_start_state && { settled_ok=1; break; }
@@ -111,6 +112,11 @@ settle() {
   settled=$now
   read_state || true
   settled_heap=$heap
+  # The rotation on again, as the commands had it.
+  local on
+  on=$(button_at On/Off)
+  ((on < 0 || pressed[on])) || click_button On/Off
+  settle_seconds=$((SECONDS - began))
 }
 
 # One random command, sent by one xdotool run. An open takes several: Ctrl+O now, then at the
@@ -163,7 +169,7 @@ grow_frame_buffers
 press_every_button
 
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
-printf '%6s %9s %9s %12s %9s %6s %7s\n' minute "peak MB" "VmHWM MB" "settled MB" "heap MB" sent missed
+printf '%6s %9s %9s %12s %9s %6s %7s %9s\n' minute "peak MB" "VmHWM MB" "settled MB" "heap MB" sent missed "settle s"
 first=0
 first_heap=0
 sent=0
@@ -193,8 +199,8 @@ for ((minute = 1; minute <= minutes; minute++)); do
   ((minute == 1)) && first=$settled && first_heap=$settled_heap
   mark=" "; ((settled_ok)) || mark="*"
   status_kb VmHWM
-  printf '%6d %9d %9d %11d%s %9d %6d %7d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
-    $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed"
+  printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
+    $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
   ((settled_ok)) || echo "  * not in the start's state: $state_difference"
   ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
 done

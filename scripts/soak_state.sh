@@ -104,11 +104,14 @@ close_dialogs() {
 }
 
 # What is kept of the start: the pressed state of every switch, the point size, the model.
+# The settled state is the start's with the automatic rotation stopped, so that a load in it
+# does not share the cores with frames, and no frame is under way when the memory is read.
 start_switches=""
 start_point_size=0
 remember_start_state() {
   read_state
   start_switches=$(switch_states)
+  start_switches=${start_switches/On\/Off=1;/On\/Off=0;}
   start_point_size=$point_size
 }
 switch_states() {
@@ -178,7 +181,14 @@ bring_to_start_state() {
   close_dialogs || { compare_with_start; return 1; }
   xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
   wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
-  # Surfaces first: their frames are short, so that each press below is taken at once.
+  # The rotation stopped and surfaces first: their frames are short, so that each press below
+  # is taken at once.
+  local on
+  on=$(button_at On/Off)
+  if ((on >= 0 && pressed[on])); then
+    click_button On/Off
+    wait_for 10 'read_state && ((!pressed[on]))' || true
+  fi
   click_button Surfaces
   wait_for 10 'read_state && ((display == 3))' || true
   restore_switches
@@ -187,7 +197,7 @@ bring_to_start_state() {
   # A frame of that state on the screen.
   read_state || true
   local seen=$frames
-  wait_for 30 'read_state && ((frames > seen + 1))' || true
+  wait_for 30 'read_state && ((frames > seen))' || true
   compare_with_start
 }
 
