@@ -5,8 +5,9 @@
 // Each is also linked under the name ".stl", which the reader of that extension tells apart by
 // content: the same bytes through the ".stl" and the ".stla"/".stlb" readers.
 // The same triangles, their 500,000 corners shared as an export of a mesh shares them, as a
-// binary PLY file (19 MB) and an OBJ file ("%.6f" numbers, 38 MB), read through the library
-// (assimp) into a ready model; and assimp's own import of each alone, the peer figure.
+// binary PLY file (19 MB) and an OBJ file ("%.6f" numbers, 38 MB), read into a ready model by
+// their dedicated readers (CGAL's PLY reader, tinyobjloader); those readers alone, without the
+// build; and assimp's own import of each, the peer figure (a general library's reading).
 //
 //   bench_model_files                          all processors
 //   taskset -c 0,1 bench_model_files           two processors
@@ -25,6 +26,9 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
+#include "formats/obj_mesh.h"
+#include "formats/ply_header.h"
+#include "formats/ply_mesh.h"
 #include "model/build_progress.h"
 #include "model/model_build.h"
 #include "sources/model_files.h"
@@ -312,6 +316,36 @@ void AssimpImport(benchmark::State& state, const std::string& path, std::uint64_
 void BM_AssimpImportBinaryPly(benchmark::State& state) { AssimpImport(state, Files().ply, Files().plyBytes); }
 void BM_AssimpImportObj(benchmark::State& state) { AssimpImport(state, Files().obj, Files().objBytes); }
 
+// The dedicated readers alone, from the file's bytes in memory to their plain mesh.
+std::string FileContent(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t n; f != nullptr && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  if (f != nullptr) std::fclose(f);
+  return bytes;
+}
+void BM_ReadPlyMeshAlone(benchmark::State& state) {
+  const std::string bytes = FileContent(Files().ply);
+  for (auto _ : state) {
+    std::string error;
+    const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+    const std::optional<PlainMesh> mesh = header ? ReadPlyMesh(bytes, *header, error) : std::nullopt;
+    if (!mesh || mesh->corners.size() != 3 * kFacets) state.SkipWithError("the mesh read is not the one written");
+    benchmark::DoNotOptimize(mesh);
+  }
+  Report(state, Files().plyBytes);
+}
+void BM_ReadObjMeshAlone(benchmark::State& state) {
+  const std::string bytes = FileContent(Files().obj);
+  for (auto _ : state) {
+    const std::optional<PlainMesh> mesh = ReadObjMesh(bytes);
+    if (!mesh || mesh->corners.size() != 3 * kFacets) state.SkipWithError("the mesh read is not the one written");
+    benchmark::DoNotOptimize(mesh);
+  }
+  Report(state, Files().objBytes);
+}
+
 // The parts of the protocol the readers do not control, on the same 3,000,000 points.
 void BM_BeginModelFresh(benchmark::State& state) {
   for (auto _ : state) {
@@ -351,6 +385,8 @@ BENCHMARK(BM_LoadBinaryPly)->Apply(Configure);
 BENCHMARK(BM_LoadObj)->Apply(Configure);
 BENCHMARK(BM_LoadBinaryPlyWatched)->Apply(Configure);
 BENCHMARK(BM_LoadObjWatched)->Apply(Configure);
+BENCHMARK(BM_ReadPlyMeshAlone)->Apply(Configure);
+BENCHMARK(BM_ReadObjMeshAlone)->Apply(Configure);
 BENCHMARK(BM_AssimpImportBinaryPly)->Apply(Configure);
 BENCHMARK(BM_AssimpImportObj)->Apply(Configure);
 BENCHMARK(BM_ReloadBinaryStl)->Apply(Configure);

@@ -2,10 +2,11 @@
 # Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a bounded time
 # on its seed corpus: scripts/fuzz.sh [seconds per target, default 30]. Any crash, leak,
 # timeout or memory excess fails the run; what a run finds is left in build-fuzz/findings/.
-# fuzz_exchange goes through the assimp library, whose own faults (a crash inside its OBJ and
-# GLB readers, glTF files it never finishes) fuzzing still
-# finds within minutes: by default it runs its seed corpus alone, every input once, as a check
-# of what is mended; VELTRA_FUZZ_LIBRARY=1 fuzzes it like the others.
+# fuzz_exchange reads every exchange format; what assimp reads goes through a child process:
+# the library's own faults (a crash inside its GLB reader, glTF files it never finishes) end
+# the child and are messages, not findings; a fault of the program's own code is. The child's
+# memory limit (192 MiB with a sanitizer's 512 MiB of room above it) sits below this target's
+# malloc limit, so that the child's runaway allocations are told by the program.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-30}
@@ -19,18 +20,15 @@ mkdir -p "$build/findings"
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply_strips fuzz_equation_file \
+for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_equation_file \
               fuzz_settings fuzz_evaluator; do
   work=$build/corpus/$target
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
-  limit=(-max_total_time="$seconds")
-  if [ "$target" = fuzz_exchange ] && [ "${VELTRA_FUZZ_LIBRARY:-0}" != 1 ]; then
-    work=$root/fuzz/corpus/$target
-    limit=(-runs=0)
-  fi
+  malloc=256
+  [ "$target" = fuzz_exchange ] && malloc=1024
   ( cd "$build/findings" &&
-    "$build/fuzz/$target" "${limit[@]}" -rss_limit_mb=2048 -malloc_limit_mb=256 \
+    "$build/fuzz/$target" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb="$malloc" \
       -timeout=10 -print_final_stats=1 "$work" > "$build/findings/$target.log" 2>&1 ) &
   pids+=("$!:$target")
 done

@@ -11,7 +11,7 @@ case "$mode" in
 esac
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libpng-dev fonts-dejavu-core
-          libassimp-dev rapidjson-dev)
+          libassimp-dev rapidjson-dev libcgal-dev libboost-dev libtinyobjloader-dev)
 if [ "$mode" != program ]; then
   # CPack's DEB generator finds the run-time libraries with dpkg-shlibdeps, and ELF files by file.
   packages+=(dpkg-dev file)

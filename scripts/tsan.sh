@@ -2,11 +2,12 @@
 # Builds the libraries, the program and the test programs that run threads with
 # ThreadSanitizer (clang, into build-tsan/) and runs them: every test of the model, pipeline,
 # sources, equations and app libraries (the worker pool, chunks that throw, forced worker
-# counts, readers and surfaces on threads, their cancellation, the background build, the
-# headless uses), the window's background builds on Qt's offscreen platform, and the real
-# program's headless renders with every laboratory switch in every display mode. Any report
-# fails the run. Qt's own libraries are not instrumented; scripts/tsan-suppressions.txt keeps
-# out what their threads do, naming those libraries and nothing else.
+# counts, readers and surfaces on threads, their cancellation, the exchange formats' reading
+# child forked from threaded tests, the background build, the headless uses), the window's
+# background builds on Qt's offscreen platform, and the real program's headless renders with
+# every laboratory switch in every display mode. Any report fails the run. Qt's own libraries
+# are not instrumented; scripts/tsan-suppressions.txt keeps out what their threads do, naming
+# those libraries and nothing else.
 #   scripts/tsan.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVELTRA_TSAN=ON -DVELTRA_BUILD_BENCH=OFF \
     -DVELTRA_WERROR=ON >/dev/null
 fi
-programs=(test_model test_pipeline test_sources test_equations test_app)
+programs=(test_model test_pipeline test_sources test_formats test_equations test_app)
 cmake --build "$build" --parallel "$jobs" --target "${programs[@]}" test_qt veltra
 # The tests whose work runs on threads, by program: ThreadSanitizer makes every test several
 # times slower, and the rest run one thread.
@@ -25,6 +26,7 @@ declare -A filters=(
   [test_model]='FreshMemory.*:LaterParts.*:BuildProtocol.*:TriangleExtents.*:ModelListing.*:ScaleToFit.*:*Chunk*'
   [test_pipeline]='WorkerPool.*:ParallelChunks.*:DepthTest.FramesCutForSeveralWorkers*:PackedSort.*:*DragFrame*:Pipeline.*Later*:Pipeline.DrawPoints*'
   [test_sources]='ReadWholeFile.*:*ReadProgress*:*StlMend*:*PiecesAndPlainReading*:EndfacetCount.*'
+  [test_formats]='ImportChild.*:*ChildFailures*:ExchangeFile.AStopAsked*'
   [test_equations]='EquationModel.*:*SurfaceProgress*'
   [test_app]='*StoppedBuild*:AppTest.*Build*:*Headless*:LaterPartsTest.*:*Stage*:*Laborator*'
 )

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "formats/dedicated_readers.h"
 #include "formats/gltf_precheck.h"
 #include "formats/import_budget.h"
 #include "formats/child/import_child.h"
@@ -13,9 +14,6 @@
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
 #include "formats/off_check.h"
-#include "formats/plain_mesh_model.h"
-#include "formats/ply_header.h"
-#include "formats/ply_strips.h"
 #include "model/model_memory.h"
 #include "formats/regular_files_io.h"
 #include "formats/scene_model.h"
@@ -63,79 +61,7 @@ std::optional<std::string> FileText(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The start of a PLY file, enough for any header a real file has (64 KiB).
-std::string PlyHead(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::string head(std::size_t{1} << 16, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(in.gcount()));
-  return head;
-}
-
-// The vertices the library read against the strip reader's: the same count, the same places.
-bool SameVertices(const aiScene& scene, const PlainMesh& mesh, std::string& error) {
-  std::size_t v = 0;
-  for (unsigned m = 0; m < scene.mNumMeshes; ++m) {
-    const aiMesh& am = *scene.mMeshes[m];
-    for (unsigned i = 0; i < am.mNumVertices; ++i, ++v) {
-      if (3 * v + 2 >= mesh.xyz.size() || am.mVertices[i].x != mesh.xyz[3 * v] ||
-          am.mVertices[i].y != mesh.xyz[3 * v + 1] || am.mVertices[i].z != mesh.xyz[3 * v + 2]) {
-        error = "the library reads vertex " + std::to_string(v + 1) + " otherwise than the strip reader";
-        return false;
-      }
-    }
-  }
-  if (3 * v == mesh.xyz.size()) return true;
-  error = "the library reads " + std::to_string(v) + " vertices, the strip reader " + std::to_string(mesh.xyz.size() / 3);
-  return false;
-}
-
-// The library says only that a PLY file is damaged; the strip reader, which reads every PLY
-// file, can tell where: "the file ends inside vertex 20,417 of 35,947".
-std::optional<std::string> WherePlyFails(const std::string& path) {
-  const std::optional<std::string> bytes = FileText(path);
-  if (!bytes) return std::nullopt;
-  std::string error;
-  const std::optional<PlyHeader> header = ParsePlyHeader(*bytes, error);
-  if (header) ReadPlyStrips(*bytes, *header, error);
-  if (error.empty()) return std::nullopt;
-  return error;
-}
-
-// Text counts, or binary counts wider than a byte: what a list may claim is unbounded there.
-bool MayStateHugeLists(const PlyHeader& header) {
-  if (header.form == PlyForm::Ascii) return true;
-  for (const PlyElement& e : header.elements)
-    for (const PlyProperty& p : e.properties)
-      if (p.list && p.countType != PlyType::Uint8 && p.countType != PlyType::Int8) return true;
-  return false;
-}
-
-MeshOutcome ReadStrips(ModelStore& store, const std::string& path, const PlyHeader& header,
-                       const aiScene* scene, const BuildLimits& limits) {
-  const std::optional<std::string> bytes = FileText(path);
-  if (!bytes) return Ended(MeshResult::NotRead, "the file cannot be read");
-  std::string error;
-  std::optional<PlainMesh> mesh = ReadPlyStrips(*bytes, header, error);
-  if (mesh && scene != nullptr && !SameVertices(*scene, *mesh, error)) mesh.reset();
-  if (!mesh) return Ended(MeshResult::NotRead, error);
-  return BuildFromPlainMesh(store, *mesh, bytes->size(), limits);
-}
-
 MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format, const BuildLimits& limits) {
-  std::optional<PlyHeader> strips;
-  if (format == MeshFormat::Ply) {
-    // The library's PLY reader never ends on a header without "end_header", so the header is
-    // read here first, and one that is not whole goes no further.
-    std::string error;
-    strips = ParsePlyHeader(PlyHead(path), error);
-    if (!strips) return Ended(MeshResult::NotRead, error);
-    // The library sizes its lists from the counts it reads (a text count of a hundred digits
-    // took gigabytes), so a file whose counts can be large is read through first.
-    if (!HasTriangleStrips(*strips) && MayStateHugeLists(*strips))
-      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
-    if (!HasTriangleStrips(*strips)) strips.reset();
-  }
   if (format == MeshFormat::Off) {
     const std::optional<std::string> text = FileText(path);
     if (!text) return Ended(MeshResult::NotRead, "the file cannot be read");
@@ -157,23 +83,12 @@ MeshOutcome Import(ModelStore& store, const std::string& path, MeshFormat format
     scene = importer.ReadFile(path, 0);
   }
   if (StopAsked(limits.progress)) return Ended(MeshResult::Cancelled);
-  if (strips) return ReadStrips(store, path, *strips, scene, limits);
   if (scene == nullptr) {
     const std::string error = importer.GetErrorString();
     if (IsOutOfMemoryError(error)) return Ended(MeshResult::OutOfMemory);
-    if (format == MeshFormat::Ply)
-      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
     return Ended(MeshResult::NotRead, LibraryErrorLine(error, path));
   }
-  // The library reads some damaged PLY files without a word, as faces that name vertices
-  // it does not have: the strip reader then tells where the file ends.
-  if (format == MeshFormat::Ply) {
-    const FaceTally faces = SceneFaces(*scene);
-    if (faces.badFaces > 0 || faces.Built() == 0)
-      if (std::optional<std::string> where = WherePlyFails(path)) return Ended(MeshResult::NotRead, *where);
-  }
-  // Assimp's OBJ reader gives each corner of each face a vertex of its own.
-  return BuildFromScene(store, *scene, format == MeshFormat::Obj, limits, statedFaces);
+  return BuildFromScene(store, *scene, limits, statedFaces);
 }
 
 // The library's faults (crashes, readings without end, runaway allocations) end a child
@@ -234,7 +149,10 @@ MeshOutcome ReadMeshFile(ModelStore& store, const std::string& path, MeshFormat 
   if (StopAsked(reading.progress)) return Ended(MeshResult::Cancelled);
   const std::uint64_t ahead = reading.progress ? reading.progress->total.load() : 0;
   const std::uint64_t done = reading.progress ? reading.progress->done.load() : 0;
-  MeshOutcome outcome = ImportContained(store, path, format, reading);
+  // The dedicated readers of PLY and OBJ read in this process (fuzzed with the program's own
+  // targets); assimp's readings run in a child.
+  std::optional<MeshOutcome> dedicated = ReadWithDedicatedReader(store, path, format, limits);
+  MeshOutcome outcome = dedicated ? std::move(*dedicated) : ImportContained(store, path, format, reading);
   // The library tells of its reading only at a few points, the build every 65,536 items: what
   // they did not tell is done now.
   if (reading.progress != nullptr) {

@@ -1,9 +1,9 @@
 #pragma once
-// A mesh this folder read itself (PLY triangle strips) into the model store.
+// A mesh a dedicated reader gave (plain_mesh.h) into the model store.
 #include <cstdint>
 
 #include "formats/mesh_build.h"
-#include "formats/ply_strips.h"
+#include "formats/plain_mesh.h"
 #include "model/model_store.h"
 
 namespace veltra {

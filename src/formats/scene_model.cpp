@@ -4,8 +4,6 @@
 
 #include <vector>
 
-#include "formats/vertex_weld.h"
-
 namespace veltra {
 namespace {
 
@@ -64,22 +62,16 @@ std::int64_t VertexCount(const std::vector<Placed>& placed) {
 // Where the vertices go, and how their indices become point numbers.
 class Filler {
  public:
-  Filler(ModelStore& store, const BuildLimits& limits, const Welded* welded)
-      : store_(store), limits_(limits), welded_(welded) {}
+  Filler(ModelStore& store, const BuildLimits& limits) : store_(store), limits_(limits) {}
 
   // Every vertex of every placed mesh, in order; false when asked to stop.
-  bool Points(const std::vector<Placed>& placed, const std::vector<float>* xyz) {
+  bool Points(const std::vector<Placed>& placed) {
     std::size_t vertex = 0;
     for (const Placed& p : placed) {
       const bool identity = p.world.IsIdentity();
       for (unsigned v = 0; v < p.mesh->mNumVertices; ++v, ++vertex) {
         if (!Look()) return false;
-        aiVector3D at;
-        if (xyz != nullptr) {
-          at = {(*xyz)[3 * vertex], (*xyz)[3 * vertex + 1], (*xyz)[3 * vertex + 2]};
-        } else {
-          at = identity ? p.mesh->mVertices[v] : p.world * p.mesh->mVertices[v];
-        }
+        const aiVector3D at = identity ? p.mesh->mVertices[v] : p.world * p.mesh->mVertices[v];
         ModelPoint& point = store_.Points[static_cast<std::size_t>(PointOf(vertex))];
         point.x = at.x;
         point.y = at.y;
@@ -111,9 +103,7 @@ class Filler {
   }
 
  private:
-  std::int32_t PointOf(std::size_t vertex) const {
-    return welded_ != nullptr ? welded_->pointOf[vertex] : static_cast<std::int32_t>(vertex + 1);
-  }
+  static std::int32_t PointOf(std::size_t vertex) { return static_cast<std::int32_t>(vertex + 1); }
   bool Look() {
     if ((++items_ & (kFacesPerLook - 1)) != 0) return true;
     AddWorkDone(limits_.progress, kFacesPerLook);
@@ -122,27 +112,10 @@ class Filler {
 
   ModelStore& store_;
   const BuildLimits& limits_;
-  const Welded* welded_;
   std::int64_t items_ = 0;
 };
 
-// The placed vertices, transformed, three coordinates each.
-std::vector<float> PlacedCoordinates(const std::vector<Placed>& placed, std::int64_t count) {
-  std::vector<float> xyz;
-  xyz.reserve(3 * static_cast<std::size_t>(count));
-  for (const Placed& p : placed) {
-    const bool identity = p.world.IsIdentity();
-    for (unsigned v = 0; v < p.mesh->mNumVertices; ++v) {
-      const aiVector3D at = identity ? p.mesh->mVertices[v] : p.world * p.mesh->mVertices[v];
-      xyz.insert(xyz.end(), {at.x, at.y, at.z});
-    }
-  }
-  return xyz;
-}
-
 }  // namespace
-
-FaceTally SceneFaces(const aiScene& scene) { return TallyFaces(PlacedMeshes(scene)); }
 
 std::uint64_t SceneBytes(const aiScene& scene) {
   std::uint64_t bytes = 0;
@@ -161,7 +134,7 @@ std::uint64_t SceneBytes(const aiScene& scene) {
   return bytes;
 }
 
-MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits,
+MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, const BuildLimits& limits,
                            std::optional<std::int64_t> statedFaces) {
   const std::vector<Placed> placed = PlacedMeshes(scene);
   FaceTally tally = TallyFaces(placed);
@@ -172,21 +145,11 @@ MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, c
   }
   const std::int64_t vertices = VertexCount(placed);
   const std::uint64_t held = SceneBytes(scene);
-  // Welding can only make fewer points, so the check before it holds for the model after it.
   if (tally.Built() > 0)
     if (auto refused = RefuseModel(store, vertices, tally.Built(), held, limits)) return *refused;
-  std::vector<float> xyz;
-  Welded welded;
-  std::int64_t points = vertices;
-  if (weld) {
-    xyz = PlacedCoordinates(placed, vertices);
-    welded = WeldVertices(xyz);
-    points = welded.points;
-  }
-  Filler filler(store, limits, weld ? &welded : nullptr);
-  return BuildMesh(store, points, tally, points, limits, [&] {
-    return filler.Points(placed, weld ? &xyz : nullptr) && filler.Triangles(placed);
-  });
+  Filler filler(store, limits);
+  return BuildMesh(store, vertices, tally, vertices, limits,
+                   [&] { return filler.Points(placed) && filler.Triangles(placed); });
 }
 
 }  // namespace veltra

@@ -1,8 +1,7 @@
 #pragma once
 // An assimp scene into the model store: every mesh that a node of the scene names, with the
 // node's transform and those of its parents applied, each face a fan of triangles from its
-// first corner. `weld` makes vertices at the same place one point, for a reader that gives
-// every corner of every face a vertex of its own (assimp's OBJ reader).
+// first corner. The scene's vertices are the model's points, in the scene's order.
 #include <cstdint>
 #include <optional>
 
@@ -17,11 +16,8 @@ namespace veltra {
 // `statedFaces`, when known, is what the file states for the meshes the scene places (every
 // placement counted): the faces the library dropped without a word (glTF) are the difference,
 // told as faces that name a vertex the file does not have.
-MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, bool weld, const BuildLimits& limits,
+MeshOutcome BuildFromScene(ModelStore& store, const aiScene& scene, const BuildLimits& limits,
                            std::optional<std::int64_t> statedFaces = std::nullopt);
-
-// What the faces of the meshes the nodes place give.
-FaceTally SceneFaces(const aiScene& scene);
 
 // The bytes the scene's vertices and faces hold while the model is built beside it.
 std::uint64_t SceneBytes(const aiScene& scene);

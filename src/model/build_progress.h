@@ -33,6 +33,46 @@ inline bool StopAsked(const BuildProgress* progress) {
   return progress && progress->stop.load(std::memory_order_relaxed);
 }
 
+// A part of a build's work that was counted ahead as `units` and is done in `parts` of its own
+// measure (the bytes of one pass over a file, the bytes of memory made ready): each part done
+// moves the progress on in proportion, never past the units, and Finish counts whatever the
+// parts left (a file shorter than it said, memory that needed no making ready). Done may be
+// called from several threads at once.
+class WorkShare {
+ public:
+  WorkShare(BuildProgress* progress, std::uint64_t units, std::uint64_t parts)
+      : progress_(progress), units_(units), parts_(parts) {}
+  WorkShare(const WorkShare&) = delete;
+  WorkShare& operator=(const WorkShare&) = delete;
+
+  void Done(std::uint64_t parts) {
+    if (!progress_ || parts == 0) return;
+    const std::uint64_t before = done_.fetch_add(parts, std::memory_order_relaxed);
+    // The units of the parts before and after these: the calls together count each unit once.
+    const std::uint64_t from = UnitsOf(before), to = UnitsOf(before + parts);
+    if (to > from) AddWorkDone(progress_, to - from);
+  }
+  // After the last Done; once only.
+  void Finish() {
+    if (!progress_) return;
+    const std::uint64_t counted = UnitsOf(done_.load(std::memory_order_relaxed));
+    if (units_ > counted) AddWorkDone(progress_, units_ - counted);
+    progress_ = nullptr;
+  }
+
+ private:
+  std::uint64_t UnitsOf(std::uint64_t parts) const {
+    if (parts_ == 0) return 0;  // nothing to count in step with: Finish counts it all
+    if (parts >= parts_) return units_;
+    return static_cast<std::uint64_t>(static_cast<long double>(units_) * parts / parts_);
+  }
+
+  BuildProgress* progress_;
+  std::uint64_t units_;
+  std::uint64_t parts_;
+  std::atomic<std::uint64_t> done_{0};
+};
+
 // The share done, 0 to 1 (0 while the total is not known).
 inline double ShareDone(const BuildProgress& progress) {
   const std::uint64_t total = progress.total.load(std::memory_order_relaxed);

@@ -46,11 +46,12 @@ void MapSlice(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page) {
 
 // [begin, end) a slice at a time; false when a look between slices found the build stopped.
 bool MapPages(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page,
-              const BuildProgress* progress) {
+              const BuildProgress* progress, WorkShare* mapped) {
   for (std::uintptr_t from = begin; from < end;) {
     if (StopAsked(progress)) return false;
     const std::uintptr_t to = end - from > kSliceBytes ? from + kSliceBytes : end;
     MapSlice(from, to, page);
+    if (mapped) mapped->Done(to - from);
     from = to;
   }
   return true;
@@ -58,7 +59,7 @@ bool MapPages(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page,
 
 }  // namespace
 
-bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* progress) {
+bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* progress, WorkShare* mapped) {
   if (data == nullptr || bytes < kLargeBytes) return !StopAsked(progress);
   const long pageSize = sysconf(_SC_PAGESIZE);
   const std::uintptr_t page = pageSize > 0 ? static_cast<std::uintptr_t>(pageSize) : 4096;
@@ -78,15 +79,15 @@ bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* prog
         k == 0 ? begin : firstLarge + ChunkStart(0, largePages, chunks, k) * kLargePage;
     const std::uintptr_t to =
         k + 1 == chunks ? end : firstLarge + ChunkStart(0, largePages, chunks, k + 1) * kLargePage;
-    MapPages(from, to, page, progress);
+    MapPages(from, to, page, progress, mapped);
   });
-  if (chunks == 0) MapPages(begin, end, page, progress);
+  if (chunks == 0) MapPages(begin, end, page, progress, mapped);
   return !StopAsked(progress);
 }
 
 #else
 
-bool PrepareLargeMemory(void*, std::size_t, const BuildProgress* progress) { return !StopAsked(progress); }
+bool PrepareLargeMemory(void*, std::size_t, const BuildProgress* progress, WorkShare*) { return !StopAsked(progress); }
 
 #endif
 

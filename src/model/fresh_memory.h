@@ -15,8 +15,10 @@ namespace veltra {
 // the system offers no such calls; every later use of the memory is the same either way.
 // The pages are mapped a slice at a time: while the system maps a slice, every other thread
 // of the program that asks it for memory (the window's too) waits. Between slices it looks at
-// `progress`; false when it stopped there because the build is to stop.
-bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* progress = nullptr);
+// `progress`; false when it stopped there because the build is to stop. Each slice's bytes
+// count on `mapped`, where there is one.
+bool PrepareLargeMemory(void* data, std::size_t bytes, const BuildProgress* progress = nullptr,
+                        WorkShare* mapped = nullptr);
 
 // items.resize(size), with new memory for a large array made ready first (PrepareLargeMemory),
 // so that the zero fill of the new records runs at the speed of writing.

@@ -20,7 +20,8 @@ constexpr std::int64_t kMaxItems = std::numeric_limits<std::int32_t>::max() - 1;
 // the model before is reused when it is big enough and not far too big. New memory is mapped
 // on several threads first, so that the zero fill of the vector runs at the speed of writing.
 template <class Record>
-void Recreate(std::vector<Record>& items, std::int64_t count, const BuildProgress* progress) {
+void Recreate(std::vector<Record>& items, std::int64_t count, const BuildProgress* progress,
+              WorkShare* madeReady = nullptr) {
   if (count < 0 || count > kMaxItems) {
     std::vector<Record>().swap(items);
     return;
@@ -30,10 +31,28 @@ void Recreate(std::vector<Record>& items, std::int64_t count, const BuildProgres
   if (items.capacity() < size || items.capacity() / 2 > size) {
     std::vector<Record>().swap(items);
     items.reserve(size);
-    if (!PrepareLargeMemory(items.data(), size * sizeof(Record), progress)) return;
+    if (!PrepareLargeMemory(items.data(), size * sizeof(Record), progress, madeReady)) return;
   }
   if (StopAsked(progress)) return;
   items.resize(size);
+}
+
+// The bytes of the array Recreate makes for `count`: none for a count outside its range.
+template <class Record>
+std::uint64_t ArrayBytes(std::int64_t count) {
+  return count < 0 || count > kMaxItems ? 0 : (static_cast<std::uint64_t>(count) + 1) * sizeof(Record);
+}
+
+void Begin(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount, const BuildProgress* progress,
+           WorkShare* madeReady) {
+  store.YUp = false;
+  store.SourceNote.clear();
+  store.Pending = {};
+  std::vector<TriangleVertices>().swap(store.ListedTriangles);
+  store.ListedInThrees = -1;
+  Recreate(store.Points, pointCount, progress, madeReady);
+  std::vector<ModelPoint>().swap(store.DrawPoints);
+  Recreate(store.Triangles, triangleCount, progress, madeReady);
 }
 
 }  // namespace
@@ -44,14 +63,14 @@ void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangl
 
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount,
                 const BuildProgress* progress) {
-  store.YUp = false;
-  store.SourceNote.clear();
-  store.Pending = {};
-  std::vector<TriangleVertices>().swap(store.ListedTriangles);
-  store.ListedInThrees = -1;
-  Recreate(store.Points, pointCount, progress);
-  std::vector<ModelPoint>().swap(store.DrawPoints);
-  Recreate(store.Triangles, triangleCount, progress);
+  Begin(store, pointCount, triangleCount, progress, nullptr);
+}
+
+void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount, BuildProgress* progress,
+                std::uint64_t units) {
+  WorkShare madeReady(progress, units, ArrayBytes<ModelPoint>(pointCount) + ArrayBytes<ModelTriangle>(triangleCount));
+  Begin(store, pointCount, triangleCount, progress, &madeReady);
+  if (!StopAsked(progress)) madeReady.Finish();
 }
 
 void PrepareDrawPoints(ModelStore& store) {

@@ -22,6 +22,10 @@ void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangl
 // builder looks at StopAsked afterwards.
 void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount,
                 const BuildProgress* progress);
+// The same, the making ready counting `units` of the progress's work in step with the bytes
+// it maps, all of them once the arrays are there (the reader put them ahead).
+void BeginModel(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCount, BuildProgress* progress,
+                std::uint64_t units);
 // Steps 3 to 5 of the protocol: srcX..srcZ := x..z (and DrawPoints' x..z := the same while
 // DrawPoints exists); end marker -1 on point 1, then +1 on point N; SetPointColors,
 // SetTriangleColors, BuildModelListing.

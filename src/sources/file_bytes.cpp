@@ -114,7 +114,11 @@ std::size_t ReadPiece(const std::string& path, std::uint64_t offset, char* out, 
 std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std::size_t stated,
                            const WholeFileReading& how, int& error) {
   const std::size_t piece = std::max<std::size_t>(how.pieceBytes, 1);
-  if (stated <= piece) return ReadInto(f, out, stated, error);
+  if (stated <= piece) {
+    const std::size_t got = ReadInto(f, out, stated, error);
+    if (how.bytesRead) how.bytesRead->Done(got);
+    return got;
+  }
   const std::size_t pieces = (stated + piece - 1) / piece;
   std::vector<std::size_t> got(pieces, 0);
   std::vector<int> errors(pieces, 0);
@@ -122,6 +126,7 @@ std::size_t ReadStatedPart(const std::string& path, std::FILE* f, char* out, std
     if (StopAsked(how.progress)) return;  // the file then reads as cut short, and is dropped
     const std::size_t begin = k * piece, count = std::min(piece, stated - begin);
     got[k] = ReadPiece(path, begin, out + begin, count, errors[k]);
+    if (how.bytesRead) how.bytesRead->Done(got[k]);
   });
   for (std::size_t k = 0; k < pieces; ++k) {
     if (errors[k] != 0) error = errors[k];

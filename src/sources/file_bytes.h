@@ -45,6 +45,8 @@ struct WholeFileReading {
   std::size_t threads = 0;                        // 0: one per processor the program may use
   // Looked at between pieces: a read asked to stop ends with nothing (ReadFailure::stopped).
   const BuildProgress* progress = nullptr;
+  // Where the bytes of the stated size count as they arrive; null: nowhere.
+  WorkShare* bytesRead = nullptr;
 };
 
 // Why a whole file came back empty-handed.

@@ -16,7 +16,8 @@ void SetTooLarge(LoadOutcome& outcome, ModelCounts counts, const MemoryCheck& ch
 }  // namespace
 
 std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const std::string& path,
-                                               const ReadChunking& chunking, LoadOutcome& outcome) {
+                                               const ReadChunking& chunking, LoadOutcome& outcome,
+                                               ReadShares& shares) {
   std::uint64_t size = 0;
   {
     const ByteFile file(path);
@@ -33,11 +34,18 @@ std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const st
     SetTooLarge(outcome, {}, check);
     return std::nullopt;
   }
+  shares.each = size;
+  AddWorkAhead(chunking.progress, size * (1 + shares.later));
+  WorkShare read(chunking.progress, size, size);
   ReadFailure failure;
   WholeFileReading how;
   how.progress = chunking.progress;
+  how.bytesRead = &read;
   std::optional<AlignedBytes> bytes = ReadWholeFile(path, how, &failure);
-  if (bytes) return bytes;
+  if (bytes) {
+    read.Finish();
+    return bytes;
+  }
   // The check said the bytes fit: an allocation that failed all the same is the memory running
   // out, not a file too large for it.
   if (failure.stopped) {

@@ -13,10 +13,21 @@
 
 namespace veltra {
 
+// How a text reader's work moves the progress bar, in the bytes of its file: the read and each
+// of the shares that follow it (a pass over the bytes, making the model's memory ready) count
+// as many units as the file has bytes, all put ahead when the file is opened, so that the
+// bar's total is known from the start and its share follows the bytes gone over.
+struct ReadShares {
+  std::size_t later = 0;  // the reader's shares after the read
+  std::uint64_t each = 0; // set by ReadModelFileBytes: the units of each share
+};
+
 // The whole file for a text reader; or nothing, with `outcome` saying why: NotOpened with the
 // system's reason, or TooLarge when its bytes alone do not fit. `outcome.kind` is kept.
+// The read counts its share of `shares` as the bytes arrive.
 std::optional<AlignedBytes> ReadModelFileBytes(const ModelStore& store, const std::string& path,
-                                               const ReadChunking& chunking, LoadOutcome& outcome);
+                                               const ReadChunking& chunking, LoadOutcome& outcome,
+                                               ReadShares& shares);
 
 // True, with `outcome` set to TooLarge for these counts, when the model does not fit beside
 // the `held` bytes of the file.

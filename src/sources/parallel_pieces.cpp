@@ -13,13 +13,14 @@
 namespace veltra {
 
 void RunPieces(std::size_t count, std::size_t maxThreads,
-               const std::function<void(std::size_t)>& work, BuildProgress* progress) {
+               const std::function<void(std::size_t)>& work, BuildProgress* progress, PieceUnits units) {
   if (count == 0) return;
+  const std::uint64_t perPiece = units == PieceUnits::One ? 1 : 0;
   const std::size_t threads = std::min(count, maxThreads == 0 ? WorkerCount() : maxThreads);
   if (threads == 1) {
     for (std::size_t i = 0; i < count && !StopAsked(progress); ++i) {
       work(i);
-      AddWorkDone(progress, 1);
+      AddWorkDone(progress, perPiece);
     }
     return;
   }
@@ -32,7 +33,7 @@ void RunPieces(std::size_t count, std::size_t maxThreads,
     for (std::size_t i; (i = next.fetch_add(1)) < count && !StopAsked(progress);) {
       try {
         work(i);
-        AddWorkDone(progress, 1);
+        AddWorkDone(progress, perPiece);
       } catch (...) {
         std::lock_guard<std::mutex> hold(failureLock);
         if (!failure) failure = std::current_exception();

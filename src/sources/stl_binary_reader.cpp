@@ -90,8 +90,9 @@ LoadOutcome ReadStlBinaryFacets(ModelStore& store, const std::string& path, std:
   const std::size_t per = std::max<std::size_t>(chunking.binaryChunkRecords, 1);
   const std::size_t pieces = (count + per - 1) / per;
   // Pieces of equal length: the share of them done is the share of the file's bytes read.
-  AddWorkAhead(chunking.progress, pieces);
-  BeginModel(store, 3 * facets, facets, chunking.progress);
+  // Making the model's memory ready before them counts as much as the read.
+  AddWorkAhead(chunking.progress, 2 * pieces);
+  BeginModel(store, 3 * facets, facets, chunking.progress, pieces);
   if (StopAsked(chunking.progress)) return StopReading(store, true, kind);
   std::vector<int> errors(pieces, 0);
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {

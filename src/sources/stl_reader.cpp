@@ -85,16 +85,21 @@ LoadOutcome NoTriangles(std::string reason) {
 
 // The facets of a text STL file, counted piece by piece and then read piece by piece, each
 // piece's facets numbered on from those of the pieces before it.
-LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t held, const ReadChunking& chunking) {
+LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t held, const ReadChunking& chunking,
+                      std::uint64_t shareUnits) {
   const std::vector<std::size_t> starts = PieceStarts(text, std::max<std::size_t>(chunking.textChunkBytes, 1));
   const std::size_t pieces = starts.size() - 1;
+  const auto pieceBytesAt = [&](std::size_t k) { return starts[k + 1] > starts[k] ? starts[k + 1] - starts[k] : 0; };
   std::vector<std::uint64_t> before(pieces + 1, 0);
-  // Two passes over the bytes: the facet count of each piece, then its facets.
-  AddWorkAhead(chunking.progress, 2 * pieces);
+  // Two passes over the bytes, each counting the bytes of its pieces: the facet count of each
+  // piece, then its facets.
+  WorkShare counted(chunking.progress, shareUnits, text.size());
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     before[k + 1] = CountStlFacets(text, starts[k], std::max(starts[k], starts[k + 1]));
-  }, chunking.progress);
+    counted.Done(pieceBytesAt(k));
+  }, chunking.progress, PieceUnits::CountedByTheWork);
   if (StopAsked(chunking.progress)) return StopReading(store, false, ModelFileKind::Stl);
+  counted.Finish();
   for (std::size_t k = 0; k < pieces; ++k) before[k + 1] += before[k];
   const std::int64_t facets = static_cast<std::int64_t>(
       std::min<std::uint64_t>(before[pieces], static_cast<std::uint64_t>(kMaxFacetCount)));
@@ -102,18 +107,21 @@ LoadOutcome ReadWords(ModelStore& store, std::string_view text, std::uint64_t he
   if (facets == 0) return NoTriangles("no triangles (the text holds no facet)");
   if (RefuseTooLarge(store, {3 * facets, facets}, held, chunking, outcome)) return outcome;
 
-  BeginModel(store, 3 * facets, facets, chunking.progress);
+  BeginModel(store, 3 * facets, facets, chunking.progress, shareUnits);
   if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
   std::vector<char> cut(pieces, 0);
   std::vector<NonNumbers> words(pieces);
+  WorkShare read(chunking.progress, shareUnits, text.size());
   RunPieces(pieces, chunking.threads, [&](std::size_t k) {
     if (before[k + 1] > before[k] && before[k] < static_cast<std::uint64_t>(facets))
       cut[k] = ReadStlFacets(text, starts[k], starts[k + 1], before[k], static_cast<std::uint64_t>(facets),
                              store, &words[k])
                    ? 1
                    : 0;
-  }, chunking.progress);
+    read.Done(pieceBytesAt(k));
+  }, chunking.progress, PieceUnits::CountedByTheWork);
   if (StopAsked(chunking.progress)) return StopReading(store, true, ModelFileKind::Stl);
+  read.Finish();
   FinishModel(store);
 
   if (std::find(cut.begin(), cut.end(), 1) != cut.end()) {
@@ -220,13 +228,15 @@ LoadOutcome ReadStlFile(ModelStore& store, const std::string& path, const ReadCh
       return oddBinary ? ReadOddBinary(store, path, stated, size, chunking) : Outcome(LoadResult::NotThisKind);
   }
   LoadOutcome outcome = Outcome(LoadResult::ReadWhole);
-  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome);
+  // The read, the facet count, making the model's memory ready, the facets.
+  ReadShares shares{3};
+  const std::optional<AlignedBytes> bytes = ReadModelFileBytes(store, path, chunking, outcome, shares);
   if (!bytes) return outcome;
   const std::string_view part = TextPart(bytes->view());
   const std::string_view text = SkipByteOrderMark(part);
   if (!BeginsWithSolidWord(text))
     return oddBinary ? ReadOddBinary(store, path, stated, size, chunking) : Outcome(LoadResult::NotThisKind);
-  outcome = ReadWords(store, text, bytes->capacity(), chunking);
+  outcome = ReadWords(store, text, bytes->capacity(), chunking, shares.each);
   // A "solid" header over binary records: its text holds no facet.
   if (outcome.result == LoadResult::NoTriangles && oddBinary) return ReadOddBinary(store, path, stated, size, chunking);
   const std::string early = EarlyEndText(bytes->view(), part.size());

@@ -373,7 +373,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"no_triangles", {"--render", "@out.png", VELTRA_TEST_DATA "/formats_lines_only.obj"},
                     "formats_lines_only.obj: no triangles (3 vertices, 3 lines and points)"},
         FailureCase{"info_damaged_ply", {"--info", VELTRA_TEST_DATA "/formats_cut.ply"},
-                    "formats_cut.ply: not read as PLY: the file ends inside vertex 3 of 4"}),
+                    "formats_cut.ply: not read as PLY: the file ends inside vertex 3 of 4"},
+        // The library crashes on it: its reading child ends, the run says so and fails.
+        FailureCase{"render_where_the_library_crashes", {"--render", "@out.png", VELTRA_TEST_DATA "/formats_library_crash.glb"},
+                    "formats_library_crash.glb: not read as GLB: the reader failed on this file (it crashed)"},
+        FailureCase{"info_where_the_library_crashes", {"--info", VELTRA_TEST_DATA "/formats_library_crash.glb"},
+                    "formats_library_crash.glb: not read as GLB: the reader failed on this file (it crashed)"}),
     [](const ::testing::TestParamInfo<FailureCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -50,8 +50,8 @@ const char* const kFourVertices = "v 0 0 0\nv 10 0 0\nv 10 10 0\nv 0 10 0\n";
 const FileCase kFiles[] = {
     {"quad.obj", std::string(kFourVertices) + "f 1 2 3 4\n", 4, 2, {1, 2, 3}, {1, 3, 4}, {0, 10, 0},
      "1 quad split into 2 triangles"},
-    // The library keeps only the vertices that faces use, in the order of their first use.
-    {"upper.OBJ", std::string(kFourVertices) + "f 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0}, ""},
+    // Every vertex of the file is a point, in the file's order, whether a face uses it or not.
+    {"upper.OBJ", std::string(kFourVertices) + "f 1 2 3\n", 4, 1, {1, 2, 3}, {1, 2, 3}, {0, 10, 0}, ""},
     // Negative indices count back from the last vertex defined so far.
     {"negative.obj", std::string(kFourVertices) + "f -4 -3 -2\nf -4 -2 -1\n", 4, 2, {1, 2, 3}, {1, 3, 4},
      {0, 10, 0}, ""},
@@ -60,14 +60,22 @@ const FileCase kFiles[] = {
      std::string(kFourVertices) + "vt 0 0\nvt 1 0\nvt 1 1\nvn 0 0 1\nvn 0 0 -1\n"
                                   "f 1/1/1 2/2/1 3/3/1\nf 1//2 3//2 4//2\nf 2/1 3/2 4/3\n",
      4, 3, {1, 2, 3}, {2, 3, 4}, {0, 10, 0}, ""},
-    {"pentagon.obj", std::string(kFourVertices) + "v 5 15 0\nf 1 2 3 5 4\n", 5, 3, {1, 2, 3}, {1, 4, 5},
-     {0, 10, 0}, "1 polygon split into 3 triangles"},
+    {"pentagon.obj", std::string(kFourVertices) + "v 5 15 0\nf 1 2 3 5 4\n", 5, 3, {1, 2, 3}, {1, 5, 4},
+     {5, 15, 0}, "1 polygon split into 3 triangles"},
     // Objects and groups are one model; a vertex two objects share is one point.
     {"groups.obj",
      std::string(kFourVertices) + "o first\ng a\nf 1 2 3\ng b\nusemtl red\nf 1 3 4\no second\nv 20 0 0\nf 2 5 3\n",
      5, 3, {1, 2, 3}, {2, 5, 3}, {20, 0, 0}, ""},
-    {"lines_beside.obj", std::string(kFourVertices) + "l 1 2\nf 1 2 3\n", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0},
+    {"lines_beside.obj", std::string(kFourVertices) + "l 1 2\nf 1 2 3\n", 4, 1, {1, 2, 3}, {1, 2, 3}, {0, 10, 0},
      "1 line or point ignored"},
+    // A polyline of three vertices is two lines; leading blanks and tabs are allowed.
+    {"polyline.obj", std::string(kFourVertices) + "  l 1 2 3\n\tp 4 1\nf 1 2 3\n", 4, 1, {1, 2, 3}, {1, 2, 3},
+     {0, 10, 0}, "4 lines and points ignored"},
+    // A face may name a vertex defined after it; the triangles keep the file's order.
+    {"later_vertex.obj", "v 0 0 0\nv 10 0 0\nf 1 2 3\nv 10 10 0\nf 3 2 1\n", 3, 2, {1, 2, 3}, {3, 2, 1},
+     {10, 10, 0}, ""},
+    // Lines that end in a carriage return alone (old Mac files).
+    {"returns.obj", "v 0 0 0\rv 10 0 0\rv 10 10 0\rf 1 2 3\r", 3, 1, {1, 2, 3}, {1, 2, 3}, {10, 10, 0}, ""},
     // Other properties and elements are skipped; any scalar type and any list types.
     {"typed.ply",
      PlyAscii("property double x\nproperty uchar red\nproperty short y\nproperty float z\n",
@@ -140,9 +148,14 @@ void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
 const RefusedCase kRefused[] = {
     {"empty.obj", "", LoadResult::NoTriangles, "empty.obj: is empty"},
     {"empty.glb", "", LoadResult::NoTriangles, "empty.glb: is empty"},
-    {"words.obj", "hello world\n", LoadResult::NotThisKind, "words.obj: not read as OBJ: OBJ-file is too small"},
-    {"far.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n", LoadResult::NotThisKind,
-     "far.obj: not read as OBJ: OBJ: vertex index out of range"},
+    // Lines that are no OBJ statement are passed over: nothing is left.
+    {"words.obj", "hello world\n", LoadResult::NoTriangles, "words.obj: no triangles (0 vertices)"},
+    // A face naming a vertex the file does not have is left out, as in every format.
+    {"far.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n", LoadResult::NoTriangles,
+     "far.obj: no triangles (2 vertices, 1 face naming vertices it does not have)"},
+    // Index 0 names no vertex, nor does a negative one reaching back before the first.
+    {"zero.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\nf -4 -2 -1\n", LoadResult::NoTriangles,
+     "zero.obj: no triangles (3 vertices, 2 faces naming vertices it does not have)"},
     {"points.obj", "v 0 0 0\nv 1 0 0\np 1\np 2\n", LoadResult::NoTriangles,
      "points.obj: no triangles (2 vertices, 2 lines and points)"},
     {"formats_lines_only.obj", "", LoadResult::NoTriangles,
@@ -212,18 +225,23 @@ INSTANTIATE_TEST_SUITE_P(Formats, RefusedExchangeFile, ::testing::ValuesIn(kRefu
 
 // Faces that name vertices the file does not have are left out, and the status says so.
 TEST(ExchangeFile, FacesOutsideTheVerticesAreLeftOutAndTold) {
-  test::TempFolder folder;
-  const std::string path = folder.Write(
-      "far.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
-                 "element face 3\nproperty list uchar int vertex_indices\nend_header\n"
-                 "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n3 2 1 0\n");
-  ModelStore store;
-  const LoadOutcome outcome = LoadModelFile(store, path);
-  ASSERT_EQ(outcome.result, LoadResult::ReadPartly);
-  EXPECT_EQ(DescribeLoadOutcome(path, outcome),
-            "far.ply: 1 of 3 faces names a vertex the file does not have and is left out");
-  ASSERT_EQ(store.TriangleCount(), 2);
-  EXPECT_EQ(test::CornersOf(store, 2), (Corners{3, 2, 1}));
+  const std::pair<const char*, const char*> files[] = {
+      {"far.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                  "element face 3\nproperty list uchar int vertex_indices\nend_header\n"
+                  "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 7\n3 2 1 0\n"},
+      {"far.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\nf 1 2 8\nf 3 2 1\n"},
+  };
+  for (const auto& [name, content] : files) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(name, content);
+    ModelStore store;
+    const LoadOutcome outcome = LoadModelFile(store, path);
+    ASSERT_EQ(outcome.result, LoadResult::ReadPartly) << name;
+    EXPECT_EQ(DescribeLoadOutcome(path, outcome),
+              std::string(name) + ": 1 of 3 faces names a vertex the file does not have and is left out");
+    ASSERT_EQ(store.TriangleCount(), 2) << name;
+    EXPECT_EQ(test::CornersOf(store, 2), (Corners{3, 2, 1})) << name;
+  }
 }
 
 TEST(ExchangeFile, NotOpenedSaysTheSystemsReason) {
@@ -241,28 +259,41 @@ TEST(ExchangeFile, NotOpenedSaysTheSystemsReason) {
 namespace veltra {
 namespace {
 
-// A stop asked while the library reads ends its reading at the next point it reports, and the
-// model before stays.
-TEST(ExchangeFile, AStopAskedDuringTheLibrarysReadingEndsIt) {
-  test::TempFolder folder;
-  std::string obj;
-  for (int i = 0; i < 200000; ++i) obj += "v " + std::to_string(i) + " 1 2\n";
-  for (int i = 1; i + 2 <= 200000; i += 3) obj += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
-  const std::string path = folder.Write("large.obj", obj);
-  BuildProgress progress;
-  std::atomic<bool> done{false};
-  // The watcher asks to stop as soon as the reading has said how much it has ahead.
-  std::thread watcher([&] {
-    while (!done && progress.total.load() == 0) std::this_thread::yield();
-    progress.stop = true;
-  });
-  ModelStore store = test::SampleStore();
-  const LoadOutcome outcome = LoadModelFile(store, path, &progress);
-  done = true;
-  watcher.join();
-  EXPECT_EQ(outcome.result, LoadResult::Cancelled);
-  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "large.obj: loading cancelled");
-  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+// A stop asked while a reader reads ends its reading at its next look, and the model before
+// stays.
+TEST(ExchangeFile, AStopAskedDuringTheReadingEndsIt) {
+  constexpr int kVertices = 200000;
+  std::string obj, plyVertices, plyFaces;
+  for (int i = 0; i < kVertices; ++i) {
+    obj += "v " + std::to_string(i) + " 1 2\n";
+    plyVertices += std::to_string(i) + " 1 2\n";
+  }
+  for (int i = 1; i + 2 <= kVertices; i += 3) {
+    obj += "f " + std::to_string(i) + " " + std::to_string(i + 1) + " " + std::to_string(i + 2) + "\n";
+    plyFaces += "3 " + std::to_string(i - 1) + " " + std::to_string(i) + " " + std::to_string(i + 1) + "\n";
+  }
+  const std::string ply = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(kVertices) +
+                          "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                          std::to_string(kVertices / 3) + "\nproperty list uchar int vertex_indices\nend_header\n" +
+                          plyVertices + plyFaces;
+  for (const auto& [name, content] : {std::pair{"large.obj", obj}, std::pair{"large.ply", ply}}) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(name, content);
+    BuildProgress progress;
+    std::atomic<bool> done{false};
+    // The watcher asks to stop as soon as the reading has said how much it has ahead.
+    std::thread watcher([&] {
+      while (!done && progress.total.load() == 0) std::this_thread::yield();
+      progress.stop = true;
+    });
+    ModelStore store = test::SampleStore();
+    const LoadOutcome outcome = LoadModelFile(store, path, &progress);
+    done = true;
+    watcher.join();
+    EXPECT_EQ(outcome.result, LoadResult::Cancelled) << name;
+    EXPECT_EQ(DescribeLoadOutcome(path, outcome), std::string(name) + ": loading cancelled");
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << name;
+  }
 }
 
 }  // namespace

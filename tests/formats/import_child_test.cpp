@@ -41,7 +41,8 @@ class ScopedRules {
   return ::testing::AssertionFailure() << "a child is left: waitpid gave " << pid;
 }
 
-constexpr const char* kTriangle = "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n";
+// OFF goes through the library (PLY and OBJ have readers of their own, outside the child).
+constexpr const char* kTriangle = "OFF\n3 1 0\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n";
 
 void RunAway() {
   std::vector<std::vector<char>> held;
@@ -66,15 +67,15 @@ struct ChildCase {
 void PrintTo(const ChildCase& c, std::ostream* os) { *os << c.name; }
 
 const ChildCase kFailures[] = {
-    {"segv.obj", kTriangle, [] { ::raise(SIGSEGV); }, {}, {}, "segv.obj: not read as OBJ: the reader failed on this file (it crashed)", 10},
-    {"abort.obj", kTriangle, [] { std::abort(); }, {}, {}, "abort.obj: not read as OBJ: the reader failed on this file (it crashed)", 10},
-    {"spins.obj", kTriangle, Spin, {}, 1u, "spins.obj: not read as OBJ: the reader failed on this file (it took longer than 1 s)", 10},
+    {"segv.off", kTriangle, [] { ::raise(SIGSEGV); }, {}, {}, "segv.off: not read as OFF: the reader failed on this file (it crashed)", 10},
+    {"abort.off", kTriangle, [] { std::abort(); }, {}, {}, "abort.off: not read as OFF: the reader failed on this file (it crashed)", 10},
+    {"spins.off", kTriangle, Spin, {}, 1u, "spins.off: not read as OFF: the reader failed on this file (it took longer than 1 s)", 10},
     // Waiting uses no CPU time: the time in all ends it.
-    {"waits.obj", kTriangle, [] { ::pause(); }, {}, 1u, "waits.obj: not read as OBJ: the reader failed on this file (it took longer than 1 s)", 10},
-    {"runaway.obj", kTriangle, RunAway, std::uint64_t{64} << 20, {},
-     "runaway.obj: not read as OBJ: the reader failed on this file (it ran out of its memory limit of 64 MiB)", 20},
-    {"silent.obj", kTriangle, [] { ::_exit(0); }, {}, {}, "silent.obj: not read as OBJ: the reader failed on this file (its result came back damaged)", 10},
-    {"threw.obj", kTriangle, [] { throw 7; }, {}, {}, "threw.obj: not read as OBJ: the reader failed on this file (it crashed)", 10},
+    {"waits.off", kTriangle, [] { ::pause(); }, {}, 1u, "waits.off: not read as OFF: the reader failed on this file (it took longer than 1 s)", 10},
+    {"runaway.off", kTriangle, RunAway, std::uint64_t{64} << 20, {},
+     "runaway.off: not read as OFF: the reader failed on this file (it ran out of its memory limit of 64 MiB)", 20},
+    {"silent.off", kTriangle, [] { ::_exit(0); }, {}, {}, "silent.off: not read as OFF: the reader failed on this file (its result came back damaged)", 10},
+    {"threw.off", kTriangle, [] { throw 7; }, {}, {}, "threw.off: not read as OFF: the reader failed on this file (it crashed)", 10},
     // Files the library itself fails on: a segmentation fault inside its reading, and a
     // header it reads on forever (a PLY header that the GLB reader, finding no GLB header,
     // leaves to the PLY reader; named .gltf it would not get past the check of its JSON).
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ChildFailures, ::testing::ValuesIn(kFailures), [
 // Cancel reaches a child that would never end: it is ended, the model before stays.
 TEST(ImportChild, AStopEndsAChildThatNeverEnds) {
   test::TempFolder folder;
-  const std::string path = folder.Write("spins.obj", kTriangle);
+  const std::string path = folder.Write("spins.off", kTriangle);
   ImportChildRules rules;
   rules.beforeImport = Spin;
   const ScopedRules scoped(rules);
@@ -130,7 +131,7 @@ TEST(ImportChild, AStopEndsAChildThatNeverEnds) {
   const LoadOutcome outcome = LoadModelFile(store, path, &progress);
   const auto took = std::chrono::steady_clock::now() - start;
   watcher.join();
-  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "spins.obj: loading cancelled");
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome), "spins.off: loading cancelled");
   EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
   EXPECT_TRUE(NoChildLeft());
   EXPECT_LT(took, std::chrono::seconds(10));
@@ -139,7 +140,7 @@ TEST(ImportChild, AStopEndsAChildThatNeverEnds) {
 // A hook that does nothing changes nothing: the child's model is the one the program builds.
 TEST(ImportChild, AChildThatSucceedsGivesTheModel) {
   test::TempFolder folder;
-  const std::string path = folder.Write("quad.obj", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  const std::string path = folder.Write("quad.off", "OFF\n4 1 0\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n4 0 1 2 3\n");
   ImportChildRules rules;
   rules.beforeImport = [] {};
   const ScopedRules scoped(rules);
@@ -163,10 +164,10 @@ TEST(ImportChild, ReadingsOnSeveralThreadsAtOnceKeepTheirOwnChildren) {
   for (const int threads : {1, 2, 3, 7}) {
     std::vector<std::string> paths;
     for (int t = 0; t < threads; ++t) {
-      std::string obj;
-      for (int v = 0; v <= t + 2; ++v) obj += "v " + std::to_string(v) + " " + std::to_string(t) + " 0\n";
-      for (int v = 2; v <= t + 2; ++v) obj += "f 1 " + std::to_string(v) + " " + std::to_string(v + 1) + "\n";
-      paths.push_back(folder.Write("part" + std::to_string(t) + ".obj", obj));
+      std::string off = "OFF\n" + std::to_string(t + 3) + " " + std::to_string(t + 1) + " 0\n";
+      for (int v = 0; v <= t + 2; ++v) off += std::to_string(v) + " " + std::to_string(t) + " 0\n";
+      for (int v = 1; v <= t + 1; ++v) off += "3 0 " + std::to_string(v) + " " + std::to_string(v + 1) + "\n";
+      paths.push_back(folder.Write("part" + std::to_string(t) + ".off", off));
     }
     std::vector<ModelStore> stores(static_cast<std::size_t>(threads));
     std::vector<LoadResult> results(static_cast<std::size_t>(threads));

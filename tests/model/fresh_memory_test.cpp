@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace veltra {
@@ -46,6 +47,26 @@ TEST(FreshMemory, PreparingStopsWhenTheBuildIsToStop) {
     stopped.stop = true;
     EXPECT_FALSE(PrepareLargeMemory(bytes.data(), size, &stopped)) << size;
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 5), static_cast<std::ptrdiff_t>(size));
+  }
+}
+
+// The pages mapped count as they are mapped, a slice at a time, not at the end: a stop asked
+// once a tenth of them is counted ends the making ready part-way.
+TEST(FreshMemory, PreparingCountsTheBytesAsItMapsThem) {
+  constexpr std::size_t kSize = kMiB * 256;
+  const std::unique_ptr<unsigned char[]> bytes(new unsigned char[kSize]);
+  for (const bool stopping : {false, true}) {
+    BuildProgress progress;
+    WorkShare mapped(&progress, 1000, kSize);
+    if (stopping) progress.stopWhenDone = 100;
+    EXPECT_EQ(PrepareLargeMemory(bytes.get(), kSize, &progress, &mapped), !stopping);
+    if (stopping) {
+      EXPECT_GE(progress.done.load(), 100u);
+      EXPECT_LT(progress.done.load(), 1000u);
+    } else {
+      // All but the part of a page at either end.
+      EXPECT_GE(progress.done.load(), 999u);
+    }
   }
 }
 

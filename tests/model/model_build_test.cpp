@@ -72,6 +72,24 @@ TEST(BuildProtocol, ABuildAskedToStopMakesNoArrays) {
   }
 }
 
+// Making the arrays ready counts the share a reader put ahead for it, all of it once they are
+// there (also for a model too small to need it, or one whose arrays are reused), none of it
+// beyond where a stop came.
+TEST(BuildProtocol, MakingTheArraysReadyCountsItsShare) {
+  ModelStore store;
+  for (const std::int64_t points : {std::int64_t{3}, std::int64_t{3'000'000}, std::int64_t{3'000'000}}) {
+    BuildProgress progress;
+    BeginModel(store, points, points / 3, &progress, 700);
+    EXPECT_EQ(progress.done.load(), 700u) << points;
+    EXPECT_EQ(store.PointCount(), points);
+  }
+  BuildProgress stopped;
+  stopped.stop = true;
+  BeginModel(store, 3'000'000, 1'000'000, &stopped, 700);
+  EXPECT_LT(stopped.done.load(), 700u);
+  EXPECT_TRUE(store.Points.empty());
+}
+
 TEST(BuildProtocol, CountsOutsideTheIndexRangeCreateNoArray) {
   const struct {
     std::int64_t points, triangles;

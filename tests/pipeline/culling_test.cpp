@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "pipeline_fixtures.h"
 
@@ -89,6 +92,27 @@ TEST(Culling, ModelsWithoutTrianglesOrPoints) {
   store.Triangles[1] = {1, 2, 3, 0, 0, 0, 5};
   CullBackfaces(store, view);
   EXPECT_EQ(store.Triangles[1].facing, 0);
+}
+
+// The frame's rounding of a facing gives what RoundToInt32 gives: halves to even on both
+// sides of zero, signed zeros, the ends of the 32-bit range and just inside them, values
+// beyond it, infinities and NaN, and a spread of ordinary products.
+TEST(Culling, FacingRoundsAsRoundToInt32) {
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> values = {0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                                -0.49999999999999994, 1e-300, -1e-300, 4503599627370495.5,
+                                2147483646.5, 2147483647.0, 2147483647.4, 2147483647.5,
+                                2147483648.0, -2147483647.5, -2147483648.0, -2147483648.4,
+                                -2147483648.5, -2147483649.0, 1e19, -1e19, inf, -inf,
+                                std::numeric_limits<double>::quiet_NaN()};
+  std::uint64_t seed = 12345;
+  for (int k = 0; k < 2000; ++k) {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    const double unit = static_cast<double>(seed >> 11) / 9007199254740992.0;  // [0, 1)
+    values.push_back((unit - 0.5) * std::ldexp(1.0, k % 40));
+    values.push_back(std::round(values.back()) + 0.5);  // a half
+  }
+  for (double v : values) EXPECT_EQ(RoundFacing(v), RoundToInt32(v)) << v;
 }
 
 }  // namespace

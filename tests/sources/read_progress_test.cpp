@@ -9,6 +9,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "model/build_progress.h"
@@ -154,40 +155,104 @@ TEST(ReadProgress, StopsBetweenPiecesWhenAsked) {
   EXPECT_EQ(store.PointCount(), 0);
 }
 
-// A text file is looked at three times, piece by piece: its facets counted, the lines of each
-// piece counted, its facets read. A stop asked in any of the three ends the read there; in the
-// first the model before stays, afterwards the store holds an empty model.
+// The text readers count the bytes they go over: the file's size once for the read and once
+// for each share after it (every pass over the bytes, and making the model's memory ready),
+// all put ahead when the file is opened, and every one done by the end, on any number of
+// threads.
+struct TextReaderCase {
+  const char* name;
+  std::function<std::string()> bytes;
+  Reader read;
+  std::uint64_t shares;  // the read included
+};
+
+const TextReaderCase kTextReaders[] = {
+    {"long.stla", [] { return TextFacets(2000); }, ReadStlTextFile, 5},
+    {"long.stl", [] { return TextFacets(2000); }, ReadStlFile, 4},
+    {"long.tov", [] { return TovPoints(70000); }, ReadTovFile, 4},
+};
+
+TEST(ReadProgress, TheTextReadersCountTheBytesOfEveryPass) {
+  test::TempFolder folder;
+  for (const TextReaderCase& c : kTextReaders) {
+    const std::string bytes = c.bytes();
+    const std::string path = folder.Write(c.name, bytes);
+    for (std::size_t threads : {1, 2, 3, 7}) {
+      BuildProgress progress;
+      ReadChunking chunking = SmallPieces(&progress);
+      chunking.threads = threads;
+      ModelStore store;
+      EXPECT_EQ(c.read(store, path, chunking).result, LoadResult::ReadWhole) << c.name << " " << threads;
+      EXPECT_EQ(progress.total.load(), c.shares * bytes.size()) << c.name << " " << threads;
+      EXPECT_EQ(progress.done.load(), progress.total.load()) << c.name << " " << threads;
+    }
+  }
+}
+
+// A stop asked in any share of the work ends the read there: in the read or the first pass
+// the model before stays, once the memory for the new one is being made ready the store holds
+// an empty model. Each share is as many units as the file has bytes, so the stop is asked a
+// little way into share k at k times the file's size.
 TEST(ReadProgress, StopsInEachPassOfATextFile) {
   test::TempFolder folder;
-  const std::string text = TextFacets(20000);
-  const std::string path = folder.Write("long.stla", text);
   constexpr std::size_t kPieceBytes = 256;
-  const std::uint64_t pieces = (text.size() + kPieceBytes - 1) / kPieceBytes;
   const struct {
+    const char* name;
+    Reader read;
     const char* pass;
-    std::uint64_t stopAfter;  // pieces done when the stop is asked
+    std::uint64_t share;  // the read is share 0
     Stopped stopped;
   } cases[] = {
-      {"counting the facets", 2, Stopped::KeepsTheModel},
-      {"counting the lines", pieces + 2, Stopped::LeavesAnEmptyOne},
-      {"reading the facets", 2 * pieces + 2, Stopped::LeavesAnEmptyOne},
+      {"long.stla", ReadStlTextFile, "counting the facets", 1, Stopped::KeepsTheModel},
+      {"long.stla", ReadStlTextFile, "making the memory ready", 2, Stopped::LeavesAnEmptyOne},
+      {"long.stla", ReadStlTextFile, "counting the lines", 3, Stopped::LeavesAnEmptyOne},
+      {"long.stla", ReadStlTextFile, "reading the facets", 4, Stopped::LeavesAnEmptyOne},
+      {"long.stl", ReadStlFile, "counting the facets", 1, Stopped::KeepsTheModel},
+      {"long.stl", ReadStlFile, "making the memory ready", 2, Stopped::LeavesAnEmptyOne},
+      {"long.stl", ReadStlFile, "reading the facets", 3, Stopped::LeavesAnEmptyOne},
+      {"long.tov", ReadTovFile, "counting the lines", 1, Stopped::KeepsTheModel},
+      {"long.tov", ReadTovFile, "making the memory ready", 2, Stopped::LeavesAnEmptyOne},
+      {"long.tov", ReadTovFile, "reading the records", 3, Stopped::LeavesAnEmptyOne},
   };
   for (const auto& c : cases) {
+    const std::string bytes = std::string_view(c.name).ends_with(".tov") ? TovPoints(200000) : TextFacets(20000);
+    const std::string path = folder.Write(c.name, bytes);
+    const std::uint64_t size = bytes.size();
     BuildProgress progress;
-    progress.stopWhenDone = c.stopAfter;
+    progress.stopWhenDone = c.share * size + 2 * kPieceBytes;
     ReadChunking chunking = SmallPieces(&progress);
     chunking.textChunkBytes = kPieceBytes;
     chunking.threads = 1;
     ModelStore store = test::SampleStore();
-    const LoadOutcome outcome = ReadStlTextFile(store, path, chunking);
-    EXPECT_EQ(outcome.result, LoadResult::Cancelled) << c.pass;
-    // The read ended in the pass it was stopped in, not at the next pass's first look.
-    EXPECT_LT(progress.done.load(), c.stopAfter + pieces / 2) << c.pass;
-    EXPECT_LT(progress.done.load(), progress.total.load()) << c.pass;
+    const std::string what = std::string(c.name) + ", " + c.pass;
+    EXPECT_EQ(c.read(store, path, chunking).result, LoadResult::Cancelled) << what;
+    // The read ended in the share it was stopped in, before the next one counted anything.
+    EXPECT_LE(progress.done.load(), (c.share + 1) * size) << what;
+    EXPECT_LT(progress.done.load(), progress.total.load()) << what;
     if (c.stopped == Stopped::KeepsTheModel)
-      EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.pass;
+      EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << what;
     else
-      EXPECT_EQ(store.PointCount(), 0) << c.pass;
+      EXPECT_EQ(store.PointCount(), 0) << what;
+  }
+}
+
+// A binary file's pieces are of equal length; making its memory ready before them counts as
+// much as reading them, so the bar moves while it is made ready, and a stop asked there ends
+// the read before any piece.
+TEST(ReadProgress, ABinaryFilesMemoryCountsAsMuchAsItsRead) {
+  test::TempFolder folder;
+  const std::string path = folder.Write("many.stlb", BinaryFacets(3000));
+  const std::uint64_t pieces = (3000 + 63) / 64;
+  for (const bool stopping : {false, true}) {
+    BuildProgress progress;
+    if (stopping) progress.stopWhenDone = 1;
+    ReadChunking chunking = SmallPieces(&progress);
+    chunking.threads = 1;
+    ModelStore store;
+    const LoadOutcome outcome = ReadStlBinaryFile(store, path, chunking);
+    EXPECT_EQ(outcome.result, stopping ? LoadResult::Cancelled : LoadResult::ReadWhole);
+    EXPECT_EQ(progress.total.load(), 2 * pieces);
+    EXPECT_EQ(progress.done.load(), stopping ? pieces : 2 * pieces);
   }
 }
 

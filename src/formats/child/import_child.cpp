@@ -52,7 +52,12 @@ struct Shared {
 Shared* g_childShared = nullptr;
 
 std::mutex g_rulesMutex;
-ImportChildRules g_rules;
+
+// Made on first use: a fuzz target sets the rules while the program's statics are made.
+ImportChildRules& Rules() {
+  static ImportChildRules rules;
+  return rules;
+}
 
 // A time by the file's size: a mebibyte of OBJ text takes the library about 25 ms, so two
 // seconds a mebibyte leave room for a slow or busy machine.
@@ -97,15 +102,18 @@ void CountRelease(const volatile void* at) {
 #endif
 
 // The value of `key` in /proc/self/status, read before the fork (the child should read nothing).
-std::uint64_t StatusBytes(const char* key) {
+std::optional<std::uint64_t> StatusBytes(const char* key) {
   std::ifstream in("/proc/self/status");
   const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return StatusBytesOf(status, key).value_or(0);
+  return StatusBytesOf(status, key);
 }
 
-rlim_t Above(std::uint64_t base, std::uint64_t allowance) {
-  if (allowance >= RLIM_INFINITY - base) return RLIM_INFINITY;
-  return static_cast<rlim_t>(base + allowance);
+// `allowance` above `base`; no limit when the base is not known (a limit from nothing would
+// end every reading at once).
+rlim_t Above(std::optional<std::uint64_t> base, std::uint64_t allowance) {
+  if (!base) return RLIM_INFINITY;
+  if (allowance >= RLIM_INFINITY - *base) return RLIM_INFINITY;
+  return static_cast<rlim_t>(*base + allowance);
 }
 
 struct ChildStart {
@@ -235,12 +243,12 @@ ChildFailure FailureOf(const Waited& waited, const ChildLimits& limits, const Sh
 
 void SetImportChildRules(ImportChildRules rules) {
   const std::lock_guard<std::mutex> lock(g_rulesMutex);
-  g_rules = std::move(rules);
+  Rules() = std::move(rules);
 }
 
 ImportChildRules CurrentImportChildRules() {
   const std::lock_guard<std::mutex> lock(g_rulesMutex);
-  return g_rules;
+  return Rules();
 }
 
 ChildLimits ChildLimitsFor(std::uint64_t fileBytes, std::uint64_t returnedBytes, std::optional<std::uint64_t> available) {
@@ -294,7 +302,7 @@ ChildEnd RunInChild(const ChildLimits& limits, BuildProgress* progress, const Ch
                    CurrentImportChildRules().beforeImport};
 #ifdef VELTRA_CHILD_SANITIZED
   // A sanitizer reserves terabytes of address space up front; the data limit alone holds there.
-  start.dataLimit = Above(StatusBytes("VmData:"), Above(limits.memoryBytes, kSanitizerRoom));
+  start.dataLimit = Above(StatusBytes("VmData:"), Above(std::uint64_t{limits.memoryBytes}, kSanitizerRoom));
 #else
   start.spaceLimit = Above(StatusBytes("VmSize:"), limits.memoryBytes);
 #endif

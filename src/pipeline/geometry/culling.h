@@ -1,6 +1,7 @@
 #pragma once
 // Backface culling: every triangle gets a facing value, N.z * POV rounded; in surfaces mode
 // with culling on only triangles with facing > 0 are drawn.
+#include <cmath>
 #include <cstdint>
 
 #include "model/model_store.h"
@@ -34,12 +35,22 @@ inline Vertex3 TriangleNormal(const ModelStore& store, const ModelTriangle& t) {
                   VertexAt(store, t.vertex3));
 }
 
+// RoundToInt32 without a call, for the frame's pass over every triangle: within the 32-bit
+// range, adding and taking away 1.5 * 2^52 leaves no fraction bits, so the sum rounds to a
+// whole number (an exact half to the even one, 1.5 * 2^52 being even), as std::nearbyint does.
+inline std::int32_t RoundFacing(double v) {
+  constexpr double kShift = 6755399441055744.0;  // 1.5 * 2^52
+  if (!(v > -2147483648.0)) return std::isnan(v) ? 0 : INT32_MIN;
+  if (v >= 2147483647.0) return INT32_MAX;
+  return static_cast<std::int32_t>((v + kShift) - kShift);
+}
+
 // N . (0, 0, POV) as the culling pass forms it, every term included: an infinite x or y of the
 // normal makes the sum undefined, which rounds to 0 (culled).
 inline std::int32_t FacingOf(const Vertex3& n, float pov) {
   const double dot = static_cast<double>(n.x) * 0.0 + static_cast<double>(n.y) * 0.0 +
                      static_cast<double>(n.z) * static_cast<double>(pov);
-  return RoundToInt32(dot);
+  return RoundFacing(dot);
 }
 
 }  // namespace veltra

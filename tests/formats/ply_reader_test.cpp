@@ -1,14 +1,20 @@
-// PLY triangle strips, which the library reads as one triangle a file, through the reader of
-// their own; and that reader against the library on every PLY file both read.
+// PLY files through their dedicated reader (CGAL's PLY reader): triangle strips, which assimp
+// reads as one triangle a file; binary in either byte order; damaged files; and the reader
+// against assimp on every PLY file of faces both read.
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <locale>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <assimp/Importer.hpp>
+#include <assimp/scene.h>
+
 #include "formats/ply_header.h"
-#include "formats/ply_strips.h"
+#include "formats/ply_mesh.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 
@@ -141,8 +147,8 @@ TEST(PlyStrips, ADamagedStripFileSaysWhereItEnds) {
   EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
 }
 
-// PLY files of faces, in every form, which both the library and the strip reader read: the
-// same points and the same triangles.
+// PLY files of faces, in every form, which both the dedicated reader and assimp read: the same
+// points and the same triangles.
 std::vector<std::string> PlyFilesWithFaces() {
   std::vector<std::string> files;
   for (const char* name : {"app_l_part.ply", "app_l_part_binary.ply"}) files.push_back(test::ReadBytes(test::DataFile(name)));
@@ -166,28 +172,44 @@ std::vector<std::string> PlyFilesWithFaces() {
   return files;
 }
 
-TEST(PlyStrips, TheirReaderAgreesWithTheLibraryOnEveryFileBothRead) {
+// Assimp's scene of one mesh as points and fans of triangles (vertex numbers from 1).
+struct AssimpMesh {
+  std::vector<test::Xyz> points;
+  std::vector<Corners> triangles;
+};
+
+std::optional<AssimpMesh> ReadWithAssimp(const std::string& path) {
+  Assimp::Importer importer;
+  const aiScene* scene = importer.ReadFile(path, 0);
+  if (scene == nullptr || scene->mNumMeshes != 1) return std::nullopt;
+  const aiMesh& mesh = *scene->mMeshes[0];
+  AssimpMesh out;
+  for (unsigned i = 0; i < mesh.mNumVertices; ++i)
+    out.points.push_back({mesh.mVertices[i].x, mesh.mVertices[i].y, mesh.mVertices[i].z});
+  for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+    const aiFace& face = mesh.mFaces[f];
+    for (unsigned k = 1; k + 1 < face.mNumIndices; ++k)
+      out.triangles.push_back({static_cast<std::int32_t>(face.mIndices[0] + 1), static_cast<std::int32_t>(face.mIndices[k] + 1),
+                               static_cast<std::int32_t>(face.mIndices[k + 1] + 1)});
+  }
+  return out;
+}
+
+TEST(PlyReader, AgreesWithAssimpOnEveryFileBothRead) {
   int compared = 0;
   for (const std::string& bytes : PlyFilesWithFaces()) {
     test::TempFolder folder;
     const std::string path = folder.Write("faces.ply", bytes);
-    ModelStore library;
-    ASSERT_EQ(LoadModelFile(library, path).result, LoadResult::ReadWhole) << compared;
-    std::string error;
-    const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
-    ASSERT_TRUE(header) << error;
-    const std::optional<PlainMesh> own = ReadPlyStrips(bytes, *header, error);
-    ASSERT_TRUE(own) << error;
-    ASSERT_EQ(own->xyz.size(), 3 * static_cast<std::size_t>(library.PointCount())) << compared;
-    for (std::size_t i = 0; i < own->xyz.size() / 3; ++i)
-      EXPECT_EQ(test::PointAt(library, i + 1), (test::Xyz{own->xyz[3 * i], own->xyz[3 * i + 1], own->xyz[3 * i + 2]}))
-          << compared << " point " << i + 1;
-    ASSERT_EQ(own->corners.size(), 3 * static_cast<std::size_t>(library.TriangleCount())) << compared;
-    for (std::size_t j = 0; j < own->corners.size() / 3; ++j)
-      EXPECT_EQ(test::CornersOf(library, j + 1),
-                (Corners{own->corners[3 * j] + 1, own->corners[3 * j + 1] + 1, own->corners[3 * j + 2] + 1}))
-          << compared << " triangle " << j + 1;
-    EXPECT_EQ(SplitNote(own->tally), library.SourceNote);
+    ModelStore store;
+    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole) << compared;
+    const std::optional<AssimpMesh> assimp = ReadWithAssimp(path);
+    ASSERT_TRUE(assimp) << compared;
+    ASSERT_EQ(assimp->points.size(), static_cast<std::size_t>(store.PointCount())) << compared;
+    for (std::size_t i = 0; i < assimp->points.size(); ++i)
+      EXPECT_EQ(test::PointAt(store, i + 1), assimp->points[i]) << compared << " point " << i + 1;
+    ASSERT_EQ(assimp->triangles.size(), static_cast<std::size_t>(store.TriangleCount())) << compared;
+    for (std::size_t j = 0; j < assimp->triangles.size(); ++j)
+      EXPECT_EQ(test::CornersOf(store, j + 1), assimp->triangles[j]) << compared << " triangle " << j + 1;
     ++compared;
   }
   EXPECT_EQ(compared, 5);
@@ -227,8 +249,82 @@ TEST(PlyStrips, HugeCountsEndWithTheData) {
   std::string error;
   const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
   ASSERT_TRUE(header) << error;
-  EXPECT_FALSE(ReadPlyStrips(bytes, *header, error));
+  EXPECT_FALSE(ReadPlyMesh(bytes, *header, error));
   EXPECT_EQ(error, "the file ends inside vertex 11 of 4,000,000,000");
+}
+
+// Every count type a list may have: a count no data can hold ends the reading where it stands,
+// before the library sizes the list from it.
+TEST(PlyReader, ListCountsBeyondTheDataEndTheReading) {
+  struct CountCase {
+    const char* type;
+    std::string count;  // the count's bytes, little-endian
+  };
+  const CountCase cases[] = {
+      {"char", std::string(1, '\xff')},                           // -1
+      {"short", std::string(2, '\xff')},                          // -1
+      {"ushort", std::string(2, '\xff')},                         // 65,535
+      {"int", std::string("\xff\xff\xff\x7f", 4)},             // 2,147,483,647
+      {"uint", std::string(4, '\xff')},                           // 4,294,967,295
+      {"int", std::string("\x04\x00\x00\x00", 4)},             // 4, one index short
+  };
+  for (const CountCase& c : cases) {
+    const std::string bytes = std::string("ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\n") +
+                              "property float y\nproperty float z\nelement face 1\nproperty list " + c.type +
+                              " int vertex_indices\nend_header\n" + std::string(12, '\0') + c.count +
+                              std::string(12, '\0');
+    test::TempFolder folder;
+    const std::string path = folder.Write("lying.ply", bytes);
+    ModelStore store = test::SampleStore();
+    const LoadOutcome outcome = LoadModelFile(store, path);
+    EXPECT_EQ(outcome.result, LoadResult::NotThisKind) << c.type;
+    EXPECT_EQ(DescribeLoadOutcome(path, outcome), "lying.ply: not read as PLY: the file ends inside face 1 of 1") << c.type;
+    EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << c.type;
+  }
+}
+
+// The library reads the header itself as well, from its second line on as the format; a header
+// it reads otherwise than this program's parser is refused rather than read wrongly.
+TEST(PlyReader, AHeaderTheLibraryReadsOtherwiseIsRefused) {
+  test::TempFolder folder;
+  const std::string path =
+      folder.Write("comment_first.ply", "ply\ncomment made by hand\nformat ascii 1.0\nelement vertex 3\n"
+                                        "property float x\nproperty float y\nproperty float z\nelement face 1\n"
+                                        "property list uchar int vertex_indices\nend_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n");
+  ModelStore store = test::SampleStore();
+  const LoadOutcome outcome = LoadModelFile(store, path);
+  EXPECT_EQ(outcome.result, LoadResult::NotThisKind);
+  EXPECT_EQ(DescribeLoadOutcome(path, outcome),
+            "comment_first.ply: not read as PLY: the library reads its header otherwise (the format must be its "
+            "second line, without blank lines)");
+  EXPECT_TRUE(test::SameModel(store, test::SampleStore()));
+}
+
+// Numbers in text files are read with a decimal point whatever the program's locale is: under
+// a German one (decimal comma, a point between thousands) "1.5" would read as 15.
+TEST(TextNumbers, ReadTheSameUnderAGermanLocale) {
+  std::locale german;
+  try {
+    german = std::locale("de_DE.UTF-8");
+  } catch (const std::runtime_error&) {
+    GTEST_SKIP() << "no German locale on this machine";
+  }
+  const std::pair<const char*, const char*> files[] = {
+      {"decimals.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty double y\nproperty float z\n"
+                       "element face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                       "0 0 0\n1.5 0 0\n0 1234.25 -0.5\n3 0 1 2\n"},
+      {"decimals.obj", "v 0 0 0\nv 1.5 0 0\nv 0 1234.25 -0.5\nf 1 2 3\n"},
+  };
+  const std::locale before = std::locale::global(german);
+  for (const auto& [name, content] : files) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(name, content);
+    ModelStore store;
+    ASSERT_EQ(LoadModelFile(store, path).result, LoadResult::ReadWhole) << name;
+    EXPECT_EQ(test::PointAt(store, 2), (test::Xyz{1.5f, 0, 0})) << name;
+    EXPECT_EQ(test::PointAt(store, 3), (test::Xyz{0, 1234.25f, -0.5f})) << name;
+  }
+  std::locale::global(before);
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-// The PLY reader of this program's own (triangle strips, and the place a damaged PLY file
-// ends) on arbitrary bytes: a header it accepts and data it reads give triangles that name
-// only vertices the data gave, as many as the tally says, and nothing is sized beyond the
-// data; a refusal always says why.
+// The PLY reader (this program's header parser, then CGAL's PLY reader) on arbitrary bytes: a
+// header it accepts and data it reads give triangles that name only vertices the data gave,
+// as many as the tally says, and nothing is sized beyond the data; a refusal always says why.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "formats/ply_header.h"
-#include "formats/ply_strips.h"
+#include "formats/ply_mesh.h"
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -20,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   FUZZ_CHECK(header->dataStart <= size);
-  const std::optional<veltra::PlainMesh> mesh = veltra::ReadPlyStrips(bytes, *header, error);
+  const std::optional<veltra::PlainMesh> mesh = veltra::ReadPlyMesh(bytes, *header, error);
   if (!mesh) {
     FUZZ_CHECK(!error.empty());
     return 0;

@@ -1,0 +1,24 @@
+// The OBJ reader (tinyobjloader through its callbacks) on arbitrary bytes: the triangles name
+// only vertices the file gave, as many as the tally says, and the mesh holds no more vertices
+// than the text has lines.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "formats/obj_mesh.h"
+#include "fuzz/fuzz_checks.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const std::optional<veltra::PlainMesh> mesh = veltra::ReadObjMesh(bytes);
+  FUZZ_CHECK(mesh.has_value());  // only a stop ends the reading without a mesh
+  FUZZ_CHECK(mesh->xyz.size() % 3 == 0);
+  FUZZ_CHECK(mesh->corners.size() % 3 == 0);
+  FUZZ_CHECK(static_cast<std::int64_t>(mesh->corners.size() / 3) == mesh->tally.Built());
+  const auto lines = static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') +
+                                              std::count(bytes.begin(), bytes.end(), '\r') + 1);
+  FUZZ_CHECK(mesh->xyz.size() / 3 <= lines);
+  for (std::int32_t c : mesh->corners) FUZZ_CHECK(c >= 0 && static_cast<std::size_t>(c) < mesh->xyz.size() / 3);
+  return 0;
+}

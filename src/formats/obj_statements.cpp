@@ -1,0 +1,62 @@
+#include "formats/obj_statements.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace veltra {
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+}  // namespace
+
+// Only where such a letter begins a statement is its line looked at, so a text without them
+// costs two searches of a letter.
+std::int64_t LinesAndPoints(std::string_view text) {
+  std::int64_t count = 0;
+  for (char letter : {'l', 'p'}) {
+    for (std::size_t at = text.find(letter); at != std::string_view::npos; at = text.find(letter, at + 1)) {
+      std::size_t start = at;
+      while (start > 0 && IsBlank(text[start - 1])) --start;
+      if (start > 0 && !IsLineEnd(text[start - 1])) continue;
+      if (at + 1 >= text.size() || !IsBlank(text[at + 1])) continue;
+      std::int64_t words = 0;
+      std::size_t k = at + 1;
+      for (; k < text.size() && !IsLineEnd(text[k]); ++k)
+        if (!IsBlank(text[k]) && IsBlank(text[k - 1])) ++words;
+      count += letter == 'p' ? words : std::max<std::int64_t>(words - 1, 0);
+      at = k - 1;
+    }
+  }
+  return count;
+}
+
+std::string_view LineBefore(const ByteStreamBuf& buffer) {
+  const char* begin = buffer.Begin();
+  std::size_t end = buffer.Offset();
+  while (end > 0 && IsLineEnd(begin[end - 1])) --end;
+  std::size_t start = end;
+  while (start > 0 && !IsLineEnd(begin[start - 1])) --start;
+  return std::string_view(begin + start, end - start);
+}
+
+void KeepNonFinite(std::string_view line, float* xyz) {
+  std::size_t at = line.find('v');
+  if (at == std::string_view::npos) return;
+  ++at;
+  for (int k = 0; k < 3 && at < line.size(); ++k) {
+    while (at < line.size() && IsBlank(line[at])) ++at;
+    if (at == line.size()) break;
+    const std::size_t word = at;
+    while (at < line.size() && !IsBlank(line[at])) ++at;
+    const char* first = line.data() + word + (line[word] == '+' ? 1 : 0);
+    double value = 0;
+    const auto r = std::from_chars(first, line.data() + at, value);
+    if (xyz[k] == 0 && r.ec == std::errc() && r.ptr == line.data() + at && !std::isfinite(value))
+      xyz[k] = static_cast<float>(value);
+  }
+}
+
+}  // namespace veltra
