@@ -165,6 +165,12 @@ const RefusedCase kRefused[] = {
     {"no_faces.ply", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\n"
                      "property float z\nend_header\n1 2 3\n",
      LoadResult::NoTriangles, "no_faces.ply: no triangles (1 vertex)"},
+    // A face list shorter than its count, the file ending there: once read as 254 triangles
+    // of vertex 1 filled in for the indices it lacks. No vertex is made up.
+    {"short_list.ply", "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\n"
+                       "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
+                       "0 0 0\n1 0 0\n0 1 0\n255 0 1 2\n",
+     LoadResult::NotThisKind, ""},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind,
      "noise.3mf: not read as 3MF: it is no zip package, which a 3MF file is"},
     // A list count of a hundred digits: the library asked for gigabytes.
