@@ -462,8 +462,12 @@ TEST_F(MainWindowTest, HelpBoxLeavesTheWindowUsableAndReturnsWhenClosed) {
     checked = true;
     box->button(QMessageBox::Ok)->click();
   });
+  window_->activateWindow();
   Press(234);
   EXPECT_TRUE(checked);
+  // Closed, it gives the keyboard back to the window, with or without a window manager.
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), window_.get());
 }
 
 TEST_F(MainWindowTest, DeletingTheOnlyEquationShowsAnOwnedMessage) {
