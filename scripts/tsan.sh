@@ -23,7 +23,7 @@ cmake --build "$build" --parallel "$jobs" --target "${programs[@]}" test_qt velt
 # The tests whose work runs on threads, by program: ThreadSanitizer makes every test several
 # times slower, and the rest run one thread.
 declare -A filters=(
-  [test_model]='FreshMemory.*:LaterParts.*:BuildProtocol.*:TriangleExtents.*:ModelListing.*:ScaleToFit.*:*Chunk*'
+  [test_model]='FreshMemory.*:WorkShare.*:LaterParts.*:BuildProtocol.*:TriangleExtents.*:ModelListing.*:ScaleToFit.*:*Chunk*'
   [test_pipeline]='WorkerPool.*:ParallelChunks.*:DepthTest.FramesCutForSeveralWorkers*:PackedSort.*:*DragFrame*:Pipeline.*Later*:Pipeline.DrawPoints*'
   [test_sources]='ReadWholeFile.*:*ReadProgress*:*StlMend*:*PiecesAndPlainReading*:EndfacetCount.*'
   [test_formats]='ImportChild.*:*ChildFailures*:ExchangeFile.AStopAsked*'

@@ -36,6 +36,18 @@ std::int64_t FaceTally::Add(std::int64_t corners) {
   return corners - 2;
 }
 
+FaceTally& FaceTally::operator+=(const FaceTally& o) {
+  triangles += o.triangles;
+  quads += o.quads;
+  polygons += o.polygons;
+  polygonTriangles += o.polygonTriangles;
+  strips += o.strips;
+  stripTriangles += o.stripTriangles;
+  pointsAndLines += o.pointsAndLines;
+  badFaces += o.badFaces;
+  return *this;
+}
+
 std::string SplitNote(const FaceTally& t) {
   std::string note;
   if (t.quads > 0)

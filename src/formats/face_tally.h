@@ -20,6 +20,8 @@ struct FaceTally {
   // One face of `corners` corners whose every index is in range: counted, and how many
   // triangles the fan gives (corners - 2, none below three corners).
   std::int64_t Add(std::int64_t corners);
+  // Another tally's counts added to these (the parts of one file read apart).
+  FaceTally& operator+=(const FaceTally& other);
 };
 
 // "12,000 quads split into 24,000 triangles; 40 lines and points ignored"; empty when every

@@ -12,6 +12,8 @@
 #include "formats/byte_stream.h"
 #include "formats/face_lists.h"
 #include "formats/mesh_build.h"
+#include "formats/ply_places.h"
+#include "model/parallel_chunks.h"
 #include "text/quantity_text.h"
 
 namespace veltra {
@@ -125,17 +127,23 @@ class PlyMeshReader {
   PlyMeshReader(std::string_view bytes, const PlyHeader& header, BuildProgress* progress)
       : stream_(bytes), header_(header), progress_(progress) {}
 
-  std::optional<PlainMesh> Read(std::string& error) {
+  // The items from `from` up to `to` (the end of the data when null).
+  std::optional<PlainMesh> Read(const PlyPlace& from, const PlyPlace* to, std::string& error) {
     if (!reader_.init(stream_) || !SameHeader()) {
       error = "the library reads its header otherwise (the format must be its second line, without blank lines)";
       return std::nullopt;
     }
+    stream_.Buffer().SetOffset(from.offset);
     std::uint64_t vertices = 0;
     for (const PlyElement& e : header_.elements)
       if (e.name == "vertex") vertices += e.count;
     FaceLists faces(mesh_, static_cast<std::int64_t>(std::min<std::uint64_t>(vertices, INT32_MAX)));
-    for (std::size_t k = 0; k < header_.elements.size(); ++k)
-      if (!Element(k, faces, error)) return std::nullopt;
+    const std::size_t last = to != nullptr ? to->element : header_.elements.size() - 1;
+    for (std::size_t k = from.element; k <= last && k < header_.elements.size(); ++k) {
+      const std::uint64_t first = k == from.element ? from.item : 0;
+      const std::uint64_t end = to != nullptr && k == to->element ? to->item : header_.elements[k].count;
+      if (!Element(k, first, end, faces, error)) return std::nullopt;
+    }
     return std::move(mesh_);
   }
 
@@ -153,7 +161,8 @@ class PlyMeshReader {
     return stream_.Buffer().Offset() == header_.dataStart;
   }
 
-  bool Element(std::size_t k, FaceLists& faces, std::string& error) {
+  // Items first..end-1 of element k.
+  bool Element(std::size_t k, std::uint64_t first, std::uint64_t end, FaceLists& faces, std::string& error) {
     const PlyElement& h = header_.elements[k];
     const std::size_t least = LeastItemBytes(h, header_.form);
     if (least == 0) return true;  // items without properties hold no bytes
@@ -165,12 +174,13 @@ class PlyMeshReader {
       }
     // Every item takes `least` bytes at the least, so nothing is sized beyond what the data can
     // hold, whatever the count says.
-    const std::uint64_t possible = std::min<std::uint64_t>(h.count, stream_.Buffer().Left() / least + 1);
+    if (end <= first) return true;
+    const std::uint64_t possible = std::min<std::uint64_t>(end - first, stream_.Buffer().Left() / least + 1);
     if (h.name == "vertex") mesh_.xyz.reserve(mesh_.xyz.size() + 3 * possible);
     if (h.name == "face") mesh_.corners.reserve(mesh_.corners.size() + 3 * possible);
     AddWorkAhead(progress_, possible);
     const Kind kind = h.name == "vertex" ? Kind::Vertex : h.name == "face" ? Kind::Face : Kind::Other;
-    for (std::uint64_t i = 0; i < h.count; ++i) {
+    for (std::uint64_t i = first; i < end; ++i) {
       if (!Item(kind, slots, faces)) {
         error = std::string(header_.form == PlyForm::Ascii ? "the text ends, or holds no number, inside "
                                                            : "the file ends inside ") +
@@ -178,7 +188,7 @@ class PlyMeshReader {
                 GroupedNumber(static_cast<std::int64_t>(h.count));
         return false;
       }
-      if (((i + 1) & (kFacesPerLook - 1)) == 0) {
+      if (((i + 1 - first) & (kFacesPerLook - 1)) == 0) {
         AddWorkDone(progress_, kFacesPerLook);
         if (StopAsked(progress_)) return false;
       }
@@ -259,15 +269,43 @@ class PlyMeshReader {
   std::vector<std::int64_t> list_;
 };
 
+// The later parts' vertices, triangles and tallies after the first's, in element order.
+PlainMesh Joined(std::vector<std::optional<PlainMesh>>& parts) {
+  PlainMesh mesh = std::move(*parts[0]);
+  for (std::size_t r = 1; r < parts.size(); ++r) {
+    PlainMesh& part = *parts[r];
+    if (mesh.xyz.empty()) mesh.xyz.swap(part.xyz); else mesh.xyz.insert(mesh.xyz.end(), part.xyz.begin(), part.xyz.end());
+    if (mesh.corners.empty()) mesh.corners.swap(part.corners);
+    else mesh.corners.insert(mesh.corners.end(), part.corners.begin(), part.corners.end());
+    mesh.tally += part.tally;
+  }
+  return mesh;
+}
+
 }  // namespace
 
 std::optional<PlainMesh> ReadPlyMesh(std::string_view bytes, const PlyHeader& header, std::string& error,
-                                     BuildProgress* progress) {
+                                     BuildProgress* progress, std::size_t partBytes) {
   error.clear();
-  PlyMeshReader reader(bytes, header, progress);
-  std::optional<PlainMesh> mesh = reader.Read(error);
-  if (StopAsked(progress)) error.clear();
-  return mesh;
+  // A binary file is cut into parts of about equal bytes (at least `partBytes`) at the starts
+  // of items, one part a processor, each read by a library reader of its own.
+  const std::size_t data = bytes.size() - std::min(bytes.size(), header.dataStart);
+  const std::vector<PlyPlace> starts = PartStarts(bytes, header, std::max<std::size_t>(1, ChunkCount(data, partBytes)));
+  const std::size_t runs = starts.size();
+  std::vector<std::optional<PlainMesh>> parts(runs);
+  std::vector<std::string> errors(runs);
+  RunChunks(runs, [&](std::size_t r) {
+    PlyMeshReader reader(bytes, header, progress);
+    parts[r] = reader.Read(starts[r], r + 1 < runs ? &starts[r + 1] : nullptr, errors[r]);
+  });
+  if (StopAsked(progress)) return std::nullopt;
+  // The first part that fails says where the file fails.
+  for (std::size_t r = 0; r < runs; ++r)
+    if (!parts[r]) {
+      error = errors[r];
+      return std::nullopt;
+    }
+  return Joined(parts);
 }
 
 }  // namespace veltra

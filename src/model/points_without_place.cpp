@@ -56,6 +56,7 @@ LeftOut LeaveOutPointsWithoutPlace(ModelStore& store) {
     store.Triangles.resize(kept);
   }
   store.PointsWithoutPlace = 0;
+  std::vector<ModelPoint>().swap(store.DrawPoints);  // a points frame makes it anew, in step
   if (store.Pending.listing)
     LeaveListingForLater(store);
   else

@@ -15,9 +15,10 @@ struct LeftOut {
   std::int64_t triangles = 0;
 };
 
-// Removes, from a store a build has just finished (DrawPoints not made yet), the points
+// Removes, from a store a build has just finished, the points
 // without a place and the triangles that name one of them; the others keep their order and
-// are numbered anew, the end markers and the listing (or what is kept for it) follow.
+// are numbered anew, the end markers and the listing (or what is kept for it) follow, and
+// DrawPoints is left empty for the next points frame to make.
 // Extents, centres and colours stay: the build counted neither for them. Does nothing when
 // every point has a place (PointsWithoutPlace 0).
 LeftOut LeaveOutPointsWithoutPlace(ModelStore& store);

@@ -276,6 +276,9 @@ QString BoxText(const std::string& text) {
 void QtShell::ShowMessage(const std::string& text, const std::string& title, bool ownerless,
                           const std::string& details) {
   ShowMessageBox(ownerless ? nullptr : parts_.window, BoxText(text), ToQString(title), BoxText(details));
+  // A box of its own (the help) has no owner to give the keyboard back to when it closes;
+  // without a window manager it went nowhere.
+  if (ownerless && parts_.window->isVisible()) parts_.window->activateWindow();
 }
 
 std::optional<std::int32_t> QtShell::ChooseColor(std::int32_t initial,

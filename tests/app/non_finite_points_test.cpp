@@ -113,6 +113,32 @@ TEST(PointsWithoutAPlace, LeaveThePictureOfTheRestAsItWouldBe) {
   }
 }
 
+// An equation surface keeps its points, an infinite z as it is (1/x at x = 0): the fit passes
+// over them and no frame draws them or their triangles, so the rest of the surface is drawn in
+// every display mode and with every laboratory switch, where it used to be all background.
+TEST(PointsWithoutAPlace, AnEquationSurfaceShowsItsFinitePart) {
+  TempFolder folder;
+  folder.Write("equations.txt", "1/x\r\nOne over x\r\n1 -1 .5\r\n1 -1 .5\r\n----\r\n");
+  const RunResult info = RunLine(folder, {"--info", "--set", "ModelType=3"});
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_NE(info.out.find("\n00 -01 inf\n"), std::string::npos) << info.out;
+  for (const SettingsRow& row : kRows) {
+    SCOPED_TRACE(row.name);
+    SettingsRow surface = row;
+    surface.settings.push_back("ModelType=3");
+    surface.settings.push_back("PointSize=4");
+    std::vector<std::string> args = {"--render", folder.File("out.png"), "--size", "160x120"};
+    for (const std::string& s : surface.settings) args.insert(args.end(), {"--set", s});
+    args.insert(args.end(), surface.args.begin(), surface.args.end());
+    const RunResult run = RunLine(folder, args);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const PngPixels png = ReadPngPixels(folder.File("out.png"));
+    ASSERT_EQ(png.width, 160);
+    const std::size_t background = png.Count(0);
+    EXPECT_GT(png.rgb.size() - background, 40u);
+  }
+}
+
 // Every reader says the same, the listing shows the values as read, and a file of which no
 // point has a place builds no model.
 struct InfoCase {

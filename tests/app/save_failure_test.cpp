@@ -45,9 +45,12 @@ TEST_F(AppTest, ASaveFailureShortensALongPath) {
   ASSERT_EQ(shell.messages.size(), 1u);
   const std::string link = FullPath(folder.File("equations.txt"));
   const std::string rest = ": no such file or directory\r\nNo file was written.";
-  const std::string shownLink = link.size() > 60 ? link.substr(0, 29) + "\xE2\x80\xA6" + link.substr(link.size() - 30) : link;
-  EXPECT_EQ(shell.messages[0].text, "Cannot save " + target.substr(0, 29) + "\xE2\x80\xA6" + target.substr(target.size() - 30) +
-                                        " (the link " + shownLink + " leads there)" + rest);
+  // Start and end of a path of one-byte characters around the ellipsis: 29 + 1 + 30.
+  const auto shown = [](const std::string& path) {
+    return path.size() > 60 ? path.substr(0, 29) + "\xE2\x80\xA6" + path.substr(path.size() - 30) : path;
+  };
+  EXPECT_EQ(shell.messages[0].text,
+            "Cannot save " + shown(target) + " (the link " + shown(link) + " leads there)" + rest);
   EXPECT_EQ(shell.messages[0].details, "Cannot save " + target + " (the link " + link + " leads there)" + rest);
 }
 

@@ -16,6 +16,7 @@
 #include "formats/ply_header.h"
 #include "formats/ply_mesh.h"
 #include "sources/model_files.h"
+#include "support/forced_workers.h"
 #include "sources_test_support.h"
 
 namespace veltra {
@@ -251,6 +252,67 @@ TEST(PlyStrips, HugeCountsEndWithTheData) {
   ASSERT_TRUE(header) << error;
   EXPECT_FALSE(ReadPlyMesh(bytes, *header, error));
   EXPECT_EQ(error, "the file ends inside vertex 11 of 4,000,000,000");
+}
+
+// A binary file whose elements of one item size (vertices, edges, a second set of vertices)
+// come before the faces and strips: each may be read on a thread of its own.
+std::string ElementsOfKnownSize(bool bigEndian) {
+  BinaryPly ply(bigEndian,
+                "element vertex 5\nproperty float x\nproperty float y\nproperty float z\n"
+                "element edge 2\nproperty int vertex1\nproperty int vertex2\n"
+                "element vertex 2\nproperty double x\nproperty double y\nproperty double z\n"
+                "element face 3\nproperty list uchar int vertex_indices\n"
+                "element tristrips 1\nproperty list int int vertex_indices\n");
+  for (int v = 0; v < 5; ++v) ply.Put(static_cast<float>(v)).Put(static_cast<float>(v * v)).Put(0.5f);
+  ply.Put(std::int32_t{0}).Put(std::int32_t{1}).Put(std::int32_t{1}).Put(std::int32_t{2});
+  ply.Put(7.0).Put(8.0).Put(9.0).Put(-1.0).Put(-2.0).Put(-3.0);
+  ply.Put(std::uint8_t{3}).Put(std::int32_t{0}).Put(std::int32_t{1}).Put(std::int32_t{2});
+  ply.Put(std::uint8_t{4}).Put(std::int32_t{6}).Put(std::int32_t{5}).Put(std::int32_t{4}).Put(std::int32_t{3});
+  ply.Put(std::uint8_t{3}).Put(std::int32_t{0}).Put(std::int32_t{9}).Put(std::int32_t{2});
+  ply.Put(std::int32_t{7});
+  for (std::int32_t i : {0, 1, 2, -1, 3, 4, 2}) ply.Put(i);
+  return ply.Bytes();
+}
+
+TEST(PlyReader, ElementsReadOnThreadsOfTheirOwnGiveTheSameMesh) {
+  for (bool big : {false, true}) {
+    const std::string bytes = ElementsOfKnownSize(big);
+    std::string error;
+    const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+    ASSERT_TRUE(header) << error;
+    std::optional<PlainMesh> one;
+    {
+      const testing::ForcedWorkers forced(1);
+      one = ReadPlyMesh(bytes, *header, error);
+    }
+    ASSERT_TRUE(one) << error;
+    // 7 vertices in the file's order; a triangle, a quad, one face left out, a strip's two.
+    ASSERT_EQ(one->xyz.size(), 3u * 7);
+    EXPECT_EQ(one->xyz[3 * 4 + 1], 16.0f);
+    EXPECT_EQ(one->xyz[3 * 6 + 2], -3.0f);
+    EXPECT_EQ(one->corners, (std::vector<std::int32_t>{0, 1, 2, 6, 5, 4, 6, 4, 3, 0, 1, 2, 3, 4, 2}));
+    EXPECT_EQ(one->tally.badFaces, 1);
+    for (const std::size_t workers : testing::kWorkerCounts) {
+      const testing::ForcedWorkers forced(workers);
+      const std::optional<PlainMesh> mesh = ReadPlyMesh(bytes, *header, error, nullptr, 16);
+      ASSERT_TRUE(mesh) << workers << " workers: " << error;
+      EXPECT_EQ(mesh->xyz, one->xyz) << workers;
+      EXPECT_EQ(mesh->corners, one->corners) << workers;
+      EXPECT_EQ(SplitNote(mesh->tally), SplitNote(one->tally)) << workers;
+      EXPECT_EQ(LeftOutReason(mesh->tally), LeftOutReason(one->tally)) << workers;
+      // Cut short anywhere, the file says where it ends as one reading says it.
+      for (std::size_t cut = header->dataStart; cut < bytes.size(); cut += 7) {
+        std::string alone, apart;
+        {
+          const testing::ForcedWorkers single(1);
+          ReadPlyMesh(std::string_view(bytes).substr(0, cut), *header, alone);
+        }
+        EXPECT_FALSE(ReadPlyMesh(std::string_view(bytes).substr(0, cut), *header, apart, nullptr, 16))
+            << workers << " at " << cut;
+        EXPECT_EQ(apart, alone) << workers << " workers, cut at " << cut;
+      }
+    }
+  }
 }
 
 // Every count type a list may have: a count no data can hold ends the reading where it stands,

@@ -33,7 +33,8 @@ void SaveGraphicPicture(CommandCall& call) {
   if (!reason.empty()) {
     const std::string name = FileNamePart(path);
     ShowSaveFailure(call.shell, "Save Picture",
-                    NamingPaths("Cannot save " + ShownPath(name) + ": " + reason, "Cannot save " + name + ": " + reason));
+                    NamingPaths("Cannot save " + ShownPath(name) + ": " + reason,
+                                "Cannot save " + name + ": " + reason));
   }
 }
 

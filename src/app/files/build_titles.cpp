@@ -26,7 +26,8 @@ BuildTitle SurfaceTitle(const EquationList& equations, std::int32_t index) {
   if (equations.empty()) return title;
   if (index < 0 || static_cast<std::size_t>(index) >= equations.size()) index = 0;
   if (const std::optional<EquationGrid> grid = EquationGridSize(equations[static_cast<std::size_t>(index)]))
-    title.panel.append(" ").append(GroupedNumber(grid->columns)).append(" \xC3\x97 ").append(GroupedNumber(grid->rows)).append(" points");
+    title.panel.append(" ").append(GroupedNumber(grid->columns)).append(" \xC3\x97 ")
+        .append(GroupedNumber(grid->rows)).append(" points");
   return title;
 }
 
