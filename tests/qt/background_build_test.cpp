@@ -163,6 +163,22 @@ TEST_F(BackgroundBuildTest, ThePanelSaysWhatIsBuilt) {
   EXPECT_EQ(std::string(window_->findChild<InfoPanel*>()->Lines().Line(0)), "Model: Cube");
 }
 
+// The status bar's first part says what became of the build before ("Surface cancelled") until
+// the next build starts; beside that one's bar it is empty, and then says what became of it.
+TEST_F(BackgroundBuildTest, TheFirstPartForgetsTheOutcomeBeforeWhileTheNextBuildRuns) {
+  WhenTheBarMoves(0, [this] { Cancel()->click(); });
+  window_->CommandAction(302)->trigger();
+  ASSERT_EQ(FirstStatusPart(), QStringLiteral("Surface cancelled"));
+  QString during = QStringLiteral("not looked at");
+  WhenTheBarMoves(0, [&] {
+    during = FirstStatusPart();
+    Cancel()->click();
+  });
+  window_->CommandAction(302)->trigger();
+  EXPECT_EQ(during, QString());
+  EXPECT_EQ(FirstStatusPart(), QStringLiteral("Surface cancelled"));
+}
+
 // A file dragged over the window while a build runs is refused at once (the drag shows it),
 // not accepted and then dropped without a word.
 TEST_F(BackgroundBuildTest, AFileCannotBeDroppedWhileABuildRuns) {
