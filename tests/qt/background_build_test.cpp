@@ -176,7 +176,7 @@ TEST_F(BackgroundBuildTest, TheFirstPartForgetsTheOutcomeBeforeWhileTheNextBuild
     Cancel()->click();
   });
   window_->CommandAction(210)->trigger();
-  EXPECT_EQ(during, QString());
+  EXPECT_EQ(during.toStdString(), "");
   EXPECT_EQ(FirstStatusPart(), QStringLiteral("Surface cancelled"));
 }
 
