@@ -1,22 +1,56 @@
 // Prints what the memory check counts a model to take (ModelMemoryBytes), in bytes, for
 // scripts/memory_peaks.sh to set beside the peaks it measures:
 //   model_estimate POINTS TRIANGLES HELD DISPLAYTYPE LISTING_LATER(0|1)
-// A DISPLAYTYPE of 0 is a model no frame draws (veltra --info).
+//   model_estimate --file PATH DISPLAYTYPE LISTING_LATER(0|1) [SHOWN_POINTS SHOWN_TRIANGLES]
+// The second reads the model file as the program does (in place of a model of the counts
+// shown, whose frame buffers it takes over) and prints what its reader's last check
+// counted (with the true counts and what the reader held beside them), the largest figure any
+// of its checks counted (the one before the reading judges from the file's size), and the
+// model's points and triangles. A DISPLAYTYPE of 0 is a model no frame draws (veltra --info).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "model/model_memory.h"
+#include "sources/model_files.h"
+
+namespace {
+
+veltra::DrawingPlan PlanOf(const char* displayType, const char* shownPoints = "0", const char* shownTriangles = "0") {
+  veltra::DrawingPlan frames;
+  frames.displayType = std::atoi(displayType);
+  frames.drawn = frames.displayType != 0;
+  frames.shownPoints = std::atoll(shownPoints);
+  frames.shownTriangles = std::atoll(shownTriangles);
+  return frames;
+}
+
+int EstimateFile(char** args, int given) {
+  const char* path = args[0];
+  veltra::ModelStore store;
+  store.Frames = given == 5 ? PlanOf(args[1], args[3], args[4]) : PlanOf(args[1]);
+  const char* later = args[2];
+  store.LeaveForLater.listing = std::atoi(later) != 0;
+  veltra::LoadModelFile(store, path);
+  const veltra::CheckedNeeds needs = veltra::NeedsChecked();
+  const auto count = [](std::size_t size) { return size > 0 ? static_cast<unsigned long long>(size - 1) : 0ull; };
+  std::printf("%llu %llu %llu %llu\n", static_cast<unsigned long long>(needs.last),
+              static_cast<unsigned long long>(needs.largest), count(store.Points.size()), count(store.Triangles.size()));
+  return needs.last > 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--file") == 0) return EstimateFile(argv + 2, argc - 2);
   if (argc != 6) {
-    std::fprintf(stderr, "usage: model_estimate POINTS TRIANGLES HELD DISPLAYTYPE LISTING_LATER\n");
+    std::fprintf(stderr,
+                 "usage: model_estimate POINTS TRIANGLES HELD DISPLAYTYPE LISTING_LATER\n"
+                 "       model_estimate --file PATH DISPLAYTYPE LISTING_LATER [SHOWN_POINTS SHOWN_TRIANGLES]\n");
     return 2;
   }
-  veltra::DrawingPlan frames;
-  frames.displayType = std::atoi(argv[4]);
-  frames.drawn = frames.displayType != 0;
   const unsigned long long bytes = veltra::ModelMemoryBytes(
-      std::atoll(argv[1]), std::atoll(argv[2]), std::strtoull(argv[3], nullptr, 10), frames, std::atoi(argv[5]) != 0);
+      std::atoll(argv[1]), std::atoll(argv[2]), std::strtoull(argv[3], nullptr, 10), PlanOf(argv[4]), std::atoi(argv[5]) != 0);
   std::printf("%llu\n", bytes);
   return 0;
 }

@@ -4,4 +4,8 @@ add_executable(write_torus_stl write_torus_stl.cpp)
 target_link_libraries(write_torus_stl PRIVATE veltra_model veltra_warnings)
 # scripts/memory_peaks.sh sets what the memory check counts on beside the peaks it measures.
 add_executable(model_estimate model_estimate.cpp)
-target_link_libraries(model_estimate PRIVATE veltra_model veltra_warnings)
+target_link_libraries(model_estimate PRIVATE veltra_sources veltra_warnings)
+# ... and the same torus in the exchange formats, for the same measure.
+find_package(ZLIB REQUIRED)
+add_executable(write_torus_mesh write_torus_mesh.cpp)
+target_link_libraries(write_torus_mesh PRIVATE veltra_model ZLIB::ZLIB veltra_warnings)

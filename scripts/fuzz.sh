@@ -20,8 +20,8 @@ mkdir -p "$build/findings"
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_equation_file \
-              fuzz_settings fuzz_evaluator; do
+for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_prechecks \
+              fuzz_equation_file fuzz_settings fuzz_evaluator; do
   work=$build/corpus/$target
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true

@@ -4,16 +4,24 @@
 # command every 100 ms: a button of either toolbar (display modes, switches, zoom and pan,
 # Display, Equation, New, Delete, Update, Save, Help and the drop-downs), Open with a file
 # typed into the dialog, Escape (which cancels a load or a surface under way and closes a
-# dialog, menu or message box), or a new window size. Every button is pressed once before the
-# first minute. Every minute it reports the peak resident memory of that minute and the memory
-# once the program is brought to one state (the torus opened anew in surfaces mode at the first
-# size, see settled_rss); at the end, that the program still answers (a new size reaches its
-# widgets), that File > Exit ends it, and that its files are whole (veltra.ini with every key,
-# equations.txt of five-line records, the model file as written). Fails when one of these does
-# not hold, or when a run of more than two minutes ends with the settled memory more than 5 %
+# dialog, menu or message box), or a new window size.
+#
+# Before the first minute every display mode is drawn with each laboratory switch at the
+# largest window size, so that the frame buffers, which only grow, have their full size; then
+# every button is pressed once. Every minute the program is brought to the state it started in
+# (dialogs closed, 1399 x 999, every switch and the point size as at the start, surfaces mode,
+# the torus opened anew and drawn), with its rotation stopped, and its resident memory is read
+# there once it is steady: like is compared with like. The rotation then goes on. The program
+# tells its state through VELTRA_STATE_FILE (see src/qt/state_report.h).
+#
+# At the end: the program still answers (a new size reaches its widgets), File > Exit ends it,
+# and its files are whole (veltra.ini with every key, equations.txt of five-line records, the
+# model file as written). Fails when one of these does not hold, when the state cannot be
+# reached, or when a run of more than two minutes ends with the settled memory more than 5 %
 # above that after its first minute.
 #   scripts/soak.sh MINUTES
-# Environment: VELTRA_BUILD_DIR (build/), VELTRA_SOAK_SEED (the random sequence), VELTRA_SOAK_CORES.
+# Environment: VELTRA_BUILD_DIR (build/), VELTRA_SOAK_SEED (the random sequence),
+# VELTRA_SOAK_CORES (taskset cores of the program alone).
 set -euo pipefail
 minutes=${1:?usage: soak.sh MINUTES}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -23,6 +31,8 @@ writer=$build/bench/write_torus_stl
 for f in "$program" "$writer"; do [ -x "$f" ] || { echo "build first (./test): $f"; exit 1; }; done
 # shellcheck source=../tests/support/real_window.sh
 source "$root/tests/support/real_window.sh"
+# shellcheck source=soak_state.sh
+source "$root/scripts/soak_state.sh"
 need_tools "soak.sh" Xvfb xdotool xwininfo
 RANDOM=${VELTRA_SOAK_SEED:-2500}
 cores=${VELTRA_SOAK_CORES:-}
@@ -47,186 +57,162 @@ done
 
 cp "$program" "$work/veltra"
 "$writer" "$work/torus.stlb"
-model_sum=$(md5sum < "$work/torus.stlb")
-printf '[All]\r\nModelType=4\r\nCurrentFileName=%s\r\nPowerOn=1\r\nSpeed=40\r\n' "$work/torus.stlb" > "$work/veltra.ini"
+torus=$work/torus.stlb
+model_sum=$(md5sum < "$torus")
+printf '[All]\r\nModelType=4\r\nCurrentFileName=%s\r\nPowerOn=1\r\nSpeed=40\r\nDisplayType=3\r\n' "$torus" > "$work/veltra.ini"
 # Three equations of a few thousand points each, so that surfaces come and go quickly.
 for e in "sin(x/8)*cos(y/8)*20" "x*y/30" "sqr(x*x+y*y)"; do
   printf '%-200s\r\n%-200s\r\n 40 -40  1\r\n 40 -40  1\r\n----\r\n' "$e" "soak" >> "$work/equations.txt"
 done
 
-# Every widget is a window of its own (Qt's native windows), so the toolbars' buttons can be
-# found and clicked by their place.
-(cd "$work" && QT_USE_NATIVE_WINDOWS=1 exec ${cores:+taskset -c "$cores"} ./veltra >"$work/veltra.log" 2>&1) &
+# Every widget is a window of its own (Qt's native windows), so that the end's check sees the
+# toolbars follow a new size.
+(cd "$work" && QT_USE_NATIVE_WINDOWS=1 VELTRA_STATE_FILE="$state" \
+   exec ${cores:+taskset -c "$cores"} ./veltra >"$work/veltra.log" 2>&1) &
 app_pid=$!
 find_window "$app_pid" || fail "no window appeared"
-sleep 3
+wait_for 60 'read_state && ((complete && !busy))' || fail "the program did not report the model shown"
+xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
+wait_for 10 'read_state && ((width == settle_width && ${#clickable[@]} == ${#buttons[@]} && ${#buttons[@]} >= 30))' ||
+  fail "the window did not take $settle_width x $settle_height with both toolbars whole"
+remember_start_state
 
-# The buttons of the two toolbars as "x y" in screen pixels, left to right, the upper toolbar's
-# first: the children, wider than a separator, of the two 47-pixel high rows below the menu bar.
-buttons=()
-read_buttons() {
-  mapfile -t buttons < <(xwininfo -tree -id "$window" 2>/dev/null | awk '
-    / children:$/ { next }
-    /^ +0x[0-9a-f]+ / {
-      n = split($0, f, " ")
-      for (i = 1; i <= n; i++) if (f[i] ~ /^[0-9]+x[0-9]+\+/) { g = f[i]; abs = f[i + 1] }
-      split(g, s, /[x+]/)
-      split(abs, a, "+")
-      indent = match($0, /0x/)
-      if (s[2] == 47 && s[1] > 400) { row = indent; top = a[3]; next }
-      if (row && indent > row && s[2] == 39 && s[1] > 10) print top, a[2] + int(s[1] / 2), a[3] + 20
-      if (indent <= row) row = 0
-    }' | sort -n -k1,1 -k2,2 | cut -d' ' -f2-)
-}
-read_buttons
-# The upper toolbar's tenth button: "Surfaces".
-surfaces_button() { echo "${buttons[9]}"; }
-[ ${#buttons[@]} -ge 30 ] || fail "found ${#buttons[@]} toolbar buttons, not the two toolbars"
-
-# status_kb KEY: a figure of the program's /proc status in kB (0 once it has ended), read
-# without starting a process.
+# status_kb KEY: sets kb to a figure of the program's /proc status in kB (0 once it has
+# ended), read without starting a process.
 status_kb() {
   local key value unit
+  kb=0
   while read -r key value unit; do
-    [ "$key" = "$1:" ] && { echo "$value"; return; }
+    [ "$key" = "$1:" ] && { kb=$value; return; }
   done < "/proc/$app_pid/status" 2>/dev/null || true
-  echo 0
 }
 
-# Keys go to the window that has the focus, and without a window manager a dialog is not
-# given it: the program's other visible top-level window (a dialog, a message box), if any,
-# gets it first. Popup menus take the keyboard themselves.
-focus_dialog() {
-  local w
-  for w in $(xdotool search --onlyvisible --maxdepth 1 --name '.' 2>/dev/null || true); do
-    [ "$w" != "$window" ] && xdotool windowfocus "$w" 2>/dev/null || true
-  done
-}
-
-# The open dialog, with the torus's name typed into it; nothing when no dialog comes within
-# three seconds (a build under way, a dialog already open).
-open_torus() {
-  local dialog=""
-  xdotool windowfocus "$window" 2>/dev/null || true
-  xdotool key --clearmodifiers ctrl+o 2>/dev/null || true
-  for _ in $(seq 30); do
-    dialog=$(xdotool search --onlyvisible --maxdepth 1 --name '^Open$' 2>/dev/null | head -n 1 || true)
-    [ -n "$dialog" ] && break
-    sleep 0.1
-  done
-  [ -n "$dialog" ] || return 0
-  xdotool windowfocus "$dialog" 2>/dev/null || true
-  xdotool type --delay 0 "$work/torus.stlb" 2>/dev/null || true
-  xdotool key --clearmodifiers Return 2>/dev/null || true
-}
-
-close_dialogs() {
+# The settled memory: the state of the start reached (else the minute's figure is marked),
+# then the resident memory once it stays within a megabyte for two seconds, and what the
+# program's allocations hold then (the rest of the resident memory is the allocator's, kept
+# for later allocations, and code and libraries).
+settled=0
+settled_heap=0
+settled_ok=0
+settle_seconds=0
+settle() {
+  local before=0 now=0 n began=$SECONDS
+  settled_ok=0
   for _ in 1 2 3; do
-    focus_dialog
-    xdotool key --clearmodifiers Escape 2>/dev/null || true
-    sleep 0.3
+    bring_to_start_state && { settled_ok=1; break; }
   done
-}
-
-# The program brought to one state: dialogs closed, 850 x 700, the torus opened anew and shown
-# in surfaces mode once its build is done (the memory stays the same for a second); prints its
-# resident memory then, in kB. Every buffer only grows, so this figure grows from one minute
-# to the next only where memory is lost.
-settled_rss() {
-  local before=0 now
-  close_dialogs
-  xdotool windowsize "$window" 850 700 2>/dev/null || true
-  sleep 0.5
-  read_buttons
-  open_torus
-  sleep 1
-  # shellcheck disable=SC2046
-  xdotool mousemove $(surfaces_button) click 1 2>/dev/null || true
-  for _ in $(seq 60); do
-    sleep 1
-    now=$(status_kb VmRSS)
-    ((now / 1024 == before / 1024)) && break
+  sleep 2
+  for n in $(seq 30); do
+    status_kb VmRSS
+    now=$kb
+    ((n > 2 && (now - before < 1024 && before - now < 1024))) && break
     before=$now
+    sleep 1
   done
-  echo "$now"
+  settled=$now
+  read_state || true
+  settled_heap=$heap
+  # The rotation on again, as the commands had it.
+  local on
+  on=$(button_at On/Off)
+  ((on < 0 || pressed[on])) || click_button On/Off
+  settle_seconds=$((SECONDS - began))
 }
 
+# One random command, sent by one xdotool run. An open takes several: Ctrl+O now, then at the
+# following ticks, while the dialog is there, the file's name typed into it and Return (twice
+# where the first closes the list of names the dialog offers); an Escape in between cancels it
+# as a user would.
+opening=0
+typed=0
 command_once() {
-  local pick=$((RANDOM % 100)) button
-  if ((pick < 70)); then
-    button=${buttons[$((RANDOM % ${#buttons[@]}))]}
+  local pick=$((RANDOM % 100))
+  refresh_state || true
+  if ((opening > 0)) && [ "$modal_title" = Open ]; then
+    if ((typed)); then
+      xdotool windowfocus "$modal" key --clearmodifiers Return 2>/dev/null || true
+    else
+      xdotool windowfocus "$modal" type --delay 0 "$torus" 2>/dev/null || true
+      typed=1
+    fi
+  elif ((pick < 70)); then
     # shellcheck disable=SC2086
-    xdotool mousemove $button click 1 2>/dev/null || true
+    xdotool mousemove ${clickable[$((RANDOM % ${#clickable[@]}))]} click 1 2>/dev/null || true
   elif ((pick < 85)); then
-    focus_dialog
-    xdotool key --clearmodifiers Escape 2>/dev/null || true
+    send_escape
   elif ((pick < 92)); then
-    open_torus
+    xdotool windowfocus "$window" key --clearmodifiers ctrl+o 2>/dev/null || true
+    opening=30
+    typed=0
   else
     xdotool windowsize "$window" $((600 + RANDOM % 800)) $((500 + RANDOM % 500)) 2>/dev/null || true
-    sleep 0.2
-    read_buttons
   fi
+  ((opening > 0)) && opening=$((opening - 1))
+  return 0
 }
 
-# Every button once first, so that the buffers every command needs have grown before the
-# first minute is measured.
-for button in "${buttons[@]}"; do
-  # shellcheck disable=SC2086
-  xdotool mousemove $button click 1 2>/dev/null || true
-  sleep 0.3
-  close_dialogs
-done
+# It answers in whatever state the commands left it (a dialog, a box or a build may be open):
+# a new size reaches the toolbars' buttons within 10 s. If not, how long it took is told.
+answers() {
+  local waited
+  xdotool windowsize "$window" 1111 777 2>/dev/null || true
+  for waited in $(seq 1200); do
+    xwininfo -tree -id "$window" 2>/dev/null | grep -q ' 1111x47+' && break
+    sleep 0.1
+  done
+  ((waited <= 100)) && return 0
+  sed '/^button/d' "$state"
+  fail "the window did not follow a new size within 10 s ($((waited / 10)) s)"
+}
+
+grow_frame_buffers
+press_every_button
 
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
-printf '%6s %16s %14s %18s %9s\n' minute "peak RSS (MB)" "VmHWM (MB)" "settled RSS (MB)" commands
+printf '%6s %9s %9s %12s %9s %6s %7s %9s\n' minute "peak MB" "VmHWM MB" "settled MB" "heap MB" sent missed "settle s"
 first=0
-last=0
-commands=0
+first_heap=0
+sent=0
+missed=0
 for ((minute = 1; minute <= minutes; minute++)); do
   peak=0
-  end=$((SECONDS + 60))
-  while ((SECONDS < end)); do
+  start=${EPOCHREALTIME/./}
+  # Command k of the minute has its place at k * 100 ms. One that comes while the one before
+  # is still under way goes as soon as that is done; a place that passes entirely meanwhile is
+  # missed (counted, and no command sent for it).
+  for ((place = 0; place < 600; place++)); do
     kill -0 "$app_pid" 2>/dev/null || fail "the program ended in minute $minute"
-    started=${EPOCHREALTIME/./}
+    at=$((start + place * 100000))
+    now=${EPOCHREALTIME/./}
+    if ((now >= at + 100000)); then
+      missed=$((missed + 1))
+      continue
+    fi
+    ((now < at)) && sleep "0.$(printf '%06d' $((at - now)))"
     command_once
-    commands=$((commands + 1))
-    rss=$(status_kb VmRSS)
-    ((rss > peak)) && peak=$rss
-    # The next command 100 ms after this one began, or at once when this one took longer.
-    left=$((100000 - (${EPOCHREALTIME/./} - started)))
-    ((left > 0)) && sleep "0.$(printf '%06d' "$left")"
+    sent=$((sent + 1))
+    status_kb VmRSS
+    ((kb > peak)) && peak=$kb
   done
-  settled=$(settled_rss)
-  ((minute == 1)) && first=$settled
-  last=$settled
-  printf '%6d %16d %14d %18d %9d\n' "$minute" $((peak / 1024)) $(($(status_kb VmHWM) / 1024)) \
-    $((settled / 1024)) "$commands"
+  ((minute == minutes)) && answers
+  settle
+  ((minute == 1)) && first=$settled && first_heap=$settled_heap
+  mark=" "; ((settled_ok)) || mark="*"
+  status_kb VmHWM
+  printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
+    $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
+  ((settled_ok)) || echo "  * not in the start's state: $state_difference"
+  ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
 done
+((settled_ok)) || fail "the last minute did not end in the start's state"
+echo "commands: $sent sent, $missed places of 100 ms missed while one before was under way"
 
-# The end state: whatever dialog or menu is open closes, a build under way is let finish.
-close_dialogs
-sleep 2
-kill -0 "$app_pid" 2>/dev/null || fail "the program ended"
-# It answers: a new size reaches the toolbars' buttons.
-xdotool windowsize "$window" 1111 777 2>/dev/null || true
-answered=no
-for _ in $(seq 100); do
-  if xwininfo -tree -id "$window" 2>/dev/null | grep -q ' 1111x47+'; then answered=yes; break; fi
-  sleep 0.1
-done
-[ "$answered" = yes ] || fail "the window did not follow a new size within 10 s"
 closed=no
 for _ in 1 2 3; do
   close_dialogs
-  sleep 1
   exit_by_file_menu "$window" "$app_pid" && { closed=yes; break; }
 done
-[ "$closed" = yes ] || {
-  [ -n "${VELTRA_SOAK_SCREENSHOT:-}" ] && import -window root "$VELTRA_SOAK_SCREENSHOT"
-  xwininfo -root -tree | grep -v '^ *$' | head -20
-  fail "File > Exit did not end the program"
-}
+[ "$closed" = yes ] || { cat "$state"; fail "File > Exit did not end the program"; }
 app_pid=""
 
 keys=$(grep -c '=' "$work/veltra.ini" || true)
@@ -235,10 +221,11 @@ lines=$(wc -l < "$work/equations.txt")
 records=$(grep -c '^----' "$work/equations.txt" || true)
 [ "$lines" -gt 0 ] && [ $((lines % 5)) -eq 0 ] && [ "$records" -eq $((lines / 5)) ] ||
   fail "equations.txt is not whole: $lines lines, $records records"
-[ "$(md5sum < "$work/torus.stlb")" = "$model_sum" ] || fail "the model file changed"
+[ "$(md5sum < "$torus")" = "$model_sum" ] || fail "the model file changed"
 echo "end: the program answered and closed; veltra.ini holds $keys keys, equations.txt $records records"
-growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
-echo "settled memory after the last minute against the first: ${growth} %"
+growth=$(awk -v a="$first" -v b="$settled" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
+heap_growth=$(awk -v a="$first_heap" -v b="$settled_heap" 'BEGIN { printf "%.1f", (a > 0 ? 100 * (b - a) / a : 0) }')
+echo "settled memory after the last minute against the first: ${growth} % (the allocations' ${heap_growth} %)"
 if ((minutes > 2)) && awk -v g="$growth" 'BEGIN { exit !(g > 5) }'; then
   fail "the resident memory grew by ${growth} % after the first minute"
 fi

@@ -1,6 +1,7 @@
 #include "model/model_memory.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cstdio>
 #include <limits>
@@ -9,11 +10,24 @@
 #ifdef __linux__
 #include <sys/resource.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace veltra {
 namespace {
 
 constexpr std::uint64_t kUnlimited = std::numeric_limits<std::uint64_t>::max();
+
+std::atomic<std::uint64_t> lastNeed{0};
+std::atomic<std::uint64_t> largestNeed{0};
+
+void NoteNeed(std::uint64_t need) {
+  lastNeed.store(need, std::memory_order_relaxed);
+  std::uint64_t largest = largestNeed.load(std::memory_order_relaxed);
+  while (need > largest && !largestNeed.compare_exchange_weak(largest, need, std::memory_order_relaxed)) {
+  }
+}
 
 // The arrays: Points (DrawPoints only in points mode, counted with its frames) and Triangles,
 // with the reserved record 0 of each.
@@ -150,6 +164,16 @@ std::uint64_t ModelArrayBytes(const ModelStore& store) {
          store.Triangles.capacity() * sizeof(ModelTriangle);
 }
 
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+CheckedNeeds NeedsChecked() {
+  return {lastNeed.load(std::memory_order_relaxed), largestNeed.load(std::memory_order_relaxed)};
+}
+
 std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo) {
   return KilobytesAfter(meminfo, "MemAvailable:");
 }
@@ -173,6 +197,7 @@ MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std
                              std::uint64_t alsoHeld, std::optional<std::uint64_t> available) {
   MemoryCheck check;
   check.needed = ModelMemoryBytes(points, triangles, alsoHeld, current.Frames, current.LeaveForLater.listing);
+  NoteNeed(check.needed);
   const std::uint64_t left = available.value_or(AvailableMemoryBytes());
   const std::uint64_t returned = ModelArrayBytes(current);
   check.available = left > kUnlimited - returned ? kUnlimited : left + returned;

@@ -44,6 +44,20 @@ MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std
                              std::uint64_t alsoHeld = 0,
                              std::optional<std::uint64_t> available = std::nullopt);
 
+// Gives the memory freed so far that the allocator keeps for later back to the system (where
+// the C library offers it): after a model is replaced, so that the one before, freed in pieces
+// of every size over the allocator's areas, leaves no resident memory behind.
+void ReturnFreeMemory();
+
+// What CheckModelMemory weighed in this process: the need of its last call and the largest
+// need of any call (0 before the first), for bench/model_estimate to set what a reader counted
+// beside what its model then takes.
+struct CheckedNeeds {
+  std::uint64_t last = 0;
+  std::uint64_t largest = 0;
+};
+CheckedNeeds NeedsChecked();
+
 // The value of the "MemAvailable:" line of /proc/meminfo in bytes, if it has one.
 std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo);
 // The value after `key` (e.g. "VmSize:") in /proc/self/status, in bytes, if there is one.

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace veltra {
 
@@ -57,7 +58,22 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& title, c
     box.exec();
     return;
   }
-  // A box of its own, not modal: the main window keeps working while this call waits.
+  // A box of its own, not modal: the main window keeps working while this call waits, and
+  // can ask for the same box again. Each box waits in an event loop inside the one before, so
+  // boxes piled up without end would end the program when its stack runs out (some 1,800
+  // help boxes do): the box already open takes the new text and comes to the front instead.
+  static std::vector<QPointer<QMessageBox>> open;
+  for (const QPointer<QMessageBox>& shown : open) {
+    if (shown && shown->isVisible() && shown->windowTitle() == title) {
+      shown->setText(text);
+      shown->setDetailedText(details);
+      shown->raise();
+      shown->activateWindow();
+      return;
+    }
+  }
+  std::erase_if(open, [](const QPointer<QMessageBox>& shown) { return !shown; });
+  open.emplace_back(&box);
   box.setWindowModality(Qt::NonModal);
   QEventLoop wait;
   QObject::connect(&box, &QDialog::finished, &wait, &QEventLoop::quit);

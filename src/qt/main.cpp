@@ -8,6 +8,7 @@
 #include "app/core/program_paths.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
+#include "qt/state_report.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
   veltra::MainWindow window(paths);
   window.Start(startFile);
   if (window.Closed()) return 0;
+  veltra::StartStateReportIfAsked(window);
   return QApplication::exec();
 }
 

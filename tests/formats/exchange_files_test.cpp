@@ -135,6 +135,13 @@ TEST(ExchangeFile, DefaultSceneTransformsEveryNode) {
   for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(test::PointAt(store, i + 1), expected[i]) << i + 1;
 }
 
+// The header of a little-endian binary PLY of float vertices and faces with byte counts.
+std::string BinaryPlyHead(std::uint64_t vertices, std::uint64_t faces) {
+  return "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(vertices) +
+         "\nproperty float x\nproperty float y\nproperty float z\nelement face " + std::to_string(faces) +
+         "\nproperty list uchar int vertex_indices\nend_header\n";
+}
+
 struct RefusedCase {
   const char* name;
   std::string content;  // empty with `data`: the file of tests/data
@@ -171,6 +178,11 @@ const RefusedCase kRefused[] = {
                        "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n"
                        "0 0 0\n1 0 0\n0 1 0\n255 0 1 2\n",
      LoadResult::NotThisKind, ""},
+    // Counts a file of a few dozen bytes cannot hold: a damaged file, not a shortage of memory.
+    {"vertex_count.ply", BinaryPlyHead(4000000000, 1) + std::string(36, '\0') + '\3' + std::string(12, '\0'),
+     LoadResult::NotThisKind, "vertex_count.ply: not read as PLY: the file ends inside vertex 5 of 4,000,000,000"},
+    {"face_count.ply", BinaryPlyHead(3, 2000000000) + std::string(36, '\0') + '\3' + std::string(12, '\0'),
+     LoadResult::NotThisKind, "face_count.ply: not read as PLY: the file ends inside face 2 of 2,000,000,000"},
     {"noise.3mf", "PK but no zip at all", LoadResult::NotThisKind,
      "noise.3mf: not read as 3MF: it is no zip package, which a 3MF file is"},
     // A list count of a hundred digits: the library asked for gigabytes.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/model_build.h"
@@ -132,10 +133,11 @@ TEST(ModelMemory, FitsWhenTheNeedIsWithinWhatIsLeftAndWhatTheOldModelGivesBack) 
   EXPECT_FALSE(CheckModelMemory(empty, INT32_MAX, INT32_MAX, UINT64_MAX, UINT64_MAX - 1).fits);  // no wrap-around
 }
 
-std::uint64_t VmSize() {
+// A figure of this process's /proc status ("VmSize:", "VmRSS:") in bytes.
+std::uint64_t OwnStatus(std::string_view key) {
   std::ifstream in("/proc/self/status");
   const std::string status((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return StatusBytesOf(status, "VmSize:").value_or(0);
+  return StatusBytesOf(status, key).value_or(0);
 }
 
 // Under an address-space limit, what is left is at most the limit less what is in use.
@@ -146,7 +148,8 @@ TEST(ModelMemory, AvailableMemoryKeepsToTheAddressSpaceLimit) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     const std::uint64_t budget = std::uint64_t{64} << 20;
-    const rlimit limit{VmSize() + budget, VmSize() + budget};
+    const std::uint64_t size = OwnStatus("VmSize:");
+    const rlimit limit{size + budget, size + budget};
     if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(2);
     const std::uint64_t left = AvailableMemoryBytes();
     _exit(left <= budget && left + (std::uint64_t{16} << 20) >= budget ? 0 : 1);
@@ -155,6 +158,25 @@ TEST(ModelMemory, AvailableMemoryKeepsToTheAddressSpaceLimit) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// Pieces of a model freed all over the allocator's heap stay resident until they are given
+// back; a piece still held above them keeps the heap from simply shrinking at its end.
+TEST(ModelMemory, FreedPiecesGoBackToTheSystem) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep their own memory";
+#else
+  constexpr std::size_t kPiece = 64 << 10, kPieces = 800;  // 50 MiB in pieces below mmap's
+  std::vector<std::vector<char>> pieces;
+  for (std::size_t i = 0; i < kPieces; ++i) pieces.emplace_back(kPiece, static_cast<char>(i));
+  std::vector<char> above(kPiece, 1);
+  pieces.clear();
+  const std::uint64_t before = OwnStatus("VmRSS:");
+  ReturnFreeMemory();
+  const std::uint64_t after = OwnStatus("VmRSS:");
+  EXPECT_GT(before, after + (std::uint64_t{32} << 20)) << before << " -> " << after;
+  EXPECT_EQ(above[kPiece - 1], 1);
+#endif
 }
 
 }  // namespace

@@ -94,12 +94,7 @@ TEST_P(DragFrame, DrawsWhatTheTwoShortFramesLeave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RandomModels, DragFrame, ::testing::ValuesIn(kDragModels),
-                         [](const auto& row) {
-                           std::string name;
-                           for (const char* q = row.param.name; *q != 0; ++q)
-                             if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
-                           return name;
-                         });
+                         [](const auto& row) { return testing::CaseNameOf(row.param.name); });
 
 }  // namespace
 }  // namespace veltra

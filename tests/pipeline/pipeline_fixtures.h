@@ -46,14 +46,19 @@ struct RenderedFrame {
 RenderedFrame RenderFrame(ModelStore store, const ViewState& view, int w, int h,
                           std::int32_t back);
 
+// A case's name as a test's: its letters and digits.
+inline std::string CaseNameOf(const char* text) {
+  std::string name;
+  for (const char* q = text; *q != 0; ++q)
+    if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
+  return name;
+}
+
 // The name of a case of random models by display mode: the model's name in letters and digits,
 // then "_display" and the mode.
 template <class Model>
 std::string ModelDisplayName(const std::tuple<Model, std::int32_t>& param) {
-  std::string name;
-  for (const char* q = std::get<0>(param).name; *q != 0; ++q)
-    if (std::isalnum(static_cast<unsigned char>(*q))) name += *q;
-  return name + "_display" + std::to_string(std::get<1>(param));
+  return CaseNameOf(std::get<0>(param).name) + "_display" + std::to_string(std::get<1>(param));
 }
 
 }  // namespace veltra::testing

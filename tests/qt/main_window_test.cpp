@@ -470,6 +470,43 @@ TEST_F(MainWindowTest, HelpBoxLeavesTheWindowUsableAndReturnsWhenClosed) {
   EXPECT_EQ(QApplication::activeWindow(), window_.get());
 }
 
+// Each help box waits inside the call that opened it: a box for every press, piled up, would
+// end the program once the stack ran out. Help pressed again brings the open box forward.
+TEST_F(MainWindowTest, HelpPressedAgainWhileItsBoxIsOpenOpensNoOther) {
+  Start(kStill);
+  int most = 0;
+  WhenDialogOpens<QMessageBox>([&](QMessageBox* first) {
+    // The boxes counted every little while, any but the first closed then, so that presses
+    // that do wait in boxes of their own come back.
+    QTimer count;
+    QObject::connect(&count, &QTimer::timeout, [&most, first] {
+      int boxes = 0;
+      for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(top);
+        if (!box || !box->isVisible()) continue;
+        ++boxes;
+        if (box != first) box->button(QMessageBox::Ok)->click();
+      }
+      most = std::max(most, boxes);
+    });
+    count.start(100);
+    Press(234);
+    Press(234);
+    QTest::qWait(300);
+    first->button(QMessageBox::Ok)->click();
+  });
+  Press(234);
+  EXPECT_EQ(most, 1);
+  // Closed, the box comes again on the next press.
+  bool again = false;
+  WhenDialogOpens<QMessageBox>([&](QMessageBox* box) {
+    again = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+  Press(234);
+  EXPECT_TRUE(again);
+}
+
 TEST_F(MainWindowTest, DeletingTheOnlyEquationShowsAnOwnedMessage) {
   Start(kStill);
   bool shown = false;

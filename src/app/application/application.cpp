@@ -14,6 +14,7 @@
 #include "app/files/background_build.h"
 #include "app/files/file_choice.h"
 #include "app/window/layout.h"
+#include "model/model_memory.h"
 #include "model/model_store.h"
 
 namespace veltra {
@@ -84,6 +85,8 @@ void Application::FrameShown() {
     std::vector<TriangleVertices>().swap(model.ListedTriangles);
   }
   SurviveOutOfMemory(state_, shell_, "while the model's listing was shown", [&] { DisplayInfo(state_, shell_); });
+  // What the listing was made in (and the build order kept for it) goes back to the system.
+  ReturnFreeMemory();
 }
 
 void Application::StopBuild() {

@@ -4,6 +4,7 @@
 
 #include "app/core/busy_cursor.h"
 #include "app/files/file_choice.h"
+#include "model/model_memory.h"
 
 namespace veltra {
 namespace {
@@ -46,10 +47,18 @@ DrawingPlan FramesOf(const ProgramState& state) {
   return plan;
 }
 
+// The model before (or a build stopped part way) goes, and what it held goes back to the
+// system.
+BuildEnd Finished(ModelStore& fresh, BuildEnd end) {
+  fresh = ModelStore();
+  ReturnFreeMemory();
+  return end;
+}
+
 BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress& progress,
                     bool outOfMemory) {
-  if (outOfMemory) return BuildEnd::OutOfMemory;
-  if (progress.stop.load()) return BuildEnd::Stopped;
+  if (outOfMemory) return Finished(fresh, BuildEnd::OutOfMemory);
+  if (progress.stop.load()) return Finished(fresh, BuildEnd::Stopped);
   // Every build ends with a new listing; a store whose listing is the one it started with was
   // left untouched.
   if (fresh.ListingVersion != state.Model.ListingVersion) {
@@ -58,7 +67,7 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
     // one was spent building, not drawing.
     state.Stages = StageWindow{};
   }
-  return BuildEnd::Finished;
+  return Finished(fresh, BuildEnd::Finished);
 }
 
 }  // namespace
@@ -80,7 +89,6 @@ BuildEnd BuildInBackground(ProgramState& state, Shell& shell, const BuildTitle& 
     const RunningBuild running(state, progress);
     shell.RunInBackground(Guarded(build, fresh, progress, outOfMemory), progress, what);
   }
-  // The model before goes when `fresh` does, at the end of this call.
   return PutInPlace(state, fresh, progress, outOfMemory);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 
 #include "model/check.h"
 #include "pipeline/raster/raster_ellipses.h"
@@ -120,40 +121,78 @@ void PaintDisc(const Painter& painter, const PixelDisc& d, EllipseShapes& shapes
   CoverDisc(painter.Band(), d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 
+
+// Whether a disc is the one met just before it in the band's pass: painting the same disc
+// again right after itself changes no pixel, in either order. (A model read from STL has six
+// points a place, and after the depth sort the six stand side by side.)
+class RepeatedDisc {
+ public:
+  bool operator()(const PixelDisc& d) {
+    const bool same = seen_ && std::memcmp(&last_, &d, sizeof d) == 0;
+    last_ = d;
+    seen_ = true;
+    return same;
+  }
+
+ private:
+  PixelDisc last_{};
+  bool seen_ = false;
+};
+
+// Piece by piece, the strip's records and then the piece's rest (see strip_lists.h), from
+// the first to the last or from the last to the first.
+template <class Record, class Paint>
+void InOrderOf(const StripLists<Record>& lists, std::size_t strip, Paint paint) {
+  for (std::size_t c = 0; c < lists.pieces(); ++c)
+    for (const std::vector<Record>* list : {&lists.List(c, strip), &lists.Rest(c)})
+      for (const Record& r : *list) paint(r);
+}
+template <class Record, class Paint>
+void InReverseOf(const StripLists<Record>& lists, std::size_t strip, const BandCover& cover,
+                 Paint paint) {
+  for (std::size_t c = lists.pieces(); c-- > 0;)
+    for (const std::vector<Record>* list : {&lists.Rest(c), &lists.List(c, strip)})
+      for (std::size_t k = list->size(); k-- > 0 && !cover.Done();) paint((*list)[k]);
+}
+
 }  // namespace
 
 void PaintTrianglesReversed(const ModelStore& store, const ViewState& view, BandCover& cover,
-                            const TriangleLists& lists, std::size_t chunks) {
+                            const TriangleLists& lists, std::size_t strip) {
   const Reversed painter{cover};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = chunks; c-- > 0;)
-    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
-      PaintTriangleRecord(painter, store, view, small, lists[c][k], surfaces);
+  InReverseOf(lists, strip, cover, [&](const PixelTriangle& r) {
+    PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  });
 }
 
 void DrawTrianglesInOrder(const ModelStore& store, const ViewState& view, const PixelTarget& band,
-                          const TriangleLists& lists, std::size_t chunks) {
+                          const TriangleLists& lists, std::size_t strip) {
   const InOrder painter{band};
   const bool surfaces = view.DisplayType == 3;
   const SmallTriangleMasks* small = SmallTriangleTable();
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelTriangle& r : lists[c]) PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  InOrderOf(lists, strip, [&](const PixelTriangle& r) {
+    PaintTriangleRecord(painter, store, view, small, r, surfaces);
+  });
 }
 
-void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t chunks,
+void PaintDiscsReversed(BandCover& cover, const DiscLists& lists, std::size_t strip,
                         EllipseShapes& shapes) {
   const Reversed painter{cover};
-  for (std::size_t c = chunks; c-- > 0;)
-    for (std::size_t k = lists[c].size(); k-- > 0 && !cover.Done();)
-      PaintDisc(painter, lists[c][k], shapes);
+  RepeatedDisc repeated;
+  InReverseOf(lists, strip, cover, [&](const PixelDisc& d) {
+    if (!repeated(d)) PaintDisc(painter, d, shapes);
+  });
 }
 
-void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t chunks,
+void DrawDiscsInOrder(const PixelTarget& band, const DiscLists& lists, std::size_t strip,
                       EllipseShapes& shapes) {
   const InOrder painter{band};
-  for (std::size_t c = 0; c < chunks; ++c)
-    for (const PixelDisc& d : lists[c]) PaintDisc(painter, d, shapes);
+  RepeatedDisc repeated;
+  InOrderOf(lists, strip, [&](const PixelDisc& d) {
+    if (!repeated(d)) PaintDisc(painter, d, shapes);
+  });
 }
 
 }  // namespace veltra

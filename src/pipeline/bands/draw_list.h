@@ -184,4 +184,19 @@ inline bool PixelDiscOf(const ViewState& view, const ModelPoint& p, PixelDisc& o
   return true;
 }
 
+// The rows a record's pixels lie in, top to bottom; a triangle worked out again where it is
+// drawn may reach any row.
+struct RecordRows {
+  std::int64_t top, bottom;
+  bool any;
+};
+inline RecordRows RowsOf(const PixelTriangle& r) {
+  if (r.x[0] == kWideTriangle) return {0, 0, true};
+  const auto [top, bottom] = std::minmax({r.y[0], r.y[1], r.y[2]});
+  return {top, bottom, false};
+}
+inline RecordRows RowsOf(const PixelDisc& d) {
+  return {std::min(d.y1, d.y2), std::max(d.y1, d.y2), false};
+}
+
 }  // namespace veltra

@@ -85,15 +85,12 @@ inline void BeginDepthKeys(DepthMemory& depth, bool on) {
   depth.keyed = on;
   if (on && depth.keyLists.size() < FramePieces()) depth.keyLists.resize(FramePieces());
 }
-// While the draw list's lists are made, the keys beside the one being made, or none when the
-// list is made without them.
-inline DepthKeyList* DepthKeysBeside(DepthMemory& depth,
-                                     const std::vector<std::vector<PixelTriangle>>& lists,
-                                     const std::vector<PixelTriangle>& list) {
+// While the draw list's lists are made, the keys beside piece k's list, or none when the list
+// is made without them.
+inline DepthKeyList* DepthKeysBeside(DepthMemory& depth, std::size_t piece) {
   if (!depth.keyed) return nullptr;
-  const auto k = static_cast<std::size_t>(&list - lists.data());
-  VELTRA_ASSERT(k < lists.size() && k < depth.keyLists.size());
-  return &depth.keyLists[k];
+  VELTRA_ASSERT(piece < depth.keyLists.size());
+  return &depth.keyLists[piece];
 }
 
 }  // namespace veltra

@@ -5,6 +5,7 @@
 // and the picture is the one the Surface calls would give.
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/bands/pixel_corners.h"
 #include "pipeline/drawing/frame_memory.h"
 #include "pipeline/geometry/frame_coords.h"
 #include "pipeline/raster/raster_surface.h"
@@ -20,10 +21,18 @@ void PrepareDrawList(const ModelStore& store, const ViewState& view, FrameMemory
 void DrawBanded(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                 FrameMemory& memory);
 
-// coords.screen := screenX, screenY of every point of Points (element 0 the origin), packed
-// in one pass in point order, so the triangles' scattered reads land in an array a fifth the
-// size of the records.
-void PackScreenCoords(const ModelStore& store, FrameCoords& coords);
+// How many strips a draw list of a picture of `height` rows is cut into (see strip_lists.h)
+// when made from `items` records: one for a small list, one thread, or with the depth test's
+// keys beside it (they follow the records of a piece in order).
+std::size_t DrawListStrips(int height, std::size_t items, bool keyed);
+
+// Whether memory's draw list for the current mode can be painted on a picture of `height`
+// rows: its strips were cut for those rows, or it has none.
+bool DrawListFits(const FrameMemory& memory, const ViewState& view, int height);
+
+// corners := the whole-pixel corner of every point's screen position, the view's centre
+// added (element 0 the centre's), in one pass in point order.
+void PackPixelCorners(const ModelStore& store, const ViewState& view, PixelCorners& corners);
 
 // DrawModel. On a RasterSurface the picture is painted in bands from memory's draw list when
 // prepared says the frame has just made it, from a list made anew otherwise.

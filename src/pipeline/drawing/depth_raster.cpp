@@ -137,20 +137,22 @@ void DrawListed(const DepthBand& band, const Corners& corners, const TriangleSty
 void DrawTriangles(const Corners& corners, const TriangleStyle& style, RasterSurface& target,
                    FrameMemory& memory) {
   DepthMemory& depth = memory.depth;
-  const std::size_t chunks = memory.triangleChunks;
+  const StripLists<PixelTriangle>& lists = memory.triangleLists;
+  const std::size_t chunks = lists.pieces();
   VELTRA_ASSERT(depth.keyed || chunks == 0);
+  VELTRA_ASSERT(lists.strips() == 1);
   float largest = 0;
   std::size_t drawn = 0;
   for (std::size_t c = 0; c < chunks; ++c) {
-    VELTRA_ASSERT(depth.keyLists[c].keys.size() == memory.triangleLists[c].size());
+    VELTRA_ASSERT(depth.keyLists[c].keys.size() == lists.List(c, 0).size());
     largest = std::max(largest, depth.keyLists[c].largest);
-    drawn += memory.triangleLists[c].size();
+    drawn += lists.List(c, 0).size();
   }
   depth.share = ShareOf(corners.rule, largest);
   const SmallTriangleMasks* small = SmallTriangleTable();
   DrawBands(target, depth, BandCount(target, drawn), [&](DepthBand& band, std::size_t) {
     for (std::size_t c = 0; c < chunks; ++c) {
-      const std::vector<PixelTriangle>& records = memory.triangleLists[c];
+      const std::vector<PixelTriangle>& records = lists.List(c, 0);
       const CornerKeys* keys = depth.keyLists[c].keys.data();
       for (std::size_t i = 0; i < records.size(); ++i)
         DrawListed(band, corners, style, small, records[i], keys[i], depth.share);

@@ -47,7 +47,12 @@ void DrawFrame(const ModelStore& store, const ViewState& view, Surface& surface,
     EndDrawingStats(memory.stats, store, view);
     return;
   }
-  if (!prepared) PrepareDrawList(store, view, memory);
+  // A list the frame cut into strips for a picture of other rows is made anew from the store.
+  if (!prepared || !DrawListFits(memory, view, raster->height())) {
+    memory.pictureHeight = raster->height();
+    PrepareDrawList(store, view, memory);
+  }
+  memory.pictureHeight = raster->height();
   const bool triangles = view.DisplayType == 2 || view.DisplayType == 3;
   // The bands of either drawing clear their own rows; the picture of no mode is the background.
   if (!(triangles || view.DisplayType == 1)) raster->Clear();

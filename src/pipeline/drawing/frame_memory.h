@@ -9,6 +9,8 @@
 #include "model/model_records.h"
 #include "pipeline/bands/band_cover.h"
 #include "pipeline/bands/draw_list.h"
+#include "pipeline/bands/pixel_corners.h"
+#include "pipeline/bands/strip_lists.h"
 #include "pipeline/depth/depth_memory.h"
 #include "pipeline/drawing/depth_keys.h"
 #include "pipeline/drawing/frame_stats.h"
@@ -25,6 +27,8 @@ struct FrameMemory {
   // The coordinates of every point as the frame's first pass leaves them (see FrameCoords);
   // the drawing reads its corners from here.
   FrameCoords coords;
+  // A drawing without a frame before it: every point's screen position in whole pixels.
+  PixelCorners pixelCorners;
   // The depth sort's (key, index) words, and the plain pairs of a frame whose keys are not
   // all numbers.
   std::vector<std::uint64_t> keys;
@@ -38,12 +42,13 @@ struct FrameMemory {
   // The triangles' corners in whole pixels (and shaded fills), in the order of the pass over
   // the triangles.
   std::vector<FrameCorner> corners;
-  // The draw list in whole pixels, one list per piece of its preparation: the first
-  // triangleChunks or discChunks lists, in drawing order.
-  std::vector<std::vector<PixelTriangle>> triangleLists;
-  std::vector<std::vector<PixelDisc>> discLists;
-  std::size_t triangleChunks = 0;
-  std::size_t discChunks = 0;
+  // The draw list in whole pixels, in the pieces of its preparation and the strips of the
+  // picture's rows (see strip_lists.h); none before the first.
+  StripLists<PixelTriangle> triangleLists;
+  StripLists<PixelDisc> discLists;
+  // The rows of the last picture painted from the draw list: the next frame cuts its list's
+  // strips for these (a picture of other rows makes its list anew).
+  int pictureHeight = 0;
   // Per band of the picture: a cache of disc shapes, and what of the band is painted.
   std::vector<EllipseShapes> shapes;
   std::vector<BandCover> covers;

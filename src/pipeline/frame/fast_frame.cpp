@@ -7,8 +7,10 @@
 
 #include "model/check.h"
 #include "model/model_build.h"
+#include "pipeline/bands/band_painting.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
+#include "pipeline/drawing/banded_drawing.h"
 #include "pipeline/drawing/depth_keys.h"
 #include "pipeline/drawing/depth_sort.h"
 #include "pipeline/drawing/frame_stats.h"
@@ -219,9 +221,8 @@ struct Moved {
 template <class From>
 void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemory& memory,
                 std::size_t begin, std::size_t end, From from, Moved moved,
-                std::vector<PixelTriangle>& out, DepthKeyList* keys) {
+                TriangleLists::Writer& out, DepthKeyList* keys) {
   ModelTriangle* gathered = moved.triangles;
-  out.clear();
   if (keys != nullptr) keys->Clear();
   PixelTriangle r;
   for (std::size_t k = begin; k < end; ++k) {
@@ -241,7 +242,7 @@ void OrderPiece(const ModelStore& store, const FramePlan& plan, const FrameMemor
     if (moved.fills != nullptr)
       moved.fills[k] = keys != nullptr ? memory.depth.corners[j].fill : memory.corners[j].fill;
     if (!PixelTriangleOf(plan.style, t, slot, k, r)) continue;
-    out.push_back(r);
+    out.Add(r);
     if (keys != nullptr) keys->Add(memory.depth.corners[j].keys);
   }
 }
@@ -251,12 +252,14 @@ void OrderAll(const ModelStore& store, const FramePlan& plan, FrameMemory& memor
               ModelTriangle* gathered) {
   const Moved moved{gathered, plan.shade ? memory.shadedFills.data() : nullptr};
   BeginDepthKeys(memory.depth, plan.depthKeys);
-  memory.triangleChunks = ForEachNumberedPiece(
-      1, store.Triangles.size(), kGrain, memory.triangleLists,
-      [&](std::size_t begin, std::size_t end, std::vector<PixelTriangle>& out) {
-        OrderPiece(store, plan, memory, begin, end, from, moved, out,
-                   DepthKeysBeside(memory.depth, memory.triangleLists, out));
-      });
+  const std::size_t m = store.Triangles.size();
+  const std::size_t pieces = NumberedPieces(m - 1, kGrain);
+  const int rows = memory.pictureHeight;
+  memory.triangleLists.Begin(pieces, DrawListStrips(rows, m, plan.depthKeys), rows);
+  ForEachOfPieces(1, m, pieces, [&](std::size_t begin, std::size_t end, std::size_t k) {
+    TriangleLists::Writer out = memory.triangleLists.WriterOf(k);
+    OrderPiece(store, plan, memory, begin, end, from, moved, out, DepthKeysBeside(memory.depth, k));
+  });
 }
 
 // The keys of the later of two frames in the order the first one's sort left: the words keep
@@ -315,7 +318,7 @@ void SortTriangles(ModelStore& store, const FramePlan& plan, bool ordered, Frame
 // left in element 0 of Points as that pass leaves it: the normal of the last triangle.
 void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState& view,
                       FrameMemory& memory) {
-  memory.triangleChunks = 0;
+  memory.triangleLists.Forget();
   if (store.Triangles.size() < 2 || !(plan.sortTriangles || plan.cull || plan.drawTriangles))
     return;
   const bool ordered = TrianglePass(store, plan, view.POV, memory);
@@ -364,7 +367,7 @@ void RunFrameGeometry(ModelStore& store, const ViewState& view, const FrameTurns
   TurnAndProject(store, plan, memory.coords);
   if (plan.pointsMode) {
     if (plan.turned()) EndStage(memory.stats, FrameStage::kPoints, "rotate");
-    memory.discChunks = 0;
+    memory.discLists.Forget();
     PrepareDrawPoints(store);
     if (store.Points.size() > 1) FillDrawPoints(store, plan, view, memory);
     EndStage(memory.stats, FrameStage::kSort, plan.sort ? "sort+project" : "copy+project");

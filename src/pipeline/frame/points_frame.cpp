@@ -6,6 +6,8 @@
 
 #include "model/check.h"
 #include "model/model_build.h"
+#include "pipeline/bands/band_painting.h"
+#include "pipeline/drawing/banded_drawing.h"
 #include "pipeline/drawing/depth_keys.h"
 #include "pipeline/frame/frame_plan.h"
 #include "pipeline/geometry/packed_sort.h"
@@ -59,22 +61,23 @@ void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& v
   auto from = [&](std::size_t i) {
     return packed ? static_cast<std::size_t>(PackedIndex(keys[i - 1])) : i;
   };
-  memory.discChunks = ForEachNumberedPiece(
-      1, n, kGrain, memory.discLists,
-      [&](std::size_t begin, std::size_t end, std::vector<PixelDisc>& out) {
-        out.clear();
-        PixelDisc disc;
-        for (std::size_t i = begin; i < end; ++i) {
-          if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
-          ModelPoint& d = store.DrawPoints[i];
-          VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
-          if (packed || !plan.sort) d = store.Points[from(i)];
-          const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
-          d.screenX = s.x;
-          d.screenY = s.y;
-          if (PixelDiscOf(view, d, disc)) out.push_back(disc);
-        }
-      });
+  const std::size_t pieces = NumberedPieces(n - 1, kGrain);
+  const int rows = memory.pictureHeight;
+  memory.discLists.Begin(pieces, DrawListStrips(rows, n, false), rows);
+  ForEachOfPieces(1, n, pieces, [&](std::size_t begin, std::size_t end, std::size_t k) {
+    DiscLists::Writer out = memory.discLists.WriterOf(k);
+    PixelDisc disc;
+    for (std::size_t i = begin; i < end; ++i) {
+      if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
+      ModelPoint& d = store.DrawPoints[i];
+      VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
+      if (packed || !plan.sort) d = store.Points[from(i)];
+      const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
+      d.screenX = s.x;
+      d.screenY = s.y;
+      if (PixelDiscOf(view, d, disc)) out.Add(disc);
+    }
+  });
 }
 
 }  // namespace veltra
