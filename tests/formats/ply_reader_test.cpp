@@ -13,8 +13,8 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-#include "formats/ply_header.h"
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_header.h"
+#include "formats/dedicated/ply_mesh.h"
 #include "sources/model_files.h"
 #include "support/forced_workers.h"
 #include "sources_test_support.h"

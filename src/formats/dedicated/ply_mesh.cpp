@@ -1,4 +1,4 @@
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_mesh.h"
 
 #include <CGAL/IO/PLY/PLY_reader.h>
 
@@ -9,10 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "formats/byte_stream.h"
-#include "formats/face_lists.h"
-#include "formats/mesh_build.h"
-#include "formats/ply_places.h"
+#include "formats/dedicated/byte_stream.h"
+#include "formats/dedicated/face_lists.h"
+#include "formats/dedicated/ply_places.h"
 #include "model/parallel_chunks.h"
 #include "text/quantity_text.h"
 
@@ -188,8 +187,8 @@ class PlyMeshReader {
                 GroupedNumber(static_cast<std::int64_t>(h.count));
         return false;
       }
-      if (((i + 1 - first) & (kFacesPerLook - 1)) == 0) {
-        AddWorkDone(progress_, kFacesPerLook);
+      if (((i + 1 - first) & (kItemsPerLook - 1)) == 0) {
+        AddWorkDone(progress_, kItemsPerLook);
         if (StopAsked(progress_)) return false;
       }
     }
