@@ -315,6 +315,22 @@ TEST(PlyReader, ElementsReadOnThreadsOfTheirOwnGiveTheSameMesh) {
   }
 }
 
+// A vertex element without properties gives no vertex: a face naming one is left out.
+TEST(PlyReader, AVertexElementWithoutPropertiesGivesNoVertex) {
+  const std::string bytes =
+      "ply\nformat ascii 1.0\nelement vertex 4\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n"
+      "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 5\n";
+  std::string error;
+  const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+  ASSERT_TRUE(header) << error;
+  const std::optional<PlainMesh> mesh = ReadPlyMesh(bytes, *header, error);
+  ASSERT_TRUE(mesh) << error;
+  EXPECT_EQ(mesh->xyz.size(), 3u * 3);
+  EXPECT_EQ(mesh->corners, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(mesh->tally.badFaces, 1);
+}
+
 // Every count type a list may have: a count no data can hold ends the reading where it stands,
 // before the library sizes the list from it.
 TEST(PlyReader, ListCountsBeyondTheDataEndTheReading) {

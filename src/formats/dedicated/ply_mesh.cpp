@@ -133,9 +133,10 @@ class PlyMeshReader {
       return std::nullopt;
     }
     stream_.Buffer().SetOffset(from.offset);
+    // A vertex element without properties holds no bytes and gives no vertex.
     std::uint64_t vertices = 0;
     for (const PlyElement& e : header_.elements)
-      if (e.name == "vertex") vertices += e.count;
+      if (e.name == "vertex" && LeastItemBytes(e, header_.form) > 0) vertices += e.count;
     FaceLists faces(mesh_, static_cast<std::int64_t>(std::min<std::uint64_t>(vertices, INT32_MAX)));
     const std::size_t last = to != nullptr ? to->element : header_.elements.size() - 1;
     for (std::size_t k = from.element; k <= last && k < header_.elements.size(); ++k) {
