@@ -167,7 +167,9 @@ answers() {
   fail "the window did not follow a new size within 10 s ($((waited / 10)) s)"
 }
 
-grow_frame_buffers
+# The buffers matter where the memory is held against the first minute's: runs of more than
+# two minutes (CI's minute is spared the wait for every frame).
+((minutes > 2)) && grow_frame_buffers
 press_every_button
 
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
