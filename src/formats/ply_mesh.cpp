@@ -285,11 +285,12 @@ PlainMesh Joined(std::vector<std::optional<PlainMesh>>& parts) {
 }  // namespace
 
 std::optional<PlainMesh> ReadPlyMesh(std::string_view bytes, const PlyHeader& header, std::string& error,
-                                     BuildProgress* progress) {
+                                     BuildProgress* progress, std::size_t partBytes) {
   error.clear();
-  // A binary file is cut into parts of about equal bytes at the starts of items, one part a
-  // processor, each read by a library reader of its own.
-  const std::vector<PlyPlace> starts = PartStarts(bytes, header, WorkerCount());
+  // A binary file is cut into parts of about equal bytes (at least `partBytes`) at the starts
+  // of items, one part a processor, each read by a library reader of its own.
+  const std::size_t data = bytes.size() - std::min(bytes.size(), header.dataStart);
+  const std::vector<PlyPlace> starts = PartStarts(bytes, header, std::max<std::size_t>(1, ChunkCount(data, partBytes)));
   const std::size_t runs = starts.size();
   std::vector<std::optional<PlainMesh>> parts(runs);
   std::vector<std::string> errors(runs);

@@ -294,7 +294,7 @@ TEST(PlyReader, ElementsReadOnThreadsOfTheirOwnGiveTheSameMesh) {
     EXPECT_EQ(one->tally.badFaces, 1);
     for (const std::size_t workers : testing::kWorkerCounts) {
       const testing::ForcedWorkers forced(workers);
-      const std::optional<PlainMesh> mesh = ReadPlyMesh(bytes, *header, error);
+      const std::optional<PlainMesh> mesh = ReadPlyMesh(bytes, *header, error, nullptr, 16);
       ASSERT_TRUE(mesh) << workers << " workers: " << error;
       EXPECT_EQ(mesh->xyz, one->xyz) << workers;
       EXPECT_EQ(mesh->corners, one->corners) << workers;
@@ -307,7 +307,8 @@ TEST(PlyReader, ElementsReadOnThreadsOfTheirOwnGiveTheSameMesh) {
           const testing::ForcedWorkers single(1);
           ReadPlyMesh(std::string_view(bytes).substr(0, cut), *header, alone);
         }
-        EXPECT_FALSE(ReadPlyMesh(std::string_view(bytes).substr(0, cut), *header, apart)) << workers << " at " << cut;
+        EXPECT_FALSE(ReadPlyMesh(std::string_view(bytes).substr(0, cut), *header, apart, nullptr, 16))
+            << workers << " at " << cut;
         EXPECT_EQ(apart, alone) << workers << " workers, cut at " << cut;
       }
     }
