@@ -200,16 +200,17 @@ for ((minute = 1; minute <= minutes; minute++)); do
   done
   ((minute == minutes)) && answers
   status_kb VmHWM
+  hwm=$kb
   if ((minute == 1 || minute == minutes || minute % settle_every == 0)); then
     settle
     ((minute == 1)) && first=$settled && first_heap=$settled_heap
     mark=" "; ((settled_ok)) || mark="*"
-    printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
+    printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) \
       $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
     ((settled_ok)) || echo "  * not in the start's state: $state_difference"
     ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
   else
-    printf '%6d %9d %9d %12s %9s %6d %7d\n' "$minute" $((peak / 1024)) $((kb / 1024)) - - "$sent" "$missed"
+    printf '%6d %9d %9d %12s %9s %6d %7d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) - - "$sent" "$missed"
   fi
 done
 ((settled_ok)) || fail "the last minute did not end in the start's state"
