@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/gltf_faces.h"
-#include "formats/zip_directory.h"
+#include "formats/checks/gltf_faces.h"
+#include "formats/checks/zip_directory.h"
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

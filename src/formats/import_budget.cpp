@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "formats/zip_directory.h"
+#include "formats/checks/zip_directory.h"
 #include "model/model_memory.h"
 #include "text/quantity_text.h"
 

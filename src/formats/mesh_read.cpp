@@ -7,13 +7,13 @@
 #include <stdexcept>
 
 #include "formats/dedicated_readers.h"
-#include "formats/gltf_precheck.h"
+#include "formats/checks/gltf_precheck.h"
 #include "formats/import_budget.h"
 #include "formats/child/import_child.h"
 #include "formats/child_frame.h"
 #include "formats/library_error.h"
 #include "formats/mesh_files.h"
-#include "formats/off_check.h"
+#include "formats/checks/off_check.h"
 #include "model/model_memory.h"
 #include "formats/regular_files_io.h"
 #include "formats/scene_model.h"

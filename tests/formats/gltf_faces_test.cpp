@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/gltf_faces.h"
+#include "formats/checks/gltf_faces.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 

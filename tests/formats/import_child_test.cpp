@@ -79,8 +79,10 @@ const ChildCase kFailures[] = {
     // Files the library itself fails on: a segmentation fault inside its reading, and a
     // header it reads on forever (a PLY header that the GLB reader, finding no GLB header,
     // leaves to the PLY reader; named .gltf it would not get past the check of its JSON).
+    // Under AddressSanitizer the child first writes its report of the crash, with a stack it
+    // names, which takes seconds on a busy machine.
     {"formats_library_crash.glb", nullptr, {}, {}, {},
-     "formats_library_crash.glb: not read as GLB: the reader failed on this file (it crashed)", 10},
+     "formats_library_crash.glb: not read as GLB: the reader failed on this file (it crashed)", 40},
     {"formats_library_endless.glb", nullptr, {}, {}, 1u,
      "formats_library_endless.glb: not read as GLB: the reader failed on this file (it took longer than 1 s)", 10},
 };

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/gltf_nesting.h"
+#include "formats/checks/gltf_nesting.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 

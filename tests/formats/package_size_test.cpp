@@ -10,7 +10,7 @@
 
 #include "formats/import_budget.h"
 #include "formats/mesh_files.h"
-#include "formats/zip_directory.h"
+#include "formats/checks/zip_directory.h"
 #include "sources/model_files.h"
 #include "sources_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "formats/gltf_nesting.h"
+#include "formats/checks/gltf_nesting.h"
 
 #include <rapidjson/reader.h>
 

@@ -1,4 +1,4 @@
-#include "formats/gltf_faces.h"
+#include "formats/checks/gltf_faces.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>

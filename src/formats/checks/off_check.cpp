@@ -1,4 +1,4 @@
-#include "formats/off_check.h"
+#include "formats/checks/off_check.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,10 +1,10 @@
-#include "formats/gltf_precheck.h"
+#include "formats/checks/gltf_precheck.h"
 
 #include <fstream>
 #include <iterator>
 
-#include "formats/gltf_faces.h"
-#include "formats/gltf_nesting.h"
+#include "formats/checks/gltf_faces.h"
+#include "formats/checks/gltf_nesting.h"
 
 namespace veltra {
 
