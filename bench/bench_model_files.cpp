@@ -26,9 +26,9 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-#include "formats/obj_mesh.h"
-#include "formats/ply_header.h"
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/obj_mesh.h"
+#include "formats/dedicated/ply_header.h"
+#include "formats/dedicated/ply_mesh.h"
 #include "model/build_progress.h"
 #include "model/model_build.h"
 #include "sources/model_files.h"

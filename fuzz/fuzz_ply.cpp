@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/ply_header.h"
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_header.h"
+#include "formats/dedicated/ply_mesh.h"
 #include "fuzz/fuzz_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

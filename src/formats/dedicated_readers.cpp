@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "formats/obj_mesh.h"
+#include "formats/dedicated/obj_mesh.h"
 #include "formats/plain_mesh_model.h"
-#include "formats/ply_header.h"
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_header.h"
+#include "formats/dedicated/ply_mesh.h"
 
 namespace veltra {
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "formats/face_tally.h"
+#include "formats/dedicated/face_tally.h"
 #include "formats/mesh_files.h"
 #include "model/build_progress.h"
 #include "model/model_store.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "formats/mesh_build.h"
-#include "formats/plain_mesh.h"
+#include "formats/dedicated/plain_mesh.h"
 #include "model/model_store.h"
 
 namespace veltra {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "formats/obj_mesh.h"
+#include "formats/dedicated/obj_mesh.h"
 #include "support/forced_workers.h"
 
 namespace veltra {

@@ -13,8 +13,8 @@
 #include <assimp/Importer.hpp>
 #include <assimp/scene.h>
 
-#include "formats/ply_header.h"
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_header.h"
+#include "formats/dedicated/ply_mesh.h"
 #include "sources/model_files.h"
 #include "support/forced_workers.h"
 #include "sources_test_support.h"
@@ -313,6 +313,22 @@ TEST(PlyReader, ElementsReadOnThreadsOfTheirOwnGiveTheSameMesh) {
       }
     }
   }
+}
+
+// A vertex element without properties gives no vertex: a face naming one is left out.
+TEST(PlyReader, AVertexElementWithoutPropertiesGivesNoVertex) {
+  const std::string bytes =
+      "ply\nformat ascii 1.0\nelement vertex 4\nelement vertex 3\nproperty float x\nproperty float y\n"
+      "property float z\nelement face 2\nproperty list uchar int vertex_indices\nend_header\n"
+      "0 0 0\n1 0 0\n0 1 0\n3 0 1 2\n3 0 1 5\n";
+  std::string error;
+  const std::optional<PlyHeader> header = ParsePlyHeader(bytes, error);
+  ASSERT_TRUE(header) << error;
+  const std::optional<PlainMesh> mesh = ReadPlyMesh(bytes, *header, error);
+  ASSERT_TRUE(mesh) << error;
+  EXPECT_EQ(mesh->xyz.size(), 3u * 3);
+  EXPECT_EQ(mesh->corners, (std::vector<std::int32_t>{0, 1, 2}));
+  EXPECT_EQ(mesh->tally.badFaces, 1);
 }
 
 // Every count type a list may have: a count no data can hold ends the reading where it stands,

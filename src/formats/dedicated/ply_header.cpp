@@ -1,4 +1,4 @@
-#include "formats/ply_header.h"
+#include "formats/dedicated/ply_header.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "formats/face_lists.h"
+#include "formats/dedicated/face_lists.h"
 
 #include <algorithm>
 

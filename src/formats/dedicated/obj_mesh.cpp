@@ -1,4 +1,4 @@
-#include "formats/obj_mesh.h"
+#include "formats/dedicated/obj_mesh.h"
 
 #include <tiny_obj_loader.h>
 
@@ -10,10 +10,9 @@
 #include <span>
 #include <vector>
 
-#include "formats/byte_stream.h"
-#include "formats/face_lists.h"
-#include "formats/mesh_build.h"
-#include "formats/obj_statements.h"
+#include "formats/dedicated/byte_stream.h"
+#include "formats/dedicated/face_lists.h"
+#include "formats/dedicated/obj_statements.h"
 #include "model/parallel_chunks.h"
 
 namespace veltra {
@@ -72,7 +71,7 @@ class ObjCollector {
 
  private:
   void Look() {
-    if ((++items_ & (kFacesPerLook - 1)) != 0) return;
+    if ((++items_ & (kItemsPerLook - 1)) != 0) return;
     const std::uint64_t now = Units(buffer_.Offset());
     AddWorkDone(progress_, now - told_);
     told_ = now;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "formats/byte_stream.h"
+#include "formats/dedicated/byte_stream.h"
 
 namespace veltra {
 

@@ -4,9 +4,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "formats/face_tally.h"
+#include "formats/dedicated/face_tally.h"
 
 namespace veltra {
+
+// Items a dedicated reader reads between two looks at the progress: a power of two, so the
+// look costs a test of low bits.
+inline constexpr std::int64_t kItemsPerLook = std::int64_t{1} << 16;
 
 struct PlainMesh {
   std::vector<float> xyz;             // three coordinates a vertex

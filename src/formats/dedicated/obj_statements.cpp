@@ -1,4 +1,4 @@
-#include "formats/obj_statements.h"
+#include "formats/dedicated/obj_statements.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/plain_mesh.h"
+#include "formats/dedicated/plain_mesh.h"
 #include "model/build_progress.h"
 
 namespace veltra {

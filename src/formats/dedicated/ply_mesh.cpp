@@ -1,4 +1,4 @@
-#include "formats/ply_mesh.h"
+#include "formats/dedicated/ply_mesh.h"
 
 #include <CGAL/IO/PLY/PLY_reader.h>
 
@@ -9,10 +9,9 @@
 #include <limits>
 #include <vector>
 
-#include "formats/byte_stream.h"
-#include "formats/face_lists.h"
-#include "formats/mesh_build.h"
-#include "formats/ply_places.h"
+#include "formats/dedicated/byte_stream.h"
+#include "formats/dedicated/face_lists.h"
+#include "formats/dedicated/ply_places.h"
 #include "model/parallel_chunks.h"
 #include "text/quantity_text.h"
 
@@ -134,9 +133,10 @@ class PlyMeshReader {
       return std::nullopt;
     }
     stream_.Buffer().SetOffset(from.offset);
+    // A vertex element without properties holds no bytes and gives no vertex.
     std::uint64_t vertices = 0;
     for (const PlyElement& e : header_.elements)
-      if (e.name == "vertex") vertices += e.count;
+      if (e.name == "vertex" && LeastItemBytes(e, header_.form) > 0) vertices += e.count;
     FaceLists faces(mesh_, static_cast<std::int64_t>(std::min<std::uint64_t>(vertices, INT32_MAX)));
     const std::size_t last = to != nullptr ? to->element : header_.elements.size() - 1;
     for (std::size_t k = from.element; k <= last && k < header_.elements.size(); ++k) {
@@ -188,8 +188,8 @@ class PlyMeshReader {
                 GroupedNumber(static_cast<std::int64_t>(h.count));
         return false;
       }
-      if (((i + 1 - first) & (kFacesPerLook - 1)) == 0) {
-        AddWorkDone(progress_, kFacesPerLook);
+      if (((i + 1 - first) & (kItemsPerLook - 1)) == 0) {
+        AddWorkDone(progress_, kItemsPerLook);
         if (StopAsked(progress_)) return false;
       }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// The header of a PLY file, as far as the triangle-strip reader needs it: the data's form and
+// The header of a PLY file, as this program reads it before the library does: the data's form and
 // every element with its properties in order.
 #include <cstdint>
 #include <optional>

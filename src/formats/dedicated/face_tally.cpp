@@ -1,4 +1,4 @@
-#include "formats/face_tally.h"
+#include "formats/dedicated/face_tally.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "formats/ply_places.h"
+#include "formats/dedicated/ply_places.h"
 
 #include <algorithm>
 #include <bit>

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/ply_header.h"
+#include "formats/dedicated/ply_header.h"
 
 namespace veltra {
 

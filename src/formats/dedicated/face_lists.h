@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "formats/plain_mesh.h"
+#include "formats/dedicated/plain_mesh.h"
 
 namespace veltra {
 

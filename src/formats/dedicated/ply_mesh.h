@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/plain_mesh.h"
-#include "formats/ply_header.h"
+#include "formats/dedicated/plain_mesh.h"
+#include "formats/dedicated/ply_header.h"
 #include "model/build_progress.h"
 
 namespace veltra {
