@@ -163,6 +163,23 @@ TEST_F(BackgroundBuildTest, ThePanelSaysWhatIsBuilt) {
   EXPECT_EQ(std::string(window_->findChild<InfoPanel*>()->Lines().Line(0)), "Model: Cube");
 }
 
+// The status bar's first part says what became of the file asked for last until the next build
+// starts (here Display, from the sphere to the slow surface); beside that one's bar it is
+// empty, and then says what became of it.
+TEST_F(BackgroundBuildTest, TheFirstPartForgetsTheOutcomeBeforeWhileTheNextBuildRuns) {
+  window_->CommandAction(301)->trigger();
+  window_->App().OpenDroppedFile(folder_.filePath(QStringLiteral("gone.stl")).toStdString());
+  ASSERT_TRUE(FirstStatusPart().startsWith(QStringLiteral("Cannot open gone.stl"))) << FirstStatusPart().toStdString();
+  QString during = QStringLiteral("not looked at");
+  WhenTheBarMoves(0, [&] {
+    during = FirstStatusPart();
+    Cancel()->click();
+  });
+  window_->CommandAction(210)->trigger();
+  EXPECT_EQ(during.toStdString(), "");
+  EXPECT_EQ(FirstStatusPart(), QStringLiteral("Surface cancelled"));
+}
+
 // A file dragged over the window while a build runs is refused at once (the drag shows it),
 // not accepted and then dropped without a word.
 TEST_F(BackgroundBuildTest, AFileCannotBeDroppedWhileABuildRuns) {

@@ -83,7 +83,7 @@ class StripLists {
     }
     // A record into every strip its rows (RowsOf) reach. With strips, one that reaches no
     // row of the picture paints nothing and is left out.
-    void Add(const Record& r) {
+    [[gnu::always_inline]] void Add(const Record& r) {
       if (strips_ == 1) {
         lists_[0].push_back(r);
         return;
