@@ -21,7 +21,8 @@
 # above that after its first minute.
 #   scripts/soak.sh MINUTES
 # Environment: VELTRA_BUILD_DIR (build/), VELTRA_SOAK_SEED (the random sequence),
-# VELTRA_SOAK_CORES (taskset cores of the program alone).
+# VELTRA_SOAK_CORES (taskset cores of the program alone), VELTRA_SOAK_SETTLE_EVERY (the settled
+# memory after every that many minutes, and after the first and the last; default 1).
 set -euo pipefail
 minutes=${1:?usage: soak.sh MINUTES}
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,6 +37,7 @@ source "$root/scripts/soak_state.sh"
 need_tools "soak.sh" Xvfb xdotool xwininfo
 RANDOM=${VELTRA_SOAK_SEED:-2500}
 cores=${VELTRA_SOAK_CORES:-}
+settle_every=${VELTRA_SOAK_SETTLE_EVERY:-1}
 
 # The server of the run, on a free display of :2500-:2599.
 for number in $(seq 2500 2599); do
@@ -165,7 +167,9 @@ answers() {
   fail "the window did not follow a new size within 10 s ($((waited / 10)) s)"
 }
 
-grow_frame_buffers
+# The buffers matter where the memory is held against the first minute's: runs of more than
+# two minutes (CI's minute is spared the wait for every frame).
+((minutes > 2)) && grow_frame_buffers
 press_every_button
 
 echo "soak: $minutes minutes, the 1,000,000-facet torus, a command every 100 ms (display $DISPLAY)"
@@ -195,14 +199,19 @@ for ((minute = 1; minute <= minutes; minute++)); do
     ((kb > peak)) && peak=$kb
   done
   ((minute == minutes)) && answers
-  settle
-  ((minute == 1)) && first=$settled && first_heap=$settled_heap
-  mark=" "; ((settled_ok)) || mark="*"
   status_kb VmHWM
-  printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((kb / 1024)) \
-    $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
-  ((settled_ok)) || echo "  * not in the start's state: $state_difference"
-  ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
+  hwm=$kb
+  if ((minute == 1 || minute == minutes || minute % settle_every == 0)); then
+    settle
+    ((minute == 1)) && first=$settled && first_heap=$settled_heap
+    mark=" "; ((settled_ok)) || mark="*"
+    printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) \
+      $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
+    ((settled_ok)) || echo "  * not in the start's state: $state_difference"
+    ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
+  else
+    printf '%6d %9d %9d %12s %9s %6d %7d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) - - "$sent" "$missed"
+  fi
 done
 ((settled_ok)) || fail "the last minute did not end in the start's state"
 echo "commands: $sent sent, $missed places of 100 ms missed while one before was under way"

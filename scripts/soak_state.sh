@@ -179,18 +179,18 @@ open_model() {
 # it is not reached.
 bring_to_start_state() {
   close_dialogs || { compare_with_start; return 1; }
-  xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
-  wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
-  # The rotation stopped and surfaces first: their frames are short, so that each press below
-  # is taken at once.
+  # The rotation stopped and surfaces first (both at the left of the upper toolbar, shown at
+  # any size): their frames are short, so that each press below is taken at once.
   local on
   on=$(button_at On/Off)
   if ((on >= 0 && pressed[on])); then
     click_button On/Off
-    wait_for 10 'read_state && ((!pressed[on]))' || true
+    wait_for 30 'read_state && ((!pressed[on]))' || true
   fi
   click_button Surfaces
-  wait_for 10 'read_state && ((display == 3))' || true
+  wait_for 30 'read_state && ((display == 3))' || true
+  xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
+  wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
   restore_switches
   close_dialogs || true
   open_model "$torus" || true

@@ -9,36 +9,30 @@
 namespace veltra {
 namespace {
 
-// Per format: the library's peak per byte of the file, and the fewest bytes of the file per
-// triangle (with its share of the vertices, about half a vertex a triangle) in the files it
-// writes densest. Measured with assimp 5.2 on 1,000,000-triangle files: a binary PLY of 19 MB
-// peaks at 67 MB (3.5 a byte) and holds 19 bytes a triangle, an OBJ of 38 MB at 247 MB (6.5 a
-// byte) with 38 bytes a triangle; a 3MF packs its text about tenfold.
-struct Density {
-  std::uint64_t libraryPerByte;
-  std::uint64_t bytesPerTriangle;
-};
-
-Density DensityOf(MeshFormat format) {
+// Per format, what its reading holds at its peak per byte of the file. PLY and OBJ are read in
+// this process: the file's bytes and the mesh read from them, which takes no more than they
+// do. The others are read by assimp in a child process: assimp 5.2 took 3.5 bytes a byte for a
+// binary PLY of 19 MB and 6.5 for an OBJ of 38 MB (1,000,000 triangles each).
+std::uint64_t ReadingPerByte(MeshFormat format) {
   switch (format) {
-    case MeshFormat::Obj: return {8, 24};
-    case MeshFormat::Ply: return {8, 12};  // binary; a text PLY takes about twice the bytes
-    case MeshFormat::Off: return {8, 24};
-    case MeshFormat::ThreeMf: return {64, 6};
-    case MeshFormat::Gltf: return {8, 12};  // a buffer outside the file is weighed after the reading
-    case MeshFormat::Glb: return {8, 12};
+    case MeshFormat::Obj:
+    case MeshFormat::Ply: return 2;
+    case MeshFormat::Off:
+    case MeshFormat::Gltf:  // a buffer outside the file is weighed after the reading
+    case MeshFormat::Glb:
+    case MeshFormat::ThreeMf: return 8;
   }
-  return {8, 12};
+  return 8;
 }
 
 }  // namespace
 
+// The model itself is weighed once the reading has counted its points and triangles, before
+// it takes its memory (RefuseModel): guessed from the file's size it came out two to five
+// times what files as these programs write them take.
 ReadingEstimate EstimateReading(MeshFormat format, std::uint64_t fileBytes) {
-  const Density d = DensityOf(format);
   ReadingEstimate e;
-  e.libraryBytes = d.libraryPerByte * fileBytes;
-  e.triangles = static_cast<std::int64_t>(fileBytes / d.bytesPerTriangle);
-  e.points = e.triangles / 2 + 1;
+  e.libraryBytes = ReadingPerByte(format) * fileBytes;
   return e;
 }
 

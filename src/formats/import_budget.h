@@ -1,8 +1,8 @@
 #pragma once
-// The memory a file of these formats takes before the library has read it: what the library
-// holds while it reads (its scene and, for most readers, the file's text), and the model the
-// file may give, both judged from the file's size alone. After the reading the model is
-// weighed again with its true counts.
+// The memory a file of these formats takes before it has been read, judged from its size alone:
+// what its reading holds (the file's bytes and what is read from them, or the library's scene
+// and text) and, for a 3MF package, the model its unpacked text may give. After the reading
+// the model is weighed with its true counts.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,8 +14,8 @@
 namespace veltra {
 
 struct ReadingEstimate {
-  std::uint64_t libraryBytes = 0;  // the library's own, at its peak
-  std::int64_t points = 0;         // the model, on the dense side of what such files hold
+  std::uint64_t libraryBytes = 0;  // the reading's own, at its peak
+  std::int64_t points = 0;         // the model, on the dense side of what such files hold (3MF)
   std::int64_t triangles = 0;
 };
 

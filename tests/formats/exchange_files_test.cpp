@@ -6,9 +6,12 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
+#include "formats/mesh_files.h"
 #include "model/build_progress.h"
+#include "model/model_memory.h"
 
 #include "sources/model_files.h"
 #include "sources_test_support.h"
@@ -311,6 +314,51 @@ TEST(ExchangeFile, AStopAskedDuringTheReadingEndsIt) {
     EXPECT_EQ(outcome.result, LoadResult::Cancelled) << name;
     EXPECT_EQ(DescribeLoadOutcome(path, outcome), std::string(name) + ": loading cancelled");
     EXPECT_TRUE(test::SameModel(store, test::SampleStore())) << name;
+  }
+}
+
+// A model that fits is read: the check before the reading weighs what the reading holds, and
+// the model is weighed once its counts are known. (Guessed from the file's size, the model
+// came out at several times what a text file's model takes, and a model that fitted was
+// refused.) With a byte less than its model needs, it is refused.
+TEST(ExchangeFile, AModelThatFitsIsReadAndOneThatDoesNotIsRefused) {
+  constexpr int kSide = 150;  // a grid of shared vertices, two triangles a square
+  std::string obj, plyVertices, plyFaces;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      obj += "v " + std::to_string(x) + " " + std::to_string(y) + " 0\n";
+      plyVertices += std::to_string(x) + " " + std::to_string(y) + " 0\n";
+    }
+  int faces = 0;
+  for (int y = 0; y + 1 < kSide; ++y)
+    for (int x = 0; x + 1 < kSide; ++x) {
+      const int a = y * kSide + x, b = a + 1, c = a + kSide, d = c + 1;
+      for (const auto& [p, q, r] : {std::tuple{a, b, d}, std::tuple{a, d, c}}) {
+        obj += "f " + std::to_string(p + 1) + " " + std::to_string(q + 1) + " " + std::to_string(r + 1) + "\n";
+        plyFaces += "3 " + std::to_string(p) + " " + std::to_string(q) + " " + std::to_string(r) + "\n";
+        ++faces;
+      }
+    }
+  const std::string ply = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(kSide * kSide) +
+                          "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                          std::to_string(faces) + "\nproperty list uchar int vertex_indices\nend_header\n" +
+                          plyVertices + plyFaces;
+  for (const auto& [name, content, format] :
+       {std::tuple{"grid.obj", obj, MeshFormat::Obj}, std::tuple{"grid.ply", ply, MeshFormat::Ply}}) {
+    test::TempFolder folder;
+    const std::string path = folder.Write(name, content);
+    ModelStore store;
+    ASSERT_EQ(ReadMeshFile(store, path, format, {content.size(), std::nullopt, nullptr}).result, MeshResult::Read)
+        << name;
+    const std::uint64_t modelNeeds = NeedsChecked().last;
+    ModelStore fits;
+    EXPECT_EQ(ReadMeshFile(fits, path, format, {content.size(), modelNeeds, nullptr}).result, MeshResult::Read)
+        << name;
+    EXPECT_EQ(fits.Triangles.size(), static_cast<std::size_t>(faces) + 1) << name;
+    ModelStore short_of;
+    const MeshOutcome refused = ReadMeshFile(short_of, path, format, {content.size(), modelNeeds - 1, nullptr});
+    EXPECT_EQ(refused.result, MeshResult::TooLarge) << name;
+    EXPECT_EQ(refused.triangles, faces) << name;  // refused with the counts the file holds
   }
 }
 

@@ -48,17 +48,17 @@ DrawingPlan FramesOf(const ProgramState& state) {
 }
 
 // The model before (or a build stopped part way) goes, and what it held goes back to the
-// system.
-BuildEnd Finished(ModelStore& fresh, BuildEnd end) {
+// system, unless the program is closing anyway.
+BuildEnd Finished(const ProgramState& state, ModelStore& fresh, BuildEnd end) {
   fresh = ModelStore();
-  ReturnFreeMemory();
+  if (!state.Closing) ReturnFreeMemory();
   return end;
 }
 
 BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress& progress,
                     bool outOfMemory) {
-  if (outOfMemory) return Finished(fresh, BuildEnd::OutOfMemory);
-  if (progress.stop.load()) return Finished(fresh, BuildEnd::Stopped);
+  if (outOfMemory) return Finished(state, fresh, BuildEnd::OutOfMemory);
+  if (progress.stop.load()) return Finished(state, fresh, BuildEnd::Stopped);
   // Every build ends with a new listing; a store whose listing is the one it started with was
   // left untouched.
   if (fresh.ListingVersion != state.Model.ListingVersion) {
@@ -67,7 +67,7 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
     // one was spent building, not drawing.
     state.Stages = StageWindow{};
   }
-  return Finished(fresh, BuildEnd::Finished);
+  return Finished(state, fresh, BuildEnd::Finished);
 }
 
 }  // namespace
