@@ -46,8 +46,8 @@ void ForEachPiece(std::size_t first, std::size_t last, std::size_t grain, Task&&
   });
 }
 
-// How many pieces of at least grain items ForEachNumberedPiece cuts count items into: at
-// least one, at most FramePieces().
+// How many pieces of at least grain items a numbered pass cuts count items into (see
+// ForEachOfPieces): at least one, at most FramePieces().
 inline std::size_t NumberedPieces(std::size_t count, std::size_t grain) {
   return std::max<std::size_t>(1, std::min(FramePieces(), count / (grain ? grain : 1)));
 }
@@ -60,19 +60,6 @@ void ForEachOfPieces(std::size_t first, std::size_t last, std::size_t pieces, Ta
     VELTRA_ASSERT(k < pieces);
     task(first + count * k / pieces, first + count * (k + 1) / pieces, k);
   });
-}
-
-// task(begin, end, lists[k]) over the k-th of consecutive pieces of [first, last), as
-// NumberedPieces cuts them, with one list per piece; returns how many pieces there are (at
-// least one), lists holding at least that many.
-template <class List, class Task>
-std::size_t ForEachNumberedPiece(std::size_t first, std::size_t last, std::size_t grain,
-                                 std::vector<List>& lists, Task&& task) {
-  const std::size_t pieces = NumberedPieces(last > first ? last - first : 0, grain);
-  if (lists.size() < pieces) lists.resize(pieces);
-  ForEachOfPieces(first, last, pieces,
-                  [&](std::size_t b, std::size_t e, std::size_t k) { task(b, e, lists[k]); });
-  return pieces;
 }
 
 }  // namespace veltra
