@@ -12,12 +12,13 @@ namespace {
 // Per format, what its reading holds at its peak per byte of the file. PLY and OBJ are read in
 // this process: the file's bytes and the mesh read from them, which takes no more than they
 // do. The others are read by assimp in a child process: assimp 5.2 took 3.5 bytes a byte for a
-// binary PLY of 19 MB and 6.5 for an OBJ of 38 MB (1,000,000 triangles each).
+// binary PLY of 19 MB and 6.5 for an OBJ of 38 MB (1,000,000 triangles each); the child
+// reading a 2,000,000-facet OFF file of 70 MB peaked below 203 MiB (3 bytes a byte at most).
 std::uint64_t ReadingPerByte(MeshFormat format) {
   switch (format) {
     case MeshFormat::Obj:
     case MeshFormat::Ply: return 2;
-    case MeshFormat::Off:
+    case MeshFormat::Off: return 4;
     case MeshFormat::Gltf:  // a buffer outside the file is weighed after the reading
     case MeshFormat::Glb:
     case MeshFormat::ThreeMf: return 8;

@@ -17,6 +17,7 @@ namespace {
 struct Reversed {
   BandCover& cover;
   static constexpr bool kOutlineFirst = true;
+  static constexpr bool kRowStores = false;  // the cover counts every pixel it paints
   const PixelTarget& Band() const { return cover.Band(); }
   bool Hidden(std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1) const {
     return cover.Hidden(x0, y0, x1, y1);
@@ -26,6 +27,7 @@ struct Reversed {
 struct InOrder {
   const PixelTarget& band;
   static constexpr bool kOutlineFirst = false;
+  static constexpr bool kRowStores = true;
   const PixelTarget& Band() const { return band; }
   bool Hidden(std::int64_t, std::int64_t, std::int64_t, std::int64_t) const { return false; }
   PixelStore Sink(std::uint32_t pixel) const { return {band, pixel}; }
@@ -78,6 +80,35 @@ void PaintMask(Sink& sink, std::uint32_t mask, std::int64_t left, std::int64_t t
   }
 }
 
+// The lanes of four pixels whose bits are set in a row of a mask.
+struct RowLanes {
+  PixelLanes lanes[16];
+  RowLanes() {
+    for (int bits = 0; bits < 16; ++bits)
+      for (int k = 0; k < 4; ++k) lanes[bits][k] = (bits >> k & 1) != 0 ? -1 : 0;
+  }
+};
+
+// Both masks of a small triangle whose box lies whole in the band, with four pixels from
+// left stored a row at a time: each pixel of a row takes the outline's colour, the fill's or
+// keeps its own, so one blend a row does what a store a pixel would.
+void PaintMaskRows(const PixelTarget& band, const SmallTriangleMasks& m, std::int64_t left,
+                   std::int64_t top, std::uint32_t outline, std::uint32_t fill, bool surfaces) {
+  static const RowLanes rows;
+  const PixelLanes line = PixelLanes{} + static_cast<std::int32_t>(outline);
+  const PixelLanes inside = PixelLanes{} + static_cast<std::int32_t>(fill);
+  for (int row = 0; row < kSmallBox; ++row) {
+    const unsigned o = (m.outline >> (4 * row)) & 15u, f = surfaces ? (m.fill >> (4 * row)) & 15u : 0u;
+    if ((o | f) == 0) continue;
+    std::uint32_t* at = band.pixels + (top + row) * band.stride + left;
+    PixelLanes old;
+    std::memcpy(&old, at, sizeof old);
+    const PixelLanes lo = rows.lanes[o], lf = rows.lanes[f];
+    const PixelLanes now = (line & lo) | (inside & lf) | (old & ~(lo | lf));
+    std::memcpy(at, &now, sizeof now);
+  }
+}
+
 // A triangle of whole pixels. One whose corners fit a box of 4 x 4 pixels takes its pixels
 // from the table of small triangles (its outline and fill masks are disjoint, so their order
 // does not matter).
@@ -92,6 +123,12 @@ void PaintTriangle(const Painter& painter, const SmallTriangleMasks* small,
     const std::int32_t dx[3] = {r.x[0] - left, r.x[1] - left, r.x[2] - left};
     const std::int32_t dy[3] = {r.y[0] - top, r.y[1] - top, r.y[2] - top};
     const SmallTriangleMasks& m = small[SmallTriangleIndex(dx, dy)];
+    const PixelTarget& band = painter.Band();
+    if (Painter::kRowStores && clip[0] == left && clip[1] == top && clip[2] == right &&
+        clip[3] == bottom && left + kSmallBox <= band.x1 && top + kSmallBox <= band.y1) {
+      PaintMaskRows(band, m, left, top, r.outline, r.fill, surfaces);
+      return;
+    }
     auto line = painter.Sink(r.outline);
     PaintMask(line, m.outline, left, top, clip);
     if (!surfaces) return;
