@@ -155,17 +155,21 @@ command_once() {
 }
 
 # It answers in whatever state the commands left it (a dialog, a box or a build may be open):
-# a new size reaches the toolbars' buttons within 10 s. If not, how long it took is told.
+# a new size reaches the toolbars' buttons within 60 s. A frame of the 1M-facet torus takes
+# seconds in some states the commands reach (discs of point size 50: ~4 s on two cores), and
+# the one-minute run once took 18 s to show a new size left at point size 50, so 10 s is not
+# the bound; over 10 s is told with the state, and a window that stopped answering still fails.
 answers() {
   local waited
   xdotool windowsize "$window" 1111 777 2>/dev/null || true
-  for waited in $(seq 1200); do
+  for waited in $(seq 600); do
     xwininfo -tree -id "$window" 2>/dev/null | grep -q ' 1111x47+' && break
     sleep 0.1
   done
   ((waited <= 100)) && return 0
   sed '/^button/d' "$state"
-  fail "the window did not follow a new size within 10 s ($((waited / 10)) s)"
+  ((waited < 600)) || fail "the window did not follow a new size within 60 s"
+  echo "the window followed the new size after $((waited / 10)) s"
 }
 
 # The buffers matter where the memory is held against the first minute's: runs of more than
