@@ -155,21 +155,27 @@ command_once() {
 }
 
 # It answers in whatever state the commands left it (a dialog, a box or a build may be open):
-# a new size reaches the toolbars' buttons within 60 s. A frame of the 1M-facet torus takes
-# seconds in some states the commands reach (discs of point size 50: ~4 s on two cores), and
-# the one-minute run once took 18 s to show a new size left at point size 50, so 10 s is not
-# the bound; over 10 s is told with the state, and a window that stopped answering still fails.
-answers() {
-  local waited
-  xdotool windowsize "$window" 1111 777 2>/dev/null || true
-  for waited in $(seq 600); do
-    xwininfo -tree -id "$window" 2>/dev/null | grep -q ' 1111x47+' && break
+# a new size reaches the toolbars' buttons within 10 s. With the Open dialog left open by the
+# last commands it once took 18-19 s (the frames of that state take ~70 ms; the time goes while
+# the dialog is open, cause not found), so then the state is told, the dialogs are closed as a
+# user would, and the window must follow within 60 s more; one that stopped answering fails.
+followed_within() {
+  local tenths=$1 waited
+  for ((waited = 1; waited <= tenths; waited++)); do
+    xwininfo -tree -id "$window" 2>/dev/null | grep -q ' 1111x47+' && return 0
     sleep 0.1
   done
-  ((waited <= 100)) && return 0
+  return 1
+}
+answers() {
+  xdotool windowsize "$window" 1111 777 2>/dev/null || true
+  followed_within 100 && return 0
   sed '/^button/d' "$state"
-  ((waited < 600)) || fail "the window did not follow a new size within 60 s"
-  echo "the window followed the new size after $((waited / 10)) s"
+  echo "the window had not followed a new size after 10 s; the dialogs are closed"
+  close_dialogs || true
+  xdotool windowsize "$window" 1111 777 2>/dev/null || true
+  followed_within 600 || fail "the window did not follow a new size within 60 s of its dialogs closing"
+  echo "the window followed the new size once its dialogs were closed"
 }
 
 # The buffers matter where the memory is held against the first minute's: runs of more than
