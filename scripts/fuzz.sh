@@ -14,14 +14,16 @@ build=$root/build-fuzz
 CXX=clang++ CC=clang cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
   -DVELTRA_BUILD_FUZZ=ON -DVELTRA_BUILD_QT=OFF -DVELTRA_BUILD_TESTS=OFF -DVELTRA_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel "$(nproc)"
+targets=(fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_prechecks
+         fuzz_equation_file fuzz_settings fuzz_evaluator)
+# Only the targets and the libraries they link: the application's libraries are not fuzzed.
+cmake --build "$build" --parallel "$(nproc)" --target "${targets[@]}"
 mkdir -p "$build/findings"
 # The leaks of system libraries that the sanitizer suite also leaves aside (assimp's among them).
 export LSAN_OPTIONS=suppressions=$root/scripts/lsan-suppressions.txt
 status=0
 pids=()
-for target in fuzz_stl_text fuzz_stl_binary fuzz_stl fuzz_tov fuzz_exchange fuzz_ply fuzz_obj fuzz_prechecks \
-              fuzz_equation_file fuzz_settings fuzz_evaluator; do
+for target in "${targets[@]}"; do
   work=$build/corpus/$target
   mkdir -p "$work"
   cp -n "$root/fuzz/corpus/$target"/* "$work"/ 2>/dev/null || true
