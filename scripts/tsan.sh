@@ -14,8 +14,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VELTRA_TSAN_BUILD_DIR:-$root/build-tsan}
 jobs=$(nproc)
 if [ ! -f "$build/build.ninja" ]; then
+  # The test programs' own code at -O0: it compiles in under half the time of -O1 with
+  # ThreadSanitizer, and the threads it checks run in the libraries, built at -O1.
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVELTRA_TSAN=ON -DVELTRA_BUILD_BENCH=OFF \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DVELTRA_TEST_OPTIMIZE=-O0 -DVELTRA_TSAN=ON -DVELTRA_BUILD_BENCH=OFF \
     -DVELTRA_WERROR=ON >/dev/null
 fi
 programs=(test_model test_pipeline test_sources test_formats test_equations test_app)
