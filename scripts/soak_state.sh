@@ -175,10 +175,21 @@ open_model() {
   wait_for "${2:-120}" 'read_state && [ "$modal" = - ] && ((!busy && complete))'
 }
 
+# settle_phases: the seconds each step of bringing the program to its start took, for the
+# soak's table (where a settle's minutes go on two cores).
+settle_phases=""
+phase_began=0
+begin_phases() { settle_phases=""; phase_began=$SECONDS; }
+end_phase() {
+  settle_phases+="$1 $((SECONDS - phase_began)) s, "
+  phase_began=$SECONDS
+}
+
 # The state the program started in; false, with state_difference saying what is left, when
 # it is not reached.
 bring_to_start_state() {
-  close_dialogs || { compare_with_start; return 1; }
+  close_dialogs || { end_phase dialogs; compare_with_start; return 1; }
+  end_phase dialogs
   # The rotation stopped and surfaces first (both at the left of the upper toolbar, shown at
   # any size): their frames are short, so that each press below is taken at once.
   local on
@@ -189,15 +200,20 @@ bring_to_start_state() {
   fi
   click_button Surfaces
   wait_for 30 'read_state && ((display == 3))' || true
+  end_phase surfaces
   xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
   wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
+  end_phase size
   restore_switches
   close_dialogs || true
+  end_phase switches
   open_model "$torus" || true
+  end_phase open
   # A frame of that state on the screen.
   read_state || true
   local seen=$frames
   wait_for 30 'read_state && ((frames > seen))' || true
+  end_phase frame
   compare_with_start
 }
 
