@@ -104,6 +104,7 @@ settle() {
   begin_phases
   for _ in 1 2 3; do
     bring_to_start_state && { settled_ok=1; break; }
+    settle_phases+="not reached (${state_difference% }), "
   done
   sleep 2
   for n in $(seq 30); do
