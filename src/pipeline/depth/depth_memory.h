@@ -30,11 +30,15 @@ struct DepthTriangle {
   std::uint32_t outline, fill;
 };
 
-// A disc's box in whole pixels, its colour and its centre's key.
+// A disc's box in whole pixels, its colour and its centre's key, standing for copies of the
+// same disc drawn one after the other. The copies after the first change no pixel and no front
+// (each reaches the front the first left, and pushes it no further: see DrawDepthDisc), yet
+// each counts in the overdraw map where it is let through: where the first was.
 struct DepthDisc {
   std::int32_t x1, y1, x2, y2;
   float key;
   std::uint32_t color;
+  std::uint32_t copies = 1;
 };
 
 // The rounding share of a primitive's tolerance, a part of the size of the keys: far above the

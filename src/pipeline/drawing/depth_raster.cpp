@@ -119,6 +119,24 @@ void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& ta
   });
 }
 
+// Every pixel of every disc counted, band by band (the counts of painter's order, which do not
+// depend on it).
+void CountAllDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                   DepthMemory& depth) {
+  const std::size_t chunks = PrepareAllDiscs(store, view, depth);
+  const std::size_t bands = BandCount(target, store.DrawPoints.size());
+  if (depth.shapes.size() < bands) depth.shapes.resize(bands);
+  SizeBuffers(target, depth);
+  const int h = target.height();
+  RunTasks(bands, [&](std::size_t b) {
+    const int y0 = static_cast<int>(static_cast<std::size_t>(h) * b / bands);
+    const int y1 = static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands);
+    const DepthBand band = DepthBandOf(target, depth, y0, y1);
+    for (std::size_t c = 0; c < chunks; ++c)
+      for (const DepthDisc& d : depth.discLists[c]) CountDisc(band, d, depth.shapes[b]);
+  });
+}
+
 // A triangle of the draw list: one the guard clipped is worked out again from the model.
 void DrawListed(const DepthBand& band, const Corners& corners, const TriangleStyle& style,
                 const SmallTriangleMasks* small, const PixelTriangle& r, const CornerKeys& keys,
@@ -168,6 +186,21 @@ void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurfa
   if (view.DisplayType == 1) DrawDiscs(store, view, target, memory.depth);
   if (!TrianglesMode(view)) return;
   DrawTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), target, memory);
+}
+
+void CountDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                FrameMemory& memory) {
+  VELTRA_ASSERT(DrawPointsInStep(store));
+  DepthMemory& depth = memory.depth;
+  struct Counting {
+    DepthMemory& depth;
+    ~Counting() { depth.counter = nullptr; }
+  } counting{depth};
+  depth.counter = &depth.paints;
+  if (view.DepthTest != 0)
+    DrawDiscs(store, view, target, depth);
+  else
+    CountAllDiscs(store, view, target, depth);
 }
 
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
