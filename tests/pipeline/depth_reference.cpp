@@ -245,7 +245,7 @@ ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3
 
 void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
                           const TriangleStyle& style, RasterSurface& target,
-                          std::vector<std::uint32_t>* paints) {
+                          std::vector<std::uint32_t>* paints, std::vector<float>* front) {
   const ProjectionRule rule = ProjectionRuleOf(store, view);
   Buffers b;
   b.colour = target.Band(0, target.height());
@@ -269,17 +269,19 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
     EllipseShapes shapes;
     for (const Disc& disc : discs) DrawDisc(b, disc, ShareOf(rule, most, disc.key, disc.key), shapes);
   }
-  if (view.DisplayType != 2 && view.DisplayType != 3) return;
-  std::vector<Triangle> triangles;
-  Triangle r;
-  for (std::size_t j = 1; j < store.Triangles.size(); ++j)
-    if (TriangleOf(store, view, style, rule, j, r)) {
-      triangles.push_back(r);
-      most = Largest(Largest(most, r.plane.lowest), r.plane.highest);
-    }
-  for (const Triangle& t : triangles)
-    DrawTriangle(b, t, view.DisplayType == 3,
-                 ShareOf(rule, most, t.plane.lowest, t.plane.highest));
+  if (view.DisplayType == 2 || view.DisplayType == 3) {
+    std::vector<Triangle> triangles;
+    Triangle r;
+    for (std::size_t j = 1; j < store.Triangles.size(); ++j)
+      if (TriangleOf(store, view, style, rule, j, r)) {
+        triangles.push_back(r);
+        most = Largest(Largest(most, r.plane.lowest), r.plane.highest);
+      }
+    for (const Triangle& t : triangles)
+      DrawTriangle(b, t, view.DisplayType == 3,
+                   ShareOf(rule, most, t.plane.lowest, t.plane.highest));
+  }
+  if (front != nullptr) *front = b.front;
 }
 
 }  // namespace veltra::testing

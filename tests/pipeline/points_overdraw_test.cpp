@@ -1,5 +1,5 @@
-// Points mode's depth-tested picture and overdraw map against the plain drawing, one disc at a
-// time: models with runs of the same point (as the six points a place of an STL model stand
+// Points mode's depth-tested picture, depth image and overdraw map against the plain drawing,
+// one disc at a time: models with runs of the same point (as the six points a place of an STL model stand
 // after the depth sort) and with copies apart, equal depths among different points, discs
 // beyond the picture's edges, points not numbers, both projections, the depth sort on and
 // off, on 1, 2, 3 and 7 workers; and a disc drawn again on a band of its own.
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "depth_reference.h"
+#include "pipeline/depth/depth_image.h"
 #include "pipeline/depth/depth_pixels.h"
 #include "pipeline/drawing/draw_model.h"
 #include "pipeline/drawing/lab_views.h"
@@ -109,6 +110,12 @@ std::vector<std::uint32_t> PainterCounts(const ModelStore& store, const ViewStat
   return counter.counts();
 }
 
+// The laboratory's switches that change a points frame.
+struct Switches {
+  std::int32_t depthTest, overdraw, depthImage;
+};
+constexpr Switches kSwitches[] = {{1, 0, 0}, {1, 0, 1}, {0, 1, 0}, {1, 1, 0}};
+
 class PointsFrame : public ::testing::TestWithParam<PointsCase> {};
 
 TEST_P(PointsFrame, MatchesThePlainDrawingDiscByDisc) {
@@ -122,31 +129,35 @@ TEST_P(PointsFrame, MatchesThePlainDrawingDiscByDisc) {
                                         << ", gradient " << v.gradient << ", " << workers
                                         << " workers");
       const testing::ForcedWorkers forced(workers);
-      for (const std::int32_t depthTest : {0, 1})
-        for (const std::int32_t overdraw : {0, 1}) {
-          if (depthTest == 0 && overdraw == 0) continue;
-          SCOPED_TRACE(::testing::Message() << "depth test " << depthTest << ", overdraw " << overdraw);
-          ViewState view = ViewOf(c, v);
-          view.DepthTest = depthTest;
-          view.Overdraw = overdraw;
-          ModelStore store = built;
-          RasterSurface shown(kWidth, kHeight);
-          shown.SetBackColor(kBack);
-          FrameMemory memory;
-          RunShortPipeline(store, view, shown, memory);
-          // The plain drawings read the order and screen positions the frame left.
-          RasterSurface plain(kWidth, kHeight);
-          plain.SetBackColor(kBack);
-          plain.Clear();
-          std::vector<std::uint32_t> counts;
-          if (depthTest != 0) testing::ReferenceDepthTested(store, view, StyleOf(view), plain, &counts);
-          if (overdraw == 0) {
-            EXPECT_TRUE(std::equal(plain.data(), plain.data() + kWidth * kHeight, shown.data()));
-            continue;
-          }
-          if (depthTest == 0) counts = PainterCounts(store, view);
-          ExpectMap(shown, memory.stats, counts);
+      for (const Switches& on : kSwitches) {
+        const std::int32_t depthTest = on.depthTest, overdraw = on.overdraw;
+        SCOPED_TRACE(::testing::Message() << "depth test " << depthTest << ", overdraw "
+                                          << overdraw << ", depth image " << on.depthImage);
+        ViewState view = ViewOf(c, v);
+        view.DepthTest = depthTest;
+        view.Overdraw = overdraw;
+        view.DepthImage = on.depthImage;
+        ModelStore store = built;
+        RasterSurface shown(kWidth, kHeight);
+        shown.SetBackColor(kBack);
+        FrameMemory memory;
+        RunShortPipeline(store, view, shown, memory);
+        // The plain drawings read the order and screen positions the frame left.
+        RasterSurface plain(kWidth, kHeight);
+        plain.SetBackColor(kBack);
+        plain.Clear();
+        std::vector<std::uint32_t> counts;
+        std::vector<float> front;
+        if (depthTest != 0)
+          testing::ReferenceDepthTested(store, view, StyleOf(view), plain, &counts, &front);
+        if (on.depthImage != 0) PaintDepthImage(front, plain);
+        if (overdraw == 0) {
+          EXPECT_TRUE(std::equal(plain.data(), plain.data() + kWidth * kHeight, shown.data()));
+          continue;
         }
+        if (depthTest == 0) counts = PainterCounts(store, view);
+        ExpectMap(shown, memory.stats, counts);
+      }
     }
 }
 

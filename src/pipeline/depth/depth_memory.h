@@ -10,6 +10,7 @@
 #include "model/check.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/bands/band_cover.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
 #include "pipeline/depth/paint_counts.h"
@@ -75,6 +76,7 @@ struct DepthMemory {
   // Per pixel of the picture: the front.
   std::vector<float> front;
   std::vector<EllipseShapes> shapes;  // one per band
+  std::vector<BandCover> covers;      // one per band, for discs in order of depth
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
   // The overdraw map's paints and the culled faces' (see overdraw_map.h, culled_faces.h), and
