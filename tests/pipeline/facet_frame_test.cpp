@@ -122,7 +122,7 @@ void ExpectFramesMatch(const FacetModel& c, const FacetMode& m, const Change& ch
   FrameMemory memory;
   auto expectSame = [&](const char* frame) {
     SCOPED_TRACE(frame);
-    ASSERT_TRUE(SameBits(fast.Points, plain.Points));
+    ASSERT_TRUE(SameBits(fast.Points.Settled(), plain.Points.Settled()));
     ASSERT_TRUE(SameBits(fast.DrawPoints, plain.DrawPoints));
     ASSERT_TRUE(SameBits(fast.Triangles, plain.Triangles));
     ASSERT_TRUE(SamePixels(fs, ps));
