@@ -22,6 +22,7 @@ class PackedVertices {
   using Array = PointRecords::Working;
 
   std::size_t size() const { return array_ != nullptr ? array_->size() : 0; }
+  std::size_t capacity() const { return array_ != nullptr ? array_->capacity() : 0; }
   const Vertex3* data() const { return array_ != nullptr ? array_->data() : nullptr; }
   Vertex3* data() { return array_ != nullptr ? array_->data() : nullptr; }
   const Vertex3& operator[](std::size_t i) const { return (*array_)[i]; }
