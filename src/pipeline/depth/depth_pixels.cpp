@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "model/check.h"
@@ -155,6 +156,17 @@ void ClearDepthBand(DepthBand& band, std::uint32_t back) {
   std::fill(band.front + first, band.front + last, -std::numeric_limits<float>::infinity());
 }
 
+void BeginDepthFloors(DepthBand& band, std::vector<float>& floors) {
+  const PixelTarget& t = band.colour;
+  band.floorsPerRow = (t.stride + kFloorRun - 1) >> kFloorShift;
+  const auto perRow = static_cast<std::size_t>(band.floorsPerRow);
+  VELTRA_ASSERT(floors.size() >= perRow * static_cast<std::size_t>(t.y1));
+  band.floors = floors.data();
+  std::fill(floors.begin() + static_cast<std::ptrdiff_t>(perRow * static_cast<std::size_t>(t.y0)),
+            floors.begin() + static_cast<std::ptrdiff_t>(perRow * static_cast<std::size_t>(t.y1)),
+            -std::numeric_limits<float>::infinity());
+}
+
 KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
   return PixelPlaneOf(x, y, k);
 }
@@ -253,10 +265,109 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
   DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance, key);
 }
 
+namespace {
+
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+using FloatLanes = float __attribute__((vector_size(16)));
+using CountLanes = std::uint32_t __attribute__((vector_size(16)));
+
+// The rows of a disc, whose key is the same in every pixel, tested four pixels at a time: a
+// pixel is taken where reach (key + tolerance) >= its front, which then becomes
+// std::max(front, push) (push = key - tolerance), exactly as TakePixel has it. Where the band
+// has floors, a run of pixels whose floor lies above reach is passed by: none of its pixels
+// would be taken.
+struct DiscDepthSink {
+  const DepthBand& band;
+  float reach, push;
+  std::uint32_t pixel, copies;
+
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    if (band.floors == nullptr) {
+      Take(y, x0, x1);
+      return;
+    }
+    float* floor = band.floors + y * band.floorsPerRow;
+    for (std::int64_t s = x0 >> kFloorShift; s <= x1 >> kFloorShift; ++s) {
+      const std::int64_t first = s << kFloorShift, last = first + kFloorRun - 1;
+      if (!(reach >= floor[s])) continue;
+      const std::int64_t a = std::max(x0, first), b = std::min(x1, last);
+      Take(y, a, b);
+      if (a == first && b == last) floor[s] = Lowest(band.front + y * band.colour.stride + a);
+    }
+  }
+
+ private:
+  static float Lowest(const float* front) {
+    float lowest = front[0];
+    for (std::int64_t i = 1; i < kFloorRun; ++i) lowest = std::min(lowest, front[i]);
+    return lowest;
+  }
+
+  void Take(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    const std::int64_t at = y * band.colour.stride + x0;
+    float* front = band.front + at;
+    std::uint32_t* out = band.colour.pixels + at;
+    std::uint32_t* counts = band.counter != nullptr
+                                ? band.counter->RunAt(static_cast<std::size_t>(at))
+                                : nullptr;
+    const std::int64_t n = x1 - x0 + 1;
+    std::int64_t i = 0;
+    const FloatLanes reach4 = FloatLanes{} + reach, push4 = FloatLanes{} + push;
+    const Lanes pixel4 = Lanes{} + static_cast<std::int32_t>(pixel);
+    const CountLanes copies4 = CountLanes{} + copies;
+    for (; i + 4 <= n; i += 4) {
+      FloatLanes f;
+      Lanes p;
+      std::memcpy(&f, front + i, sizeof f);
+      std::memcpy(&p, out + i, sizeof p);
+      const Lanes take = reach4 >= f;
+      const Lanes up = take & (f < push4);
+      const Lanes nf = (std::bit_cast<Lanes>(push4) & up) | (std::bit_cast<Lanes>(f) & ~up);
+      const Lanes np = (pixel4 & take) | (p & ~take);
+      std::memcpy(front + i, &nf, sizeof nf);
+      std::memcpy(out + i, &np, sizeof np);
+      if (counts != nullptr) {
+        CountLanes c;
+        std::memcpy(&c, counts + i, sizeof c);
+        c += copies4 & std::bit_cast<CountLanes>(take);
+        std::memcpy(counts + i, &c, sizeof c);
+      }
+    }
+    for (; i < n; ++i) {
+      if (!(reach >= front[i])) continue;
+      out[i] = pixel;
+      front[i] = std::max(front[i], push);
+      if (counts != nullptr) counts[i] += copies;
+    }
+  }
+};
+
+// The rows of a disc counted, its copies in each pixel, untested.
+struct DiscCountSink {
+  PaintCounter& counter;
+  std::int64_t stride;
+  std::uint32_t copies;
+
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    counter.AddRun(static_cast<std::size_t>(y * stride + x0),
+                   static_cast<std::size_t>(y * stride + x1), copies);
+  }
+};
+
+}  // namespace
+
 void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
                    EllipseShapes& shapes) {
-  const auto key = [&d](std::int64_t, std::int64_t) { return d.key; };
-  DepthSink<decltype(key)> sink{band, d.color, share.Of(d.key, d.key), key};
+  // A disc offers each of its pixels once (one span a row), so its copies count without the
+  // counter's stamps.
+  const float tolerance = share.Of(d.key, d.key);
+  const DiscDepthSink sink{band, d.key + tolerance, d.key - tolerance, d.color, d.copies};
+  CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
+}
+
+void CountDisc(const DepthBand& band, const DepthDisc& d, EllipseShapes& shapes) {
+  VELTRA_ASSERT(band.counter != nullptr);
+  const DiscCountSink sink{*band.counter, band.colour.stride, d.copies};
   CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 
