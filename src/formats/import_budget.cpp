@@ -9,21 +9,23 @@
 namespace veltra {
 namespace {
 
-// Per format, what its reading holds at its peak per byte of the file. PLY and OBJ are read in
-// this process: the file's bytes and the mesh read from them, which takes no more than they
-// do. The others are read by assimp in a child process: assimp 5.2 took 3.5 bytes a byte for a
-// binary PLY of 19 MB and 6.5 for an OBJ of 38 MB (1,000,000 triangles each); the child
-// reading a 2,000,000-facet OFF file of 70 MB peaked below 203 MiB (3 bytes a byte at most).
-std::uint64_t ReadingPerByte(MeshFormat format) {
+// Per format, what its reading holds at its peak, in halves of a byte per byte of the file,
+// as measured (bench/peak_memory) on files of 100,000 to 2,000,000 facets as programs write
+// them. OBJ and PLY are read in this process: the file's bytes and the mesh read from them;
+// an OBJ reading also holds its pieces' vertices and 64-bit corners as they grow (3.1 to 3.4
+// bytes a byte, one line a vertex or face of 30 to 40 bytes), a binary PLY little beyond its
+// mesh. The others are read by assimp in a child process, whose scene, copy of the model and
+// the frame it sends back took 2.9 to 4.0 bytes a byte of OFF text and 5.3 to 5.6 of a GLB.
+std::uint64_t ReadingHalvesPerByte(MeshFormat format) {
   switch (format) {
+    case MeshFormat::Ply: return 4;
     case MeshFormat::Obj:
-    case MeshFormat::Ply: return 2;
-    case MeshFormat::Off: return 4;
+    case MeshFormat::Off: return 7;
+    case MeshFormat::Glb: return 12;
     case MeshFormat::Gltf:  // a buffer outside the file is weighed after the reading
-    case MeshFormat::Glb:
-    case MeshFormat::ThreeMf: return 8;
+    case MeshFormat::ThreeMf: return 16;
   }
-  return 8;
+  return 16;
 }
 
 }  // namespace
@@ -33,7 +35,7 @@ std::uint64_t ReadingPerByte(MeshFormat format) {
 // times what files as these programs write them take.
 ReadingEstimate EstimateReading(MeshFormat format, std::uint64_t fileBytes) {
   ReadingEstimate e;
-  e.libraryBytes = ReadingPerByte(format) * fileBytes;
+  e.libraryBytes = fileBytes > (std::uint64_t{1} << 58) ? std::uint64_t{1} << 62 : ReadingHalvesPerByte(format) * fileBytes / 2;
   return e;
 }
 
