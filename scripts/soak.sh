@@ -101,8 +101,10 @@ settle_seconds=0
 settle() {
   local before=0 now=0 n began=$SECONDS
   settled_ok=0
+  begin_phases
   for _ in 1 2 3; do
     bring_to_start_state && { settled_ok=1; break; }
+    settle_phases+="not reached (${state_difference% }), "
   done
   sleep 2
   for n in $(seq 30); do
@@ -112,6 +114,7 @@ settle() {
     before=$now
     sleep 1
   done
+  end_phase steady
   settled=$now
   read_state || true
   settled_heap=$heap
@@ -221,6 +224,7 @@ for ((minute = 1; minute <= minutes; minute++)); do
     printf '%6d %9d %9d %11d%s %9d %6d %7d %9d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) \
       $((settled / 1024)) "$mark" $((settled_heap >> 20)) "$sent" "$missed" "$settle_seconds"
     ((settled_ok)) || echo "  * not in the start's state: $state_difference"
+    echo "  settle: ${settle_phases%, }"
     ((settled_ok || minute > 1)) || fail "the first minute did not end in the start's state"
   else
     printf '%6d %9d %9d %12s %9s %6d %7d\n' "$minute" $((peak / 1024)) $((hwm / 1024)) - - "$sent" "$missed"

@@ -175,29 +175,52 @@ open_model() {
   wait_for "${2:-120}" 'read_state && [ "$modal" = - ] && ((!busy && complete))'
 }
 
+# settle_phases: the seconds each step of bringing the program to its start took, for the
+# soak's table (where a settle's minutes go on two cores).
+settle_phases=""
+phase_began=0
+begin_phases() { settle_phases=""; phase_began=$SECONDS; }
+end_phase() {
+  settle_phases+="$1 $((SECONDS - phase_began)) s, "
+  phase_began=$SECONDS
+}
+
 # The state the program started in; false, with state_difference saying what is left, when
 # it is not reached.
 bring_to_start_state() {
-  close_dialogs || { compare_with_start; return 1; }
-  # The rotation stopped and surfaces first (both at the left of the upper toolbar, shown at
-  # any size): their frames are short, so that each press below is taken at once.
+  close_dialogs || { end_phase dialogs; compare_with_start; return 1; }
+  end_phase dialogs
+  # The rotation stopped first, so that no frame is under way when a press comes.
   local on
   on=$(button_at On/Off)
   if ((on >= 0 && pressed[on])); then
     click_button On/Off
     wait_for 30 'read_state && ((!pressed[on]))' || true
   fi
+  end_phase rotation
+  # A surface of a few thousand points in place of the torus, whose frames with the
+  # laboratory's views take seconds each on two cores: the presses below are then taken at
+  # once.
+  read_state || true
+  local seen=$frames
+  if click_button Equation; then
+    wait_for 30 'read_state && ((model_type == 3 && !busy && complete && frames > seen))' || true
+  fi
+  close_dialogs || true
+  end_phase surface
   click_button Surfaces
   wait_for 30 'read_state && ((display == 3))' || true
   xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
   wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
   restore_switches
   close_dialogs || true
+  end_phase switches
+  # The open is over once the model is complete: its first frame is then on the screen (its
+  # listing waits for that frame).
+  seen=$frames
   open_model "$torus" || true
-  # A frame of that state on the screen.
-  read_state || true
-  local seen=$frames
   wait_for 30 'read_state && ((frames > seen))' || true
+  end_phase open
   compare_with_start
 }
 

@@ -11,6 +11,7 @@
 #include "equations/equation_model.h"
 #include "expected_calls.h"
 #include "model/model_store.h"
+#include "pipeline/drawing/frame_memory.h"
 
 namespace veltra::testing {
 namespace {
@@ -146,6 +147,50 @@ TEST_F(AppTest, ARefusedGridSaysWhy) {
   app->Command(232);
   EXPECT_EQ(State().Model.PointCount(), 3721);
   EXPECT_EQ(shell.status[0], "");
+}
+
+// A program of its own in this test's folder, started, in a display mode.
+struct StartedProgram {
+  StartedProgram(const TempFolder& folder, std::int32_t display)
+      : app(shell, ProgramPaths{folder.File("veltra.ini"), folder.File("equations.txt")}) {
+    app.StartUp();
+    app.Resize();
+    app.State().View.DisplayType = display;
+  }
+  void Open(const std::string& file) {
+    shell.openFileAnswer = file;
+    app.Command(220);
+  }
+  FakeShell shell;
+  Application app;
+};
+
+// A model that replaces a larger one keeps none of the buffers that one's frames grew: in each
+// display mode the frame memory after the 3,721-point surface gave way to one triangle is what a
+// program that only ever showed the triangle holds; a stopped build keeps the buffers of the
+// model that stays.
+TEST(ReplacedModel, ItsFrameBuffersGoWithIt) {
+  TempFolder folder;
+  folder.Write("model.tov", OneTriangleTov());
+  for (const std::int32_t display : {1, 2, 3}) {
+    SCOPED_TRACE(::testing::Message() << "display " << display);
+    StartedProgram alone(folder, display);
+    alone.Open(folder.File("model.tov"));
+    ASSERT_EQ(alone.app.State().Model.PointCount(), 3);
+
+    StartedProgram replaced(folder, display);
+    replaced.app.Command(302);
+    ASSERT_EQ(replaced.app.State().Model.PointCount(), 3721);
+    const std::size_t surfaceBytes = ModelBufferBytes(replaced.app.State().Frame);
+    EXPECT_GT(surfaceBytes, 3721 * sizeof(float));
+    replaced.shell.stopBuilds = true;
+    replaced.Open(folder.File("model.tov"));
+    EXPECT_EQ(ModelBufferBytes(replaced.app.State().Frame), surfaceBytes);
+    replaced.shell.stopBuilds = false;
+    replaced.Open(folder.File("model.tov"));
+    ASSERT_EQ(replaced.app.State().Model.PointCount(), 3);
+    EXPECT_EQ(ModelBufferBytes(replaced.app.State().Frame), ModelBufferBytes(alone.app.State().Frame));
+  }
 }
 
 bool Logged(const Calls& log, const std::string& call) {

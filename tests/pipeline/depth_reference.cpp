@@ -167,6 +167,7 @@ struct Buffers {
   std::vector<std::uint32_t> stampPixels;
   std::vector<float> front;
   std::uint32_t stamp = 0;
+  std::vector<std::uint32_t>* paints = nullptr;  // the pixels each primitive took, counted
 };
 
 template <class KeyAt>
@@ -187,6 +188,7 @@ void TakePixels(Buffers& b, std::int64_t left, std::int64_t top, std::int64_t ri
       if (!(k + tolerance >= front)) continue;
       b.colour.pixels[i] = s == outlineStamp ? outline : fill;
       front = std::max(front, k - tolerance);
+      if (b.paints != nullptr) ++(*b.paints)[static_cast<std::size_t>(i)];
     }
 }
 
@@ -202,6 +204,7 @@ void DrawTriangle(Buffers& b, const Triangle& r, bool surfaces, float share) {
     if (!(k + tolerance >= front)) return;
     b.colour.pixels[y * b.colour.stride + x] = r.outline;
     front = std::max(front, k - tolerance);
+    if (b.paints != nullptr) ++(*b.paints)[static_cast<std::size_t>(y * b.colour.stride + x)];
     return;
   }
   auto keyAt = [&r](std::int64_t x, std::int64_t y) { return r.plane.At(x, y); };
@@ -241,7 +244,8 @@ ReferencePlane ReferenceKeyPlane(const std::int32_t x[3], const std::int32_t y[3
 }
 
 void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
-                          const TriangleStyle& style, RasterSurface& target) {
+                          const TriangleStyle& style, RasterSurface& target,
+                          std::vector<std::uint32_t>* paints, std::vector<float>* front) {
   const ProjectionRule rule = ProjectionRuleOf(store, view);
   Buffers b;
   b.colour = target.Band(0, target.height());
@@ -251,6 +255,8 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
   b.stampPixels.assign(pixels, 0);
   b.stamps.pixels = b.stampPixels.data();
   b.front.assign(b.stampPixels.size(), -std::numeric_limits<float>::infinity());
+  if (paints != nullptr) paints->assign(pixels, 0);
+  b.paints = paints;
   float most = 0;
   if (view.DisplayType == 1) {
     std::vector<Disc> discs;
@@ -263,17 +269,19 @@ void ReferenceDepthTested(const ModelStore& store, const ViewState& view,
     EllipseShapes shapes;
     for (const Disc& disc : discs) DrawDisc(b, disc, ShareOf(rule, most, disc.key, disc.key), shapes);
   }
-  if (view.DisplayType != 2 && view.DisplayType != 3) return;
-  std::vector<Triangle> triangles;
-  Triangle r;
-  for (std::size_t j = 1; j < store.Triangles.size(); ++j)
-    if (TriangleOf(store, view, style, rule, j, r)) {
-      triangles.push_back(r);
-      most = Largest(Largest(most, r.plane.lowest), r.plane.highest);
-    }
-  for (const Triangle& t : triangles)
-    DrawTriangle(b, t, view.DisplayType == 3,
-                 ShareOf(rule, most, t.plane.lowest, t.plane.highest));
+  if (view.DisplayType == 2 || view.DisplayType == 3) {
+    std::vector<Triangle> triangles;
+    Triangle r;
+    for (std::size_t j = 1; j < store.Triangles.size(); ++j)
+      if (TriangleOf(store, view, style, rule, j, r)) {
+        triangles.push_back(r);
+        most = Largest(Largest(most, r.plane.lowest), r.plane.highest);
+      }
+    for (const Triangle& t : triangles)
+      DrawTriangle(b, t, view.DisplayType == 3,
+                   ShareOf(rule, most, t.plane.lowest, t.plane.highest));
+  }
+  if (front != nullptr) *front = b.front;
 }
 
 }  // namespace veltra::testing

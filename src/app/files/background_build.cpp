@@ -4,6 +4,7 @@
 
 #include "app/core/busy_cursor.h"
 #include "app/files/file_choice.h"
+#include "pipeline/drawing/frame_memory.h"
 #include "model/model_memory.h"
 
 namespace veltra {
@@ -38,7 +39,8 @@ std::function<void()> Guarded(const ModelBuilder& build, ModelStore& fresh, Buil
   };
 }
 
-// The new model will be drawn as the one shown is, in buffers that one's frames have grown.
+// The new model will be drawn as the one shown is; until it replaces that one, the buffers that
+// one's frames have grown stay beside it, and its arrays and listing.
 DrawingPlan FramesOf(const ProgramState& state) { return PlanReplacing(state.Model, state.View.DisplayType); }
 
 // The model before (or a build stopped part way) goes, and what it held goes back to the
@@ -57,6 +59,8 @@ BuildEnd PutInPlace(ProgramState& state, ModelStore& fresh, const BuildProgress&
   // left untouched.
   if (fresh.ListingVersion != state.Model.ListingVersion) {
     std::swap(state.Model, fresh);
+    // The frames of the model before sized their buffers for it; the new one's grow their own.
+    ReleaseModelBuffers(state.Frame);
     // The stage read-out's next text comes without frames per second: the time since its last
     // one was spent building, not drawing.
     state.Stages = StageWindow{};

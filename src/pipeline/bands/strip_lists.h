@@ -73,6 +73,14 @@ class StripLists {
     return n;
   }
 
+  // The memory the lists hold, used or not.
+  std::size_t CapacityBytes() const {
+    std::size_t bytes = lists_.capacity() * sizeof(std::vector<Record>) +
+                        stripOfRow_.capacity() * sizeof(std::uint32_t);
+    for (const std::vector<Record>& list : lists_) bytes += list.capacity() * sizeof(Record);
+    return bytes;
+  }
+
   // Where piece k's records go.
   class Writer {
    public:

@@ -10,6 +10,7 @@
 #include "model/check.h"
 #include "model/model_store.h"
 #include "model/view_state.h"
+#include "pipeline/bands/band_cover.h"
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_list.h"
 #include "pipeline/depth/paint_counts.h"
@@ -30,11 +31,15 @@ struct DepthTriangle {
   std::uint32_t outline, fill;
 };
 
-// A disc's box in whole pixels, its colour and its centre's key.
+// A disc's box in whole pixels, its colour and its centre's key, standing for copies of the
+// same disc drawn one after the other. The copies after the first change no pixel and no front
+// (each reaches the front the first left, and pushes it no further: see DrawDepthDisc), yet
+// each counts in the overdraw map where it is let through: where the first was.
 struct DepthDisc {
   std::int32_t x1, y1, x2, y2;
   float key;
   std::uint32_t color;
+  std::uint32_t copies = 1;
 };
 
 // The rounding share of a primitive's tolerance, a part of the size of the keys: far above the
@@ -71,6 +76,7 @@ struct DepthMemory {
   // Per pixel of the picture: the front.
   std::vector<float> front;
   std::vector<EllipseShapes> shapes;  // one per band
+  std::vector<BandCover> covers;      // one per band, for discs in order of depth
   // The picture not shown while the map of painter's errors is drawn.
   RasterSurface other;
   // The overdraw map's paints and the culled faces' (see overdraw_map.h, culled_faces.h), and

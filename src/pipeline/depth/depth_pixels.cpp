@@ -3,6 +3,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "model/check.h"
@@ -253,10 +254,85 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
   DrawDepthPolygon(band, p, 3, r.outline, surfaces ? &r.fill : nullptr, tolerance, key);
 }
 
+namespace {
+
+using Lanes = std::int32_t __attribute__((vector_size(16)));
+using FloatLanes = float __attribute__((vector_size(16)));
+using CountLanes = std::uint32_t __attribute__((vector_size(16)));
+
+// The rows of a disc, whose key is the same in every pixel, tested four pixels at a time: a
+// pixel is taken where reach (key + tolerance) >= its front, which then becomes
+// std::max(front, push) (push = key - tolerance), exactly as TakePixel has it.
+struct DiscDepthSink {
+  const DepthBand& band;
+  float reach, push;
+  std::uint32_t pixel, copies;
+
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    const std::int64_t at = y * band.colour.stride + x0;
+    float* front = band.front + at;
+    std::uint32_t* out = band.colour.pixels + at;
+    std::uint32_t* counts = band.counter != nullptr
+                                ? band.counter->RunAt(static_cast<std::size_t>(at))
+                                : nullptr;
+    const std::int64_t n = x1 - x0 + 1;
+    std::int64_t i = 0;
+    const FloatLanes reach4 = FloatLanes{} + reach, push4 = FloatLanes{} + push;
+    const Lanes pixel4 = Lanes{} + static_cast<std::int32_t>(pixel);
+    const CountLanes copies4 = CountLanes{} + copies;
+    for (; i + 4 <= n; i += 4) {
+      FloatLanes f;
+      Lanes p;
+      std::memcpy(&f, front + i, sizeof f);
+      std::memcpy(&p, out + i, sizeof p);
+      const Lanes take = reach4 >= f;
+      const Lanes up = take & (f < push4);
+      const Lanes nf = (std::bit_cast<Lanes>(push4) & up) | (std::bit_cast<Lanes>(f) & ~up);
+      const Lanes np = (pixel4 & take) | (p & ~take);
+      std::memcpy(front + i, &nf, sizeof nf);
+      std::memcpy(out + i, &np, sizeof np);
+      if (counts != nullptr) {
+        CountLanes c;
+        std::memcpy(&c, counts + i, sizeof c);
+        c += copies4 & std::bit_cast<CountLanes>(take);
+        std::memcpy(counts + i, &c, sizeof c);
+      }
+    }
+    for (; i < n; ++i) {
+      if (!(reach >= front[i])) continue;
+      out[i] = pixel;
+      front[i] = std::max(front[i], push);
+      if (counts != nullptr) counts[i] += copies;
+    }
+  }
+};
+
+// The rows of a disc counted, its copies in each pixel, untested.
+struct DiscCountSink {
+  PaintCounter& counter;
+  std::int64_t stride;
+  std::uint32_t copies;
+
+  void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    counter.AddRun(static_cast<std::size_t>(y * stride + x0),
+                   static_cast<std::size_t>(y * stride + x1), copies);
+  }
+};
+
+}  // namespace
+
 void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
                    EllipseShapes& shapes) {
-  const auto key = [&d](std::int64_t, std::int64_t) { return d.key; };
-  DepthSink<decltype(key)> sink{band, d.color, share.Of(d.key, d.key), key};
+  // A disc offers each of its pixels once (one span a row), so its copies count without the
+  // counter's stamps.
+  const float tolerance = share.Of(d.key, d.key);
+  const DiscDepthSink sink{band, d.key + tolerance, d.key - tolerance, d.color, d.copies};
+  CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
+}
+
+void CountDisc(const DepthBand& band, const DepthDisc& d, EllipseShapes& shapes) {
+  VELTRA_ASSERT(band.counter != nullptr);
+  const DiscCountSink sink{*band.counter, band.colour.stride, d.copies};
   CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
 }
 

@@ -116,8 +116,12 @@ void DrawDepthTriangle(const DepthBand& band, const DepthTriangle& r, bool surfa
 void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
                         const PixelTriangle& r, const CornerKeys& keys, bool surfaces,
                         DepthShare share);
-// A prepared disc, at its centre's key, known to within its share.
+// A prepared disc, at its centre's key, known to within its share; its copies count in the
+// pixels it takes when the band has a counter.
 void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
                    EllipseShapes& shapes);
+// A prepared disc's pixels in the band counted on the band's counter, its copies in each,
+// without the test (the overdraw map in painter's order).
+void CountDisc(const DepthBand& band, const DepthDisc& d, EllipseShapes& shapes);
 
 }  // namespace veltra

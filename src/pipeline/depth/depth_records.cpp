@@ -1,6 +1,7 @@
 #include "pipeline/depth/depth_records.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "pipeline/depth/depth_pixels.h"
@@ -46,9 +47,19 @@ bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelP
   const PointDisc d = DiscOf(view, point);
   std::int32_t box[4];
   if (!DiscBoxOf(d, box)) return false;
-  disc = {box[0], box[1], box[2], box[3], KeyOf(rule, point.z), ToPixel(d.color)};
+  disc = {box[0], box[1], box[2], box[3], KeyOf(rule, point.z), ToPixel(d.color), 1};
   return true;
 }
+
+namespace {
+
+// Whether two records are the same disc, to the bit (a key of -0 beside 0 counts as another).
+bool SameDisc(const DepthDisc& a, const DepthDisc& b) {
+  return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.color == b.color &&
+         std::bit_cast<std::uint32_t>(a.key) == std::bit_cast<std::uint32_t>(b.key);
+}
+
+}  // namespace
 
 float LargestTriangleKey(const Corners& corners, const TriangleStyle& style, std::size_t begin,
                          std::size_t end) {
@@ -77,6 +88,11 @@ float PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t b
   DepthDisc disc;
   for (std::size_t i = begin; i < end; ++i) {
     if (!DepthDiscOf(rule, view, store.DrawPoints[i], disc)) continue;
+    // A model read from STL has six points a place, side by side after the depth sort.
+    if (!out.empty() && SameDisc(out.back(), disc)) {
+      ++out.back().copies;
+      continue;
+    }
     out.push_back(disc);
     most = LargestFinite(most, disc.key);
   }

@@ -38,7 +38,8 @@ bool DepthDiscOf(const ProjectionRule& rule, const ViewState& view, const ModelP
 // frame's share of the tolerance.
 float LargestTriangleKey(const Corners& corners, const TriangleStyle& style, std::size_t begin,
                          std::size_t end);
-// The records of DrawPoints [begin, end) into out; returns the same of theirs.
+// The records of DrawPoints [begin, end) into out, a run of the same disc as one record of its
+// copies; returns the same of theirs.
 float PrepareDiscs(const ModelStore& store, const ViewState& view, std::size_t begin,
                    std::size_t end, std::vector<DepthDisc>& out);
 

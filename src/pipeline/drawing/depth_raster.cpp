@@ -1,10 +1,12 @@
 #include "pipeline/drawing/depth_raster.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/check.h"
 #include "pipeline/depth/depth_pixels.h"
 #include "pipeline/depth/depth_records.h"
+#include "pipeline/depth/ordered_discs.h"
 #include "pipeline/drawing/banded_drawing.h"
 #include "pipeline/drawing/frame_memory.h"
 #include "pipeline/drawing/frame_picture.h"
@@ -91,27 +93,61 @@ void SizeBuffers(const RasterSurface& target, DepthMemory& depth) {
                      static_cast<std::size_t>(target.height()));
 }
 
+// Rows [first, last) of band b of bands over a picture of h rows.
+std::pair<int, int> RowsOfBand(int h, std::size_t b, std::size_t bands) {
+  return {static_cast<int>(static_cast<std::size_t>(h) * b / bands),
+          static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands)};
+}
+
 // Each band clears its own rows of the picture and of the front, then draws.
 template <class DrawBand>
 void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, DrawBand draw) {
   SizeBuffers(target, depth);
-  const int h = target.height();
   const std::uint32_t back = ToPixel(target.backColor());
   RunTasks(bands, [&](std::size_t b) {
-    const int y0 = static_cast<int>(static_cast<std::size_t>(h) * b / bands);
-    const int y1 = static_cast<int>(static_cast<std::size_t>(h) * (b + 1) / bands);
+    const auto [y0, y1] = RowsOfBand(target.height(), b, bands);
     DepthBand band = DepthBandOf(target, depth, y0, y1);
     ClearDepthBand(band, back);
     draw(band, b);
   });
 }
 
+// Every pixel of the first chunks lists of discs counted, band by band (the counts of
+// painter's order, which do not depend on it).
+void CountAllDiscs(RasterSurface& target, DepthMemory& depth, std::size_t chunks,
+                   std::size_t bands) {
+  SizeBuffers(target, depth);
+  RunTasks(bands, [&](std::size_t b) {
+    const auto [y0, y1] = RowsOfBand(target.height(), b, bands);
+    const DepthBand band = DepthBandOf(target, depth, y0, y1);
+    for (std::size_t c = 0; c < chunks; ++c)
+      for (const DepthDisc& d : depth.discLists[c]) CountDisc(band, d, depth.shapes[b]);
+  });
+}
+
+// The discs of DrawPoints depth-tested in bands, counted on depth.counter when it is set
+// (then only the counts are wanted). Discs in order of depth are let through everywhere
+// (ordered_discs.h): painted in reverse, or counted without the test.
 void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
                DepthMemory& depth) {
-  const std::size_t n = store.DrawPoints.size();
   const std::size_t chunks = PrepareAllDiscs(store, view, depth);
-  const std::size_t bands = BandCount(target, n);
+  const std::size_t bands = BandCount(target, store.DrawPoints.size());
   if (depth.shapes.size() < bands) depth.shapes.resize(bands);
+  if (InDepthOrder(depth.discLists, chunks, depth.share)) {
+    if (depth.counter != nullptr) {
+      CountAllDiscs(target, depth, chunks, bands);
+      return;
+    }
+    if (depth.covers.size() < bands) depth.covers.resize(bands);
+    SizeBuffers(target, depth);
+    const std::uint32_t back = ToPixel(target.backColor());
+    RunTasks(bands, [&](std::size_t b) {
+      const auto [y0, y1] = RowsOfBand(target.height(), b, bands);
+      DrawDiscsInDepthOrder(DepthBandOf(target, depth, y0, y1), depth.discLists, chunks,
+                            depth.share, back, depth.covers[b], depth.shapes[b]);
+    });
+    return;
+  }
   DrawBands(target, depth, bands, [&](DepthBand& band, std::size_t b) {
     for (std::size_t c = 0; c < chunks; ++c)
       for (const DepthDisc& d : depth.discLists[c])
@@ -168,6 +204,25 @@ void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurfa
   if (view.DisplayType == 1) DrawDiscs(store, view, target, memory.depth);
   if (!TrianglesMode(view)) return;
   DrawTriangles(CornersOf(store, view), FrameStyleOf(store, view, memory), target, memory);
+}
+
+void CountDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                FrameMemory& memory) {
+  VELTRA_ASSERT(DrawPointsInStep(store));
+  DepthMemory& depth = memory.depth;
+  struct Counting {
+    DepthMemory& depth;
+    ~Counting() { depth.counter = nullptr; }
+  } counting{depth};
+  depth.counter = &depth.paints;
+  if (view.DepthTest != 0) {
+    DrawDiscs(store, view, target, depth);
+    return;
+  }
+  const std::size_t chunks = PrepareAllDiscs(store, view, depth);
+  const std::size_t bands = BandCount(target, store.DrawPoints.size());
+  if (depth.shapes.size() < bands) depth.shapes.resize(bands);
+  CountAllDiscs(target, depth, chunks, bands);
 }
 
 void BeginDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,

@@ -39,6 +39,13 @@ struct FrameMemory;
 void DrawDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& target,
                      FrameMemory& memory);
 
+// Points mode's overdraw map: the paints of memory.depth.paints (which must be begun at the
+// target's size) counted in bands, a disc's copies (depth_memory.h) each counting. With the
+// depth test only the pixels it lets through count (and the picture is drawn as
+// DrawDepthTested draws it), else every pixel of every disc.
+void CountDiscs(const ModelStore& store, const ViewState& view, RasterSurface& target,
+                FrameMemory& memory);
+
 // For a frame drawn again one primitive at a time (the replay): the share of the tolerance
 // (the frame's from the model's points under the parallel projection), and the whole picture
 // cleared, front and all.

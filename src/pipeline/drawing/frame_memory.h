@@ -3,6 +3,7 @@
 // to the frame, so nothing of a frame's memory hides in the pipeline. The buffers only grow:
 // turning a model allocates nothing after its first frames. One FrameMemory serves one frame
 // at a time.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -59,5 +60,14 @@ struct FrameMemory {
   std::vector<std::int32_t> shadedFills;
   FrameStats stats;
 };
+
+// The buffers sized by a model's points and triangles given back, for a model that replaces
+// the one whose frames grew them: kept, a 3,000,000-point model's points-mode buffers would
+// stay beside a small model's. Every frame and drawing makes these anew, so the next picture
+// is the same; what is sized by the picture (the depth front, the picture not shown, the
+// bands' caches) and the last frame's figures stay.
+void ReleaseModelBuffers(FrameMemory& memory);
+// The bytes ReleaseModelBuffers gives back (the buffers' capacities).
+std::size_t ModelBufferBytes(const FrameMemory& memory);
 
 }  // namespace veltra

@@ -26,8 +26,8 @@ int Between(int from, int to, double share) {
   return static_cast<int>(std::lround(from + (to - from) * share));
 }
 
-// The depth-tested drawing, one primitive at a time as the replay draws it, counting the
-// pixels each one takes.
+// The depth-tested drawing of the triangles, one at a time as the replay draws them, counting
+// the pixels each one takes.
 void CountDepthTested(const ModelStore& store, const ViewState& view, RasterSurface& surface,
                       FrameMemory& memory, PaintCounter& counter) {
   struct Counting {
@@ -36,9 +36,8 @@ void CountDepthTested(const ModelStore& store, const ViewState& view, RasterSurf
   } counting{memory.depth};
   BeginDepthTested(store, view, surface, memory);
   memory.depth.counter = &counter;
-  const std::size_t size = view.DisplayType == 1                            ? store.DrawPoints.size()
-                           : view.DisplayType == 2 || view.DisplayType == 3 ? store.Triangles.size()
-                                                                            : 0;
+  const std::size_t size =
+      view.DisplayType == 2 || view.DisplayType == 3 ? store.Triangles.size() : 0;
   for (std::size_t i = 1; i < size; ++i) {
     counter.NextPrimitive();
     DrawOneDepthTested(store, view, surface, memory, i);
@@ -64,7 +63,9 @@ void DrawOverdrawMap(const ModelStore& store, const ViewState& view, RasterSurfa
                      FrameMemory& memory) {
   PaintCounter& counter = memory.depth.paints;
   counter.Begin(surface.width(), surface.height());
-  if (view.DepthTest != 0) {
+  if (view.DisplayType == 1) {
+    CountDiscs(store, view, surface, memory);
+  } else if (view.DepthTest != 0) {
     CountDepthTested(store, view, surface, memory, counter);
   } else {
     CountingSurface counting(counter);
