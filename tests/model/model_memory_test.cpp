@@ -163,7 +163,7 @@ TEST(ModelMemory, AReplacementIsPlannedWithWhatTheShownModelGivesBack) {
   ModelStore shown;
   BeginModel(shown, 3000, 1000);
   FinishModel(shown);
-  shown.Points.reserve(3500);
+  shown.Points.Changing().reserve(3500);
   PrepareDrawPoints(shown);
   const DrawingPlan plan = PlanReplacing(shown, 2);
   EXPECT_EQ(plan.displayType, 2);
