@@ -10,7 +10,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "formats/child/import_child.h"
 #include "formats/child_frame.h"
@@ -77,9 +76,10 @@ void BM_ChildRoundTrip(benchmark::State& state) {
   }
 }
 
-// Records 1..count of `from` into `to`, each through `copy`: the fields a reader writes.
-template <class Record, class Copy>
-void CopyRecords(const std::vector<Record>& from, std::vector<Record>& to, std::int64_t count, Copy copy) {
+// Records 1..count of `from` into `to` (the store's point or triangle records), each through
+// `copy`: the fields a reader writes.
+template <class Records, class Copy>
+void CopyRecords(const Records& from, Records& to, std::int64_t count, Copy copy) {
   for (std::int64_t i = 1; i <= count; ++i) copy(from[static_cast<std::size_t>(i)], to[static_cast<std::size_t>(i)]);
 }
 
