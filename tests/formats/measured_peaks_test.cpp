@@ -145,6 +145,16 @@ const Peak kPeaks[] = {
     {K::Glb, 2000000, W::Render, 36012572, 312.2},  {K::Glb, 2000000, W::Info, 36012572, 194.6},
     {K::ThreeMf, 2000000, W::Window, 142518117, 1128.7},  {K::ThreeMf, 2000000, W::Render, 142518117, 1128.1},
     {K::ThreeMf, 2000000, W::Info, 142518117, 1130.2},
+    // 8,000,000 facets (the largest surface, 2,000 x 2,000 points), window and --info, 05:44-06:07.
+    {K::StlBinary, 8000000, W::Window, 400000084, 2534.0},  {K::StlBinary, 8000000, W::Info, 400000084, 1638.9},
+    {K::StlText, 8000000, W::Window, 1387485847, 2533.7},  {K::StlText, 8000000, W::Info, 1387485847, 2959.3},
+    {K::Tov, 8000000, W::Window, 309902588, 1360.2},  {K::Tov, 8000000, W::Info, 309902588, 903.3},
+    {K::Surface, 7992002, W::Window, 0, 1482.7},  {K::Surface, 7992002, W::Info, 0, 609.2},
+    {K::Obj, 8000000, W::Window, 309902562, 1394.6},  {K::Obj, 8000000, W::Info, 309902562, 827.8},
+    {K::Ply, 8000000, W::Window, 152012181, 1375.9},  {K::Ply, 8000000, W::Info, 152012181, 745.1},
+    {K::Off, 8000000, W::Window, 301900554, 1360.3},  {K::Off, 8000000, W::Info, 301900554, 778.3},
+    {K::Glb, 8000000, W::Window, 144012576, 1360.2},  {K::Glb, 8000000, W::Info, 144012576, 778.3},
+    {K::ThreeMf, 8000000, W::Window, 589923416, 4575.5},  {K::ThreeMf, 8000000, W::Info, 589923416, 4576.9},
 };
 
 TEST(MeasuredPeaks, EveryModelKindAndSizeTakesWithinAQuarterOfWhatTheCheckCountsOn) {
