@@ -204,7 +204,7 @@ bring_to_start_state() {
   read_state || true
   local seen=$frames
   if click_button Equation; then
-    wait_for 30 'read_state && ((model_type == 3 && !busy && complete && frames > seen))' || true
+    wait_for 20 'read_state && ((popup || model_type == 3 && !busy && complete && frames > seen))' || true
   fi
   close_dialogs || true
   end_phase surface
