@@ -76,25 +76,28 @@ void BM_ChildRoundTrip(benchmark::State& state) {
   }
 }
 
+// Records 1..count of `from` into `to` (the store's point or triangle records), each through
+// `copy`: the fields a reader writes.
+template <class Records, class Copy>
+void CopyRecords(const Records& from, Records& to, std::int64_t count, Copy copy) {
+  for (std::int64_t i = 1; i <= count; ++i) copy(from[static_cast<std::size_t>(i)], to[static_cast<std::size_t>(i)]);
+}
+
 void BM_BuildInProcess(benchmark::State& state) {
   const ModelStore& model = ChildModel();
   for (auto _ : state) {
     ModelStore store;
     FillModel(store, kPoints, kTriangles, {}, [&] {
-      for (std::int64_t i = 1; i <= kPoints; ++i) {
-        const ModelPoint& from = model.Points[static_cast<std::size_t>(i)];
-        ModelPoint& p = store.Points[static_cast<std::size_t>(i)];
+      CopyRecords(model.Points, store.Points, kPoints, [](const ModelPoint& from, ModelPoint& p) {
         p.x = from.x;
         p.y = from.y;
         p.z = from.z;
-      }
-      for (std::int64_t j = 1; j <= kTriangles; ++j) {
-        const ModelTriangle& from = model.Triangles[static_cast<std::size_t>(j)];
-        ModelTriangle& t = store.Triangles[static_cast<std::size_t>(j)];
+      });
+      CopyRecords(model.Triangles, store.Triangles, kTriangles, [](const ModelTriangle& from, ModelTriangle& t) {
         t.vertex1 = from.vertex1;
         t.vertex2 = from.vertex2;
         t.vertex3 = from.vertex3;
-      }
+      });
       return true;
     });
     benchmark::DoNotOptimize(store.Triangles.data());

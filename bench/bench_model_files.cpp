@@ -339,7 +339,8 @@ void BM_ReadPlyMeshAlone(benchmark::State& state) {
 void BM_ReadObjMeshAlone(benchmark::State& state) {
   const std::string bytes = FileContent(Files().obj);
   for (auto _ : state) {
-    const std::optional<PlainMesh> mesh = ReadObjMesh(bytes);
+    std::string error;
+    const std::optional<PlainMesh> mesh = ReadObjMesh(bytes, error);
     if (!mesh || mesh->corners.size() != 3 * kFacets) state.SkipWithError("the mesh read is not the one written");
     benchmark::DoNotOptimize(mesh);
   }

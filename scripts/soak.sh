@@ -160,10 +160,15 @@ command_once() {
 }
 
 # It answers in whatever state the commands left it (a dialog, a box or a build may be open):
-# a new size reaches the toolbars' buttons within 10 s. With the Open dialog left open by the
-# last commands it once took 18-19 s (the frames of that state take ~70 ms; the time goes while
-# the dialog is open, cause not found), so then the state is told, the dialogs are closed as a
-# user would, and the window must follow within 60 s more; one that stopped answering fails.
+# a new size reaches the toolbars' buttons within 10 s. It once took 18-109 s: the window's
+# main thread was inside one points-mode frame of the laboratory (Overdraw, Depth Test or both
+# on the torus at point size 25-50, 18-60 s a frame on two cores), and a frame under way ends
+# before the window takes a new size. Those frames now take 2-5 s at the largest size on two
+# cores (Painter's Errors draws the picture twice); on a loaded machine a frame under way and
+# the first at the new size may still take over 10 s. Then what the window last reported, its
+# pressed switches and whether its main thread is working (its processor time in the last
+# second) are told, the dialogs are closed as a user would, and the window must follow within
+# 60 s more; one that stopped answering fails.
 followed_within() {
   local tenths=$1 waited
   for ((waited = 1; waited <= tenths; waited++)); do
@@ -172,11 +177,31 @@ followed_within() {
   done
   return 1
 }
+# The main thread's processor time so far, in clock ticks.
+main_thread_ticks() {
+  local stat
+  stat=$(cat "/proc/$app_pid/task/$app_pid/stat" 2>/dev/null) || { echo 0; return; }
+  stat=${stat##*) }
+  # shellcheck disable=SC2206
+  local f=($stat)
+  echo $((f[11] + f[12]))
+}
+# The labels of the toolbar buttons the last report shows pressed.
+pressed_labels() {
+  awk '$1 == "button" && $6 == 1 { $1 = $2 = $3 = $4 = $5 = $6 = ""; sub(/^ +/, "");
+       printf "%s%s", (n++ ? ", " : ""), $0 } END { print "" }' "$state"
+}
 answers() {
   xdotool windowsize "$window" 1111 777 2>/dev/null || true
   followed_within 100 && return 0
+  local before after
+  before=$(main_thread_ticks)
+  sleep 1
+  after=$(main_thread_ticks)
   sed '/^button/d' "$state"
-  echo "the window had not followed a new size after 10 s; the dialogs are closed"
+  echo "pressed: $(pressed_labels)"
+  echo "the window had not followed a new size after 10 s; its main thread used" \
+    "$((after - before)) of $(getconf CLK_TCK) ticks in the last second; the dialogs are closed"
   close_dialogs || true
   xdotool windowsize "$window" 1111 777 2>/dev/null || true
   followed_within 600 || fail "the window did not follow a new size within 60 s of its dialogs closing"

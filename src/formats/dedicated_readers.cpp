@@ -50,8 +50,9 @@ MeshOutcome ReadPly(ModelStore& store, std::string bytes, const BuildLimits& lim
 }
 
 MeshOutcome ReadObj(ModelStore& store, std::string bytes, const BuildLimits& limits) {
-  std::optional<PlainMesh> mesh = ReadObjMesh(bytes, limits.progress);
-  return Built(store, std::move(mesh), std::move(bytes), {}, limits);
+  std::string error;
+  std::optional<PlainMesh> mesh = ReadObjMesh(bytes, error, limits.progress);
+  return Built(store, std::move(mesh), std::move(bytes), error, limits);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ void Begin(ModelStore& store, std::int64_t pointCount, std::int64_t triangleCoun
   store.Pending = {};
   std::vector<TriangleVertices>().swap(store.ListedTriangles);
   store.ListedInThrees = -1;
-  Recreate(store.Points, pointCount, progress, madeReady);
+  Recreate(store.Points.Changing(), pointCount, progress, madeReady);
   std::vector<ModelPoint>().swap(store.DrawPoints);
   Recreate(store.Triangles, triangleCount, progress, madeReady);
 }

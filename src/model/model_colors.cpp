@@ -52,7 +52,7 @@ void CompleteColours(ModelStore& store) {
   // the frames have put DrawPoints and Triangles in makes no difference.
   const float maxZ = store.Extents.maxZ;
   const float minZ = store.Extents.minZ;
-  for (std::vector<ModelPoint>* points : {&store.Points, &store.DrawPoints}) {
+  for (std::vector<ModelPoint>* points : {&store.Points.Changing(), &store.DrawPoints}) {
     std::vector<ModelPoint>& records = *points;
     ForEachChunk(1, records.size(), kGrain, [&](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i)

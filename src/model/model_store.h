@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/model_records.h"
+#include "model/point_records.h"
 
 namespace veltra {
 
@@ -40,7 +41,7 @@ struct DrawingPlan {
 };
 
 struct ModelStore {
-  std::vector<ModelPoint> Points;      // 0..N; element 0 is the culling pass's scratch normal
+  PointRecords Points;  // 0..N; element 0 is the culling pass's scratch normal
   // Empty until a frame in points mode makes it, then 0..N: the points in drawing order.
   std::vector<ModelPoint> DrawPoints;
   std::vector<ModelTriangle> Triangles;  // 0..M
@@ -96,9 +97,6 @@ inline bool DrawPointsInStep(const ModelStore& store) {
 
 // The working coordinates of the point a triangle names. A vertex index outside 1..N reads
 // as the origin, so no triangle of a hand-written or damaged file reads outside Points.
-struct Vertex3 {
-  float x, y, z;
-};
 inline Vertex3 VertexAt(const ModelStore& store, std::int32_t index) {
   if (index < 1 || index >= static_cast<std::int32_t>(store.Points.size())) return {0, 0, 0};
   const ModelPoint& p = store.Points[static_cast<std::size_t>(index)];

@@ -25,4 +25,12 @@ inline RunResult RunLine(const TempFolder& folder, const std::vector<std::string
   return run;
 }
 
+// "--render <out> --size 160x120" and a "--set" for each of `settings` (Key=Value): the small
+// picture whose pixels the tests count.
+inline std::vector<std::string> RenderArgs(const std::string& out, const std::vector<std::string>& settings) {
+  std::vector<std::string> args = {"--render", out, "--size", "160x120"};
+  for (const std::string& s : settings) args.insert(args.end(), {"--set", s});
+  return args;
+}
+
 }  // namespace veltra::testing

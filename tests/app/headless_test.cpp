@@ -15,6 +15,7 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RenderArgs;
 using testing::RunLine;
 using testing::RunResult;
 using testing::TempFolder;
@@ -77,8 +78,7 @@ class RenderTable : public ::testing::TestWithParam<RenderCase> {};
 TEST_P(RenderTable, PictureShowsWhatTheRowSays) {
   const RenderCase& c = GetParam();
   TempFolder folder;
-  std::vector<std::string> args = {"--render", folder.File("out.png"), "--size", "160x120"};
-  for (const std::string& s : c.settings) args.insert(args.end(), {"--set", s});
+  std::vector<std::string> args = RenderArgs(folder.File("out.png"), c.settings);
   if (c.fixture != nullptr) args.push_back(folder.Write("model.tov", c.fixture));
   if (c.dataFile != nullptr) args.push_back(std::string(VELTRA_TEST_DATA "/") + c.dataFile);
   args.insert(args.end(), c.args.begin(), c.args.end());

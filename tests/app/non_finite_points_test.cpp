@@ -19,6 +19,7 @@ namespace {
 
 using testing::PngPixels;
 using testing::ReadPngPixels;
+using testing::RenderArgs;
 using testing::RunLine;
 using testing::RunResult;
 using testing::TempFolder;
@@ -83,12 +84,12 @@ const SettingsRow kRows[] = {
     {"stage_readout", {"StageReadout=1"}},
 };
 
+// The row's picture of `model` (none: the model the settings name).
 PngPixels Render(const TempFolder& folder, const std::string& model, const SettingsRow& row, std::string& err) {
   const std::string out = folder.File("out.png");
-  std::vector<std::string> args = {"--render", out, "--size", "160x120"};
-  for (const std::string& s : row.settings) args.insert(args.end(), {"--set", s});
+  std::vector<std::string> args = RenderArgs(out, row.settings);
   args.insert(args.end(), row.args.begin(), row.args.end());
-  args.push_back(model);
+  if (!model.empty()) args.push_back(model);
   const RunResult run = RunLine(folder, args);
   EXPECT_EQ(run.status, 0) << run.err;
   err = run.err;
@@ -127,13 +128,9 @@ TEST(PointsWithoutAPlace, AnEquationSurfaceShowsItsFinitePart) {
     SettingsRow surface = row;
     surface.settings.push_back("ModelType=3");
     surface.settings.push_back("PointSize=4");
-    std::vector<std::string> args = {"--render", folder.File("out.png"), "--size", "160x120"};
-    for (const std::string& s : surface.settings) args.insert(args.end(), {"--set", s});
-    args.insert(args.end(), surface.args.begin(), surface.args.end());
-    const RunResult run = RunLine(folder, args);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const PngPixels png = ReadPngPixels(folder.File("out.png"));
-    ASSERT_EQ(png.width, 160);
+    std::string err;
+    const PngPixels png = Render(folder, "", surface, err);
+    ASSERT_EQ(png.width, 160) << err;
     const std::size_t background = png.Count(0);
     EXPECT_GT(png.rgb.size() - background, 40u);
   }

@@ -113,7 +113,7 @@ TEST(SurfaceProgress, CountsEveryColumnAndChangesNothing) {
     EXPECT_EQ(CreateEquationModel(watched, list, 0, tuning).result, SurfaceResult::Built);
     EXPECT_EQ(progress.total.load(), 121u);
     EXPECT_EQ(progress.done.load(), 121u);
-    EXPECT_TRUE(SameBytes(watched.Points, plain.Points)) << threads;
+    EXPECT_TRUE(SameBytes(watched.Points.Settled(), plain.Points.Settled())) << threads;
     EXPECT_TRUE(SameBytes(watched.Triangles, plain.Triangles)) << threads;
     EXPECT_EQ(watched.ModelListing(), plain.ModelListing());
   }

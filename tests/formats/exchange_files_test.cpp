@@ -166,6 +166,9 @@ const RefusedCase kRefused[] = {
     // Index 0 names no vertex, nor does a negative one reaching back before the first.
     {"zero.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\nf -4 -2 -1\n", LoadResult::NoTriangles,
      "zero.obj: no triangles (3 vertices, 2 faces naming vertices it does not have)"},
+    // A coordinate that is no number is no vertex of the file's: the file is refused.
+    {"word.obj", "v 0 0 0\nv 1 0 0\nv 0 1 blah\nf 1 2 3\n", LoadResult::NotThisKind,
+     "word.obj: not read as OBJ: line 3: \"blah\" is no number"},
     {"points.obj", "v 0 0 0\nv 1 0 0\np 1\np 2\n", LoadResult::NoTriangles,
      "points.obj: no triangles (2 vertices, 2 lines and points)"},
     {"formats_lines_only.obj", "", LoadResult::NoTriangles,

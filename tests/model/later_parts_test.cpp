@@ -91,7 +91,7 @@ TEST(LaterParts, CompletedAfterFramesTheStoreIsTheOneABuildAtOnceMakes) {
       CompleteModel(deferred);
       EXPECT_FALSE(deferred.Pending.colours || deferred.Pending.listing);
       EXPECT_TRUE(deferred.ListedTriangles.empty());
-      EXPECT_TRUE(SameBits(deferred.Points, atOnce.Points));
+      EXPECT_TRUE(SameBits(deferred.Points.Settled(), atOnce.Points.Settled()));
       EXPECT_TRUE(SameBits(deferred.DrawPoints, atOnce.DrawPoints));
       EXPECT_TRUE(SameBits(deferred.Triangles, atOnce.Triangles));
       EXPECT_EQ(std::memcmp(&deferred.Extents, &atOnce.Extents, sizeof atOnce.Extents), 0);

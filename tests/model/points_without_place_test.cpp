@@ -83,7 +83,7 @@ TEST(LeaveOutPointsWithoutPlace, LeavesTheStoreTheRestAloneWouldMake) {
       EXPECT_EQ(left.points, c.pointsLeftOut);
       EXPECT_EQ(left.triangles, c.trianglesLeftOut);
       EXPECT_EQ(odd.PointsWithoutPlace, 0);
-      EXPECT_TRUE(SameBits(odd.Points, plain.Points));
+      EXPECT_TRUE(SameBits(odd.Points.Settled(), plain.Points.Settled()));
       EXPECT_TRUE(SameBits(odd.Triangles, plain.Triangles));
       EXPECT_EQ(std::memcmp(&odd.Extents, &plain.Extents, sizeof odd.Extents), 0);
       EXPECT_EQ(odd.TriangleZMax, plain.TriangleZMax);
@@ -95,7 +95,7 @@ TEST(LeaveOutPointsWithoutPlace, LeavesTheStoreTheRestAloneWouldMake) {
       CompleteModel(completed);
       CompleteModel(plainCompleted);
       EXPECT_EQ(completed.ModelListing(), plainCompleted.ModelListing());
-      EXPECT_TRUE(SameBits(completed.Points, plainCompleted.Points));
+      EXPECT_TRUE(SameBits(completed.Points.Settled(), plainCompleted.Points.Settled()));
     }
   }
 }
@@ -106,7 +106,7 @@ TEST(LeaveOutPointsWithoutPlace, ChangesNothingWhenEveryPointHasOne) {
   const LeftOut left = LeaveOutPointsWithoutPlace(store);
   EXPECT_EQ(left.points, 0);
   EXPECT_EQ(left.triangles, 0);
-  EXPECT_TRUE(SameBits(store.Points, before.Points));
+  EXPECT_TRUE(SameBits(store.Points.Settled(), before.Points.Settled()));
   EXPECT_TRUE(SameBits(store.Triangles, before.Triangles));
   EXPECT_EQ(store.ListingVersion, before.ListingVersion);
 }

@@ -71,7 +71,7 @@ void ExpectDragMatches(const DragModel& c, const DragMode& m, std::size_t worker
     RotateAroundY(plain, step[1]);
     testing::ReferenceShortPipeline(plain, view, ps);
     RunDragPipeline(fast, view, fs, step[0], step[1], memory);
-    ASSERT_TRUE(SameBits(fast.Points, plain.Points));
+    ASSERT_TRUE(SameBits(fast.Points.Settled(), plain.Points.Settled()));
     ASSERT_TRUE(SameBits(fast.DrawPoints, plain.DrawPoints));
     ASSERT_TRUE(SameBits(fast.Triangles, plain.Triangles));
     ASSERT_TRUE(SamePixels(fs, ps));

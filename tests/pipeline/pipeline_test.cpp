@@ -78,7 +78,7 @@ TEST(Pipeline, WithoutRotationTheFullFrameDrawsTheShortFramesPicture) {
   RunPipeline(a, view, sa, view.Angle, memory);
   RunShortPipeline(b, view, sb, memory);
   EXPECT_TRUE(SamePixels(sa, sb));
-  EXPECT_TRUE(SameBits(a.Points, b.Points));
+  EXPECT_TRUE(SameBits(a.Points.Settled(), b.Points.Settled()));
   EXPECT_TRUE(SameBits(a.Triangles, b.Triangles));
 }
 
@@ -271,7 +271,7 @@ void ExpectFastFramesMatch(const ModelCase& c, const ModeCase& m, FrameMemory (&
         [&](auto run) { run(plain, view, ps); });
     for (std::size_t o = first; o < kOrderCount; ++o) {
       SCOPED_TRACE(::testing::Message() << "step " << k << ", paint order " << static_cast<int>(kOrders[o]));
-      ASSERT_TRUE(SameBits(fast[o].Points, plain.Points));
+      ASSERT_TRUE(SameBits(fast[o].Points.Settled(), plain.Points.Settled()));
       ASSERT_TRUE(SameBits(fast[o].DrawPoints, plain.DrawPoints));
       ASSERT_TRUE(SameBits(fast[o].Triangles, plain.Triangles));
       ASSERT_TRUE(SamePixels(fs[o], ps));
@@ -333,7 +333,7 @@ TEST(Pipeline, DrawPointsMadeByTheFirstPointsFrameHoldWhatTheBuildsCopiesHeld) {
     const auto both = [&](auto step) {
       step(lazy, lazySurface, lazyMemory);
       step(eager, eagerSurface, eagerMemory);
-      ASSERT_TRUE(SameBits(lazy.Points, eager.Points));
+      ASSERT_TRUE(SameBits(lazy.Points.Settled(), eager.Points.Settled()));
       ASSERT_TRUE(SameBits(lazy.Triangles, eager.Triangles));
       ASSERT_TRUE(SamePixels(lazySurface, eagerSurface));
     };
@@ -378,7 +378,7 @@ TEST(Pipeline, ColoursAndListingLeftForLaterEndAsABuildMakesThemAtOnce) {
     RunPipeline(later, view, laterSurface, 0.4f, laterMemory);
   }
   CompleteModel(later);
-  EXPECT_TRUE(SameBits(later.Points, atOnce.Points));
+  EXPECT_TRUE(SameBits(later.Points.Settled(), atOnce.Points.Settled()));
   EXPECT_TRUE(SameBits(later.DrawPoints, atOnce.DrawPoints));
   EXPECT_TRUE(SameBits(later.Triangles, atOnce.Triangles));
   EXPECT_EQ(later.ModelListing(), atOnce.ModelListing());

@@ -25,7 +25,7 @@ TEST(Projection, ParallelCopiesXAndYWhateverZ) {
     view.Projection = 0;
     if (mode == 1) store.DrawPoints = store.Points;  // the frame's whole-record copy before
     ProjectToScreen(store, view);
-    std::vector<ModelPoint>& target = mode == 1 ? store.DrawPoints : store.Points;
+    std::vector<ModelPoint>& target = mode == 1 ? store.DrawPoints : store.Points.Changing();
     for (std::size_t i = 1; i <= 2; ++i) {
       EXPECT_EQ(target[i].screenX, 10);
       EXPECT_EQ(target[i].screenY, -20);

@@ -58,7 +58,7 @@ bool SameRecords(const std::vector<Record>& a, const std::vector<Record>& b) {
 
 // Bit for bit, so that -0 against 0 or two different NaNs count as different.
 inline ::testing::AssertionResult SameModel(const ModelStore& a, const ModelStore& b) {
-  if (!SameRecords(a.Points, b.Points)) return ::testing::AssertionFailure() << "Points differ";
+  if (!SameRecords(a.Points.Settled(), b.Points.Settled())) return ::testing::AssertionFailure() << "Points differ";
   if (!SameRecords(a.DrawPoints, b.DrawPoints))
     return ::testing::AssertionFailure() << "DrawPoints differ";
   if (!SameRecords(a.Triangles, b.Triangles))

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/checks/json_roles.h"
 #include "text/quantity_text.h"
 
 namespace veltra {
@@ -38,41 +39,27 @@ struct Stated {
   std::vector<std::int64_t> accessorCounts;
 };
 
-// The JSON as a stream of events (iterative, no recursion), keeping only the fields above.
-class StatedFields : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, StatedFields> {
+enum class FieldRole { Other, Root, Scenes, Scene, SceneNodes, Nodes, Node, Children, Meshes, Mesh, Primitives,
+                       Primitive, Attributes, Accessors, Accessor };
+
+// The JSON's events, keeping only the fields above.
+class StatedFields : public JsonRoles<StatedFields, FieldRole> {
  public:
   explicit StatedFields(Stated& out) : out_(out) {}
 
-  bool StartObject() { return Open(true); }
-  bool EndObject(rapidjson::SizeType) { return Close(); }
-  bool StartArray() { return Open(false); }
-  bool EndArray(rapidjson::SizeType) { return Close(); }
-  bool Key(const char* text, rapidjson::SizeType length, bool) {
-    key_.assign(text, length);
-    return true;
-  }
   bool Uint(unsigned v) { return Number(v); }
   bool Int(int v) { return Number(v); }
   bool Uint64(std::uint64_t v) { return Number(v > static_cast<std::uint64_t>(kMost) ? kMost : static_cast<std::int64_t>(v)); }
   bool Int64(std::int64_t v) { return Number(v); }
-  bool Default() { return true; }
 
  private:
-  enum class Role { Other, Root, Scenes, Scene, SceneNodes, Nodes, Node, Children, Meshes, Mesh, Primitives,
-                    Primitive, Attributes, Accessors, Accessor };
+  friend class JsonRoles<StatedFields, FieldRole>;
+  using Role = FieldRole;
 
-  Role Inside() const { return open_.empty() ? Role::Other : open_.back(); }
-
-  bool Open(bool object) {
-    const Role role = object ? ObjectRole() : ArrayRole();
-    open_.push_back(role);
-    key_.clear();
-    return true;
-  }
-  // An object's role by where it stands, and the record it starts.
+  std::optional<Role> RoleOf(bool object) { return object ? ObjectRole() : ArrayRole(); }
   Role ObjectRole() {
     const Role parent = Inside();
-    if (open_.empty()) return Role::Root;
+    if (Depth() == 0) return Role::Root;
     if (parent == Role::Scenes) {
       out_.scenes.emplace_back();
       return Role::Scene;
@@ -93,51 +80,46 @@ class StatedFields : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Stat
       out_.accessorCounts.push_back(kNone);
       return Role::Accessor;
     }
-    if (parent == Role::Primitive && key_ == "attributes") return Role::Attributes;
+    if (parent == Role::Primitive && KeyNow() == "attributes") return Role::Attributes;
     return Role::Other;
   }
   Role ArrayRole() const {
     const Role parent = Inside();
     if (parent == Role::Root) {
-      if (key_ == "scenes") return Role::Scenes;
-      if (key_ == "nodes") return Role::Nodes;
-      if (key_ == "meshes") return Role::Meshes;
-      if (key_ == "accessors") return Role::Accessors;
+      if (KeyNow() == "scenes") return Role::Scenes;
+      if (KeyNow() == "nodes") return Role::Nodes;
+      if (KeyNow() == "meshes") return Role::Meshes;
+      if (KeyNow() == "accessors") return Role::Accessors;
     }
-    if (parent == Role::Scene && key_ == "nodes") return Role::SceneNodes;
-    if (parent == Role::Node && key_ == "children") return Role::Children;
-    if (parent == Role::Mesh && key_ == "primitives") return Role::Primitives;
+    if (parent == Role::Scene && KeyNow() == "nodes") return Role::SceneNodes;
+    if (parent == Role::Node && KeyNow() == "children") return Role::Children;
+    if (parent == Role::Mesh && KeyNow() == "primitives") return Role::Primitives;
     return Role::Other;
-  }
-  bool Close() {
-    if (!open_.empty()) open_.pop_back();
-    key_.clear();
-    return true;
   }
   bool Number(std::int64_t v) {
     if (v < 0) v = kNone;  // names nothing
     switch (Inside()) {
       case Role::Root:
-        if (key_ == "scene") out_.scene = v;
+        if (KeyNow() == "scene") out_.scene = v;
         break;
       case Role::SceneNodes:
         out_.scenes.back().push_back(v);
         break;
       case Role::Node:
-        if (key_ == "mesh") out_.nodes.back().mesh = v;
+        if (KeyNow() == "mesh") out_.nodes.back().mesh = v;
         break;
       case Role::Children:
         out_.nodes.back().children.push_back(v);
         break;
       case Role::Primitive:
-        if (key_ == "mode") out_.meshes.back().back().mode = v;
-        if (key_ == "indices") out_.meshes.back().back().indices = v;
+        if (KeyNow() == "mode") out_.meshes.back().back().mode = v;
+        if (KeyNow() == "indices") out_.meshes.back().back().indices = v;
         break;
       case Role::Attributes:
-        if (key_ == "POSITION") out_.meshes.back().back().position = v;
+        if (KeyNow() == "POSITION") out_.meshes.back().back().position = v;
         break;
       case Role::Accessor:
-        if (key_ == "count") out_.accessorCounts.back() = v;
+        if (KeyNow() == "count") out_.accessorCounts.back() = v;
         break;
       default:
         break;
@@ -146,8 +128,6 @@ class StatedFields : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Stat
   }
 
   Stated& out_;
-  std::vector<Role> open_;
-  std::string key_;
 };
 
 template <class T>

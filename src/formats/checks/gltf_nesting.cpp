@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
+#include "formats/checks/json_roles.h"
 #include "text/quantity_text.h"
 
 namespace veltra {
@@ -16,60 +18,42 @@ namespace {
 // The library's JSON parser recurses once per bracket too; a real glTF file nests ten deep.
 constexpr std::size_t kMostJsonLevels = 1000;
 
-// Reads the JSON as a stream of events (the reader's iterative mode, so no recursion here
-// either) and keeps only which node names which as its child.
-class NodeLinks : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, NodeLinks> {
- public:
+// What a container is: the key it stands under, in which container depth.
+enum class LinkRole { Other, NodeList, Node, Children };
 
-  bool StartObject() { return Open(true); }
-  bool EndObject(rapidjson::SizeType) { return Close(); }
-  bool StartArray() { return Open(false); }
-  bool EndArray(rapidjson::SizeType) { return Close(); }
-  bool Key(const char* text, rapidjson::SizeType length, bool) {
-    key_.assign(text, length);
-    return true;
-  }
+// The JSON's events, keeping only which node names which as its child.
+class NodeLinks : public JsonRoles<NodeLinks, LinkRole> {
+ public:
   bool Uint(unsigned value) { return Index(value); }
   bool Int(int value) { return value < 0 || Index(static_cast<unsigned>(value)); }
-  bool Default() { return true; }
 
   bool TooDeep() const { return tooDeep_; }
   std::uint64_t Nodes() const { return nodes_; }
   const std::vector<std::pair<std::uint64_t, std::uint64_t>>& Links() const { return links_; }
 
  private:
-  // What a container is: the key it stands under, in which container depth.
-  enum class Role { Other, NodeList, Node, Children };
+  friend class JsonRoles<NodeLinks, LinkRole>;
+  using Role = LinkRole;
 
-  bool Open(bool object) {
-    if (open_.size() >= kMostJsonLevels) {
+  std::optional<Role> RoleOf(bool object) {
+    if (Depth() >= kMostJsonLevels) {
       tooDeep_ = true;
-      return false;
+      return std::nullopt;
     }
-    Role role = Role::Other;
-    const Role parent = open_.empty() ? Role::Other : open_.back();
-    if (!object && open_.size() == 1 && key_ == "nodes") role = Role::NodeList;
+    const Role parent = Inside();
+    if (!object && Depth() == 1 && KeyNow() == "nodes") return Role::NodeList;
     if (object && parent == Role::NodeList) {
-      role = Role::Node;
       ++nodes_;
+      return Role::Node;
     }
-    if (!object && parent == Role::Node && key_ == "children") role = Role::Children;
-    open_.push_back(role);
-    key_.clear();
-    return true;
-  }
-  bool Close() {
-    if (!open_.empty()) open_.pop_back();
-    key_.clear();
-    return true;
+    if (!object && parent == Role::Node && KeyNow() == "children") return Role::Children;
+    return Role::Other;
   }
   bool Index(unsigned child) {
-    if (!open_.empty() && open_.back() == Role::Children) links_.emplace_back(nodes_ - 1, child);
+    if (Inside() == Role::Children) links_.emplace_back(nodes_ - 1, child);
     return true;
   }
 
-  std::vector<Role> open_;
-  std::string key_;
   std::uint64_t nodes_ = 0;
   std::vector<std::pair<std::uint64_t, std::uint64_t>> links_;
   bool tooDeep_ = false;

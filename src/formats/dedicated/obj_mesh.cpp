@@ -3,6 +3,7 @@
 #include <tiny_obj_loader.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -13,12 +14,15 @@
 #include "formats/dedicated/byte_stream.h"
 #include "formats/dedicated/face_lists.h"
 #include "formats/dedicated/obj_statements.h"
+#include "formats/dedicated/obj_words.h"
 #include "model/parallel_chunks.h"
+#include "text/quantity_text.h"
 
 namespace veltra {
 namespace {
 
 struct StopReading {};
+struct NoNumber {};
 
 // Bytes of the file a unit of progress stands for.
 constexpr std::size_t kBytesPerUnit = 4096;
@@ -38,7 +42,44 @@ struct ObjPiece {
   std::vector<std::int64_t> corners;  // every face's corners, as above
   std::int64_t linesAndPoints = 0;
   bool stopped = false;
+  std::size_t noNumber = std::string_view::npos;  // where the first word that is no number stands
 };
+
+// The bytes a number takes written plainly, a sign and at most nine digits; 0 for 0 (a texture
+// or normal number not given); -1 for more digits, which may be a number the library wrapped
+// round.
+int PlainBytes(int v) {
+  static constexpr unsigned kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+  if (v == 0) return 0;
+  const unsigned u = v < 0 ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+  if (u >= 1000000000u) return -1;
+  // 1233 / 4096 is just above log10(2): the digits of the highest power of two below u, then
+  // one more where u reaches the next power of ten.
+  const int digits = (std::bit_width(u) * 1233) >> 12;
+  return (v < 0 ? 1 : 0) + digits + (u >= kPowers[digits] ? 1 : 0);
+}
+
+// Whether the face line `line` (CallbackLine's view) is as long as its corners written plainly
+// from the numbers the library read, one blank between them: then no number was misread, as a
+// misread one ("1.5", "3x", "0012", "+5") is always longer than the number read. This costs a
+// few sums a corner where MisreadCorners reads every byte. A corner without a vertex number
+// leaves the face out anyway, and so passes.
+bool WrittenPlainly(std::string_view line, const tinyobj::index_t* indices, int count) {
+  std::size_t at = 0, end = line.size();
+  while (at < end && (line[at] == ' ' || line[at] == '\t')) ++at;
+  while (end > at && (line[end - 1] == '\n' || line[end - 1] == '\r')) --end;
+  while (end > at && (line[end - 1] == ' ' || line[end - 1] == '\t')) --end;
+  std::size_t plain = 1;  // the letter
+  for (int k = 0; k < count; ++k) {
+    const tinyobj::index_t& i = indices[k];
+    if (i.vertex_index == 0) return true;
+    const int v = PlainBytes(i.vertex_index), vt = PlainBytes(i.texcoord_index), vn = PlainBytes(i.normal_index);
+    if (v < 0 || vt < 0 || vn < 0) return false;
+    plain += 1 + static_cast<std::size_t>(v);
+    if (vt > 0 || vn > 0) plain += 1 + static_cast<std::size_t>(vt) + (vn > 0 ? 1 + static_cast<std::size_t>(vn) : 0);
+  }
+  return end - at == plain;
+}
 
 class ObjCollector {
  public:
@@ -50,19 +91,35 @@ class ObjCollector {
     c.piece_.xyz.push_back(x);
     c.piece_.xyz.push_back(y);
     c.piece_.xyz.push_back(z);
-    if (x == 0 || y == 0 || z == 0) KeepNonFinite(LineBefore(c.buffer_), &c.piece_.xyz[c.piece_.xyz.size() - 3]);
+    const std::string_view line = CallbackLine(c.buffer_, c.next_, 'v');
+    const char* textEnd = c.buffer_.Begin() + c.buffer_.Size();
+    const std::size_t bad = CheckVertexWords(line, textEnd, &c.piece_.xyz[c.piece_.xyz.size() - 3]);
+    if (bad != std::string_view::npos) {
+      // The library would go on with the word read as 0, or as the number it begins with.
+      c.piece_.noNumber = static_cast<std::size_t>(line.data() - c.buffer_.Begin()) + bad;
+      throw NoNumber();
+    }
     c.Look();
   }
 
-  // The library hands the indices as written: from 1, negative ones counting back from the
-  // last vertex defined so far, 0 for none.
+  // The library hands the indices as it read them: from 1, negative ones counting back from
+  // the last vertex defined so far, 0 for none.
   static void Face(void* self, tinyobj::index_t* indices, int count) {
     auto& c = *static_cast<ObjCollector*>(self);
     const auto defined = static_cast<std::int64_t>(c.piece_.xyz.size() / 3);
     c.piece_.sizes.push_back(static_cast<std::uint32_t>(count));
+    const std::size_t first = c.piece_.corners.size();
     for (int k = 0; k < count; ++k) {
       const std::int64_t raw = indices[k].vertex_index;
       c.piece_.corners.push_back(raw > 0 ? raw - 1 : raw < 0 ? kRelative + defined + raw : kNone);
+    }
+    // A vertex number the library misread names no vertex: the face is left out, and told.
+    const std::string_view line = CallbackLine(c.buffer_, c.next_, 'f');
+    if (!WrittenPlainly(line, indices, count)) {
+      std::size_t corners = MisreadCorners(line, c.misread_);
+      if (corners == 0) corners = MisreadCorners(LineBefore(c.buffer_), c.misread_);  // a face line with none lay between
+      if (corners == static_cast<std::size_t>(count))
+        for (const std::uint32_t k : c.misread_) c.piece_.corners[first + k] = kNone;
     }
     c.Look();
   }
@@ -84,6 +141,8 @@ class ObjCollector {
   BuildProgress* progress_;
   std::int64_t items_ = 0;
   std::uint64_t told_ = 0;
+  std::size_t next_ = 0;                 // where the line of the last callback ended
+  std::vector<std::uint32_t> misread_;  // the corners of the face at hand
 };
 
 void ReadPiece(std::string_view text, ObjPiece& piece, BuildProgress* progress) {
@@ -98,6 +157,8 @@ void ReadPiece(std::string_view text, ObjPiece& piece, BuildProgress* progress) 
     tinyobj::LoadObjWithCallback(stream, callbacks, &collector, nullptr, &warning, &error);
   } catch (const StopReading&) {
     piece.stopped = true;
+    return;
+  } catch (const NoNumber&) {
     return;
   }
   piece.linesAndPoints = LinesAndPoints(text);
@@ -159,9 +220,22 @@ PlainMesh Joined(std::vector<ObjPiece>& pieces) {
   return mesh;
 }
 
+// `line 12: "blah" is no number`, of the first such word in the text.
+std::optional<std::string> NoNumberText(std::string_view bytes, const std::vector<std::size_t>& starts,
+                                        const std::vector<ObjPiece>& pieces) {
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].noNumber == std::string_view::npos) continue;
+    const std::size_t at = starts[k] + pieces[k].noNumber;
+    return "line " + GroupedNumber(static_cast<std::int64_t>(LineNumberAt(bytes, at))) + ": \"" +
+           QuotedWord(bytes, at) + "\" is no number";
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::optional<PlainMesh> ReadObjMesh(std::string_view bytes, BuildProgress* progress, std::size_t pieceBytes) {
+std::optional<PlainMesh> ReadObjMesh(std::string_view bytes, std::string& error, BuildProgress* progress,
+                                     std::size_t pieceBytes) {
   const std::vector<std::size_t> starts = PieceStarts(bytes, pieceBytes);
   std::vector<ObjPiece> pieces(starts.size() - 1);
   std::uint64_t units = 0;
@@ -172,6 +246,10 @@ std::optional<PlainMesh> ReadObjMesh(std::string_view bytes, BuildProgress* prog
   });
   for (const ObjPiece& p : pieces)
     if (p.stopped) return std::nullopt;
+  if (std::optional<std::string> noNumber = NoNumberText(bytes, starts, pieces)) {
+    error = std::move(*noNumber);
+    return std::nullopt;
+  }
   return Joined(pieces);
 }
 

@@ -12,11 +12,13 @@
 
 namespace veltra {
 
-// The mesh of the OBJ text `bytes`, or nullopt when a stop was asked through `progress`.
+// The mesh of the OBJ text `bytes`, or nullopt when a stop was asked through `progress`, or
+// when a vertex's coordinate is a word that is no number: `error` then names the first such
+// word and its line (`line 12: "blah" is no number`); "nan" and "inf" are read as such.
 // Faces that name a vertex the file does not have are left out and counted in the tally. The
 // text is read in pieces of whole lines on up to one thread per processor (WorkerCount), each
 // piece at least `pieceBytes` long; the mesh is the same for any number of pieces.
-std::optional<PlainMesh> ReadObjMesh(std::string_view bytes, BuildProgress* progress = nullptr,
+std::optional<PlainMesh> ReadObjMesh(std::string_view bytes, std::string& error, BuildProgress* progress = nullptr,
                                      std::size_t pieceBytes = std::size_t{4} << 20);
 
 }  // namespace veltra

@@ -1,8 +1,6 @@
 #include "formats/dedicated/obj_statements.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 
 namespace veltra {
 namespace {
@@ -42,21 +40,17 @@ std::string_view LineBefore(const ByteStreamBuf& buffer) {
   return std::string_view(begin + start, end - start);
 }
 
-void KeepNonFinite(std::string_view line, float* xyz) {
-  std::size_t at = line.find('v');
-  if (at == std::string_view::npos) return;
-  ++at;
-  for (int k = 0; k < 3 && at < line.size(); ++k) {
-    while (at < line.size() && IsBlank(line[at])) ++at;
-    if (at == line.size()) break;
-    const std::size_t word = at;
-    while (at < line.size() && !IsBlank(line[at])) ++at;
-    const char* first = line.data() + word + (line[word] == '+' ? 1 : 0);
-    double value = 0;
-    const auto r = std::from_chars(first, line.data() + at, value);
-    if (xyz[k] == 0 && r.ec == std::errc() && r.ptr == line.data() + at && !std::isfinite(value))
-      xyz[k] = static_cast<float>(value);
-  }
+std::string_view CallbackLine(const ByteStreamBuf& buffer, std::size_t& next, char letter) {
+  const char* text = buffer.Begin();
+  const std::size_t end = buffer.Offset();
+  std::size_t at = std::min(next, end);
+  next = end;
+  while (at < end && IsBlank(text[at])) ++at;
+  // Every such statement gives a callback, so the first one after the last callback's line is
+  // this one's; a face with no corner gives none, which its reader tells by finding none.
+  if (at + 1 < end && text[at] == letter && IsBlank(text[at + 1])) return std::string_view(text + at, end - at);
+  const char* start = LineBefore(buffer).data();
+  return std::string_view(start, static_cast<std::size_t>(text + end - start));
 }
 
 }  // namespace veltra

@@ -73,8 +73,9 @@ struct DepthMemory {
   std::vector<DepthKeyList> keyLists;
   // The discs of points mode, one list per piece of their preparation.
   std::vector<std::vector<DepthDisc>> discLists;
-  // Per pixel of the picture: the front.
+  // Per pixel of the picture: the front; and the floors of its runs (see DepthBand).
   std::vector<float> front;
+  std::vector<float> floors;
   std::vector<EllipseShapes> shapes;  // one per band
   std::vector<BandCover> covers;      // one per band, for discs in order of depth
   // The picture not shown while the map of painter's errors is drawn.

@@ -156,6 +156,17 @@ void ClearDepthBand(DepthBand& band, std::uint32_t back) {
   std::fill(band.front + first, band.front + last, -std::numeric_limits<float>::infinity());
 }
 
+void BeginDepthFloors(DepthBand& band, std::vector<float>& floors) {
+  const PixelTarget& t = band.colour;
+  band.floorsPerRow = (t.stride + kFloorRun - 1) >> kFloorShift;
+  const auto perRow = static_cast<std::size_t>(band.floorsPerRow);
+  VELTRA_ASSERT(floors.size() >= perRow * static_cast<std::size_t>(t.y1));
+  band.floors = floors.data();
+  std::fill(floors.begin() + static_cast<std::ptrdiff_t>(perRow * static_cast<std::size_t>(t.y0)),
+            floors.begin() + static_cast<std::ptrdiff_t>(perRow * static_cast<std::size_t>(t.y1)),
+            -std::numeric_limits<float>::infinity());
+}
+
 KeyPlane KeyPlaneOf(const std::int32_t x[3], const std::int32_t y[3], const double k[3]) {
   return PixelPlaneOf(x, y, k);
 }
@@ -262,13 +273,37 @@ using CountLanes = std::uint32_t __attribute__((vector_size(16)));
 
 // The rows of a disc, whose key is the same in every pixel, tested four pixels at a time: a
 // pixel is taken where reach (key + tolerance) >= its front, which then becomes
-// std::max(front, push) (push = key - tolerance), exactly as TakePixel has it.
+// std::max(front, push) (push = key - tolerance), exactly as TakePixel has it. Where the band
+// has floors, a run of pixels whose floor lies above reach is passed by: none of its pixels
+// would be taken.
 struct DiscDepthSink {
   const DepthBand& band;
   float reach, push;
   std::uint32_t pixel, copies;
 
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
+    if (band.floors == nullptr) {
+      Take(y, x0, x1);
+      return;
+    }
+    float* floor = band.floors + y * band.floorsPerRow;
+    for (std::int64_t s = x0 >> kFloorShift; s <= x1 >> kFloorShift; ++s) {
+      const std::int64_t first = s << kFloorShift, last = first + kFloorRun - 1;
+      if (!(reach >= floor[s])) continue;
+      const std::int64_t a = std::max(x0, first), b = std::min(x1, last);
+      Take(y, a, b);
+      if (a == first && b == last) floor[s] = Lowest(band.front + y * band.colour.stride + a);
+    }
+  }
+
+ private:
+  static float Lowest(const float* front) {
+    float lowest = front[0];
+    for (std::int64_t i = 1; i < kFloorRun; ++i) lowest = std::min(lowest, front[i]);
+    return lowest;
+  }
+
+  void Take(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
     const std::int64_t at = y * band.colour.stride + x0;
     float* front = band.front + at;
     std::uint32_t* out = band.colour.pixels + at;

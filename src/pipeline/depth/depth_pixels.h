@@ -5,6 +5,7 @@
 // front as it comes.
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "pipeline/bands/draw_list.h"
 #include "pipeline/depth/depth_memory.h"
@@ -22,12 +23,24 @@ struct DepthBand {
   PixelTarget colour;
   float* front = nullptr;  // indexed like the picture's pixels
   PaintCounter* counter = nullptr;  // counts the pixels taken, for the overdraw map
+  // Where given, for discs: per row, for each run of kFloorRun pixels from the row's start, a
+  // value no front in the run lies below (the fronts only rise), so that a disc farther than
+  // that passes the run by. A run's floor is its lowest front when a disc's row covered it
+  // whole, else what it was; -infinity where the band was cleared.
+  float* floors = nullptr;
+  std::int64_t floorsPerRow = 0;
 };
+inline constexpr int kFloorShift = 4;
+inline constexpr std::int64_t kFloorRun = std::int64_t{1} << kFloorShift;
 
 // The band of rows y0..y1 of target; depth.front holds the whole picture.
 DepthBand DepthBandOf(RasterSurface& target, DepthMemory& depth, int y0, int y1);
 // The band's rows of the picture all background, and no front there.
 void ClearDepthBand(DepthBand& band, std::uint32_t back);
+
+// The band's floors from floors, which holds the whole picture's (floorsPerRow a row), all
+// -infinity in the band's rows.
+void BeginDepthFloors(DepthBand& band, std::vector<float>& floors);
 
 // Whether a triangle of the draw list (not a wide one) has rows in the band.
 inline bool ReachesBand(const DepthBand& band, const PixelTriangle& r) {

@@ -148,7 +148,11 @@ void DrawDiscs(const ModelStore& store, const ViewState& view, RasterSurface& ta
     });
     return;
   }
+  // Most discs of a large model lie behind others: their runs are passed by over the floors.
+  const std::size_t runs = static_cast<std::size_t>((target.width() + kFloorRun - 1) >> kFloorShift);
+  depth.floors.resize(runs * static_cast<std::size_t>(target.height()));
   DrawBands(target, depth, bands, [&](DepthBand& band, std::size_t b) {
+    BeginDepthFloors(band, depth.floors);
     for (std::size_t c = 0; c < chunks; ++c)
       for (const DepthDisc& d : depth.discLists[c])
         DrawDepthDisc(band, d, depth.share, depth.shapes[b]);

@@ -10,6 +10,9 @@ std::size_t BytesOf(const std::vector<T>& items) {
   return items.capacity() * sizeof(T);
 }
 
+// The working coordinates the frame shares with the store count here, where they were made.
+std::size_t BytesOf(const PackedVertices& xyz) { return xyz.capacity() * sizeof(Vertex3); }
+
 template <class T>
 std::size_t BytesOfLists(const std::vector<T>& lists) {
   std::size_t bytes = BytesOf(lists);

@@ -26,6 +26,12 @@ void DrawInOrder(const ModelStore& store, const ViewState& view, RasterSurface& 
 void PackWorkingCoords(const ModelStore& store, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
   coords.size = std::max<std::size_t>(n, 1);
+  // The coordinates a frame keeps beside the records are these already.
+  const std::shared_ptr<PackedVertices::Array>& working = store.Points.WorkingCoords();
+  if (working != nullptr && working->size() == coords.size) {
+    coords.xyz.Share(working);
+    return;
+  }
   coords.xyz.resize(coords.size);
   coords.xyz[0] = {0, 0, 0};
   ForEachPiece(1, n, 65536, [&](std::size_t b, std::size_t e) {

@@ -61,19 +61,9 @@ FramePlan PlanOf(const ModelStore& store, const ViewState& view, const FrameTurn
 
 namespace {
 
-// The rest of a point's first pass once it is turned: projected into its record outside
-// points mode, and copied into the packed coordinates when they are given.
-inline void ProjectAndPack(ModelPoint& p, const FramePlan& plan, Vertex3* xyz, std::size_t i) {
-  if (!plan.pointsMode) {
-    const SurfacePoint s = Project(plan.rule, p.x, p.y, p.z);
-    p.screenX = s.x;
-    p.screenY = s.y;
-  }
-  if (xyz != nullptr) xyz[i] = {p.x, p.y, p.z};
-}
-
 // Points i and i + 1 turned side by side.
-inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan, float* firstZ) {
+template <class Point>
+inline void TurnTwo(Point& a, Point& b, const FramePlan& plan, float* firstZ) {
   const FrameTurns& t = plan.turns;
   PointPair p{{a.x, b.x}, {a.y, b.y}, {a.z, b.z}};
   if (t.x) TurnPairAboutX(p, t.aboutX);
@@ -84,43 +74,74 @@ inline void TurnTwo(ModelPoint& a, ModelPoint& b, const FramePlan& plan, float* 
   b.x = static_cast<float>(p.x[1]), b.y = static_cast<float>(p.y[1]), b.z = static_cast<float>(p.z[1]);
 }
 
-// Points i in [begin, end): turned (two at a time), projected into Points outside points
-// mode, and copied into the packed coordinates when they are given.
-void TurnAndProjectPiece(ModelPoint* points, const FramePlan& plan, Vertex3* xyz,
-                         std::size_t begin, std::size_t end) {
+// Points i in [begin, end) turned, two at a time (records in points mode, the working
+// coordinates otherwise).
+template <class Point>
+void TurnPiece(Point* points, const FramePlan& plan, std::size_t begin, std::size_t end) {
   VELTRA_ASSERT(begin >= 1 && begin <= end);
-  const bool turn = plan.turned();
   const FrameTurns& t = plan.turns;
   float* firstZ = plan.firstZ;
   std::size_t i = begin;
-  for (; i + 1 < end; i += 2) {
-    if (turn) TurnTwo(points[i], points[i + 1], plan, firstZ != nullptr ? firstZ + i : nullptr);
-    ProjectAndPack(points[i], plan, xyz, i);
-    ProjectAndPack(points[i + 1], plan, xyz, i + 1);
-  }
+  for (; i + 1 < end; i += 2)
+    TurnTwo(points[i], points[i + 1], plan, firstZ != nullptr ? firstZ + i : nullptr);
   for (; i < end; ++i) {
-    ModelPoint& p = points[i];
+    Point& p = points[i];
     if (t.x) TurnAboutX(p, t.aboutX);
     if (firstZ != nullptr) firstZ[i] = p.z;
     if (t.y) TurnAboutY(p, t.aboutY);
     if (t.z) TurnAboutZ(p, t.aboutZ);
-    ProjectAndPack(p, plan, xyz, i);
   }
 }
 
-// The first pass over the points. Outside points mode coords receives x, y, z; with no
-// points it holds the origin alone.
+// Records 1..n - 1 brought up to the working coordinates of a frame outside points mode:
+// x, y, z, and their projection by the frame's rule as screenX, screenY.
+SettlePoints SettleProjected(const ProjectionRule& rule) {
+  return [rule](ModelPoint* records, const Vertex3* xyz, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+      ModelPoint& p = records[i];
+      p.x = xyz[i].x, p.y = xyz[i].y, p.z = xyz[i].z;
+      const SurfacePoint s = Project(rule, p.x, p.y, p.z);
+      p.screenX = s.x;
+      p.screenY = s.y;
+    }
+  };
+}
+
+// The working coordinates the frame starts from, in coords.xyz: the store's own when it keeps
+// them, else packed from the records into an array the store then keeps.
+void BeginWorking(ModelStore& store, FrameCoords& coords) {
+  const std::size_t n = store.Points.size();
+  coords.size = std::max<std::size_t>(n, 1);
+  const std::shared_ptr<PackedVertices::Array>& kept = store.Points.WorkingCoords();
+  if (kept != nullptr && kept->size() == coords.size) {
+    coords.xyz.Share(kept);
+    return;
+  }
+  const std::vector<ModelPoint>& records = store.Points.Changing();
+  coords.xyz.resize(coords.size);
+  coords.xyz[0] = {0, 0, 0};
+  Vertex3* xyz = coords.xyz.data();
+  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) xyz[i] = {records[i].x, records[i].y, records[i].z};
+  });
+}
+
+// The first pass over the points: turned. In points mode the records themselves; otherwise
+// the working coordinates, which coords then holds, the records following them when read.
 void TurnAndProject(ModelStore& store, const FramePlan& plan, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
-  const bool pack = !plan.pointsMode;
-  coords.size = pack ? std::max<std::size_t>(n, 1) : 0;
-  coords.xyz.resize(coords.size);
-  if (pack) coords.xyz[0] = {0, 0, 0};
-  Vertex3* xyz = pack ? coords.xyz.data() : nullptr;
-  ModelPoint* points = store.Points.data();
-  ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
-    TurnAndProjectPiece(points, plan, xyz, begin, end);
-  });
+  if (plan.pointsMode) {
+    coords.size = 0;
+    ModelPoint* points = store.Points.data();
+    if (plan.turned())
+      ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) { TurnPiece(points, plan, begin, end); });
+    return;
+  }
+  BeginWorking(store, coords);
+  Vertex3* xyz = coords.xyz.data();
+  if (plan.turned())
+    ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) { TurnPiece(xyz, plan, begin, end); });
+  if (n >= 1) store.Points.KeepWorking(coords.xyz.Shared(), SettleProjected(plan.rule));
 }
 
 // A corner's screen position, the centre added: the projection of the packed x, y, z, which
@@ -330,10 +351,14 @@ void OrderCullAndList(ModelStore& store, const FramePlan& plan, const ViewState&
     OrderAll(store, plan, memory, [](std::size_t k) { return k; }, nullptr);
   if (plan.sortTriangles) EndStage(memory.stats, FrameStage::kSort, "sort");
   if (plan.cull && !store.Points.empty()) {
-    const Vertex3 n = TriangleNormal(store, store.Triangles.back());
-    store.Points[0].x = n.x;
-    store.Points[0].y = n.y;
-    store.Points[0].z = n.z;
+    const FrameCoords& c = memory.coords;
+    const ModelTriangle& last = store.Triangles.back();
+    const Vertex3 n = NormalOf(c.xyz[c.Slot(last.vertex1)], c.xyz[c.Slot(last.vertex2)],
+                               c.xyz[c.Slot(last.vertex3)]);
+    ModelPoint& scratch = store.Points.Unsettled()[0];  // the working coordinates leave it
+    scratch.x = n.x;
+    scratch.y = n.y;
+    scratch.z = n.z;
   }
 }
 

@@ -19,7 +19,7 @@ ProjectionRule ProjectionRuleOf(const ModelStore& store, const ViewState& view) 
 
 void ProjectToScreen(ModelStore& store, const ViewState& view) {
   const ProjectionRule rule = ProjectionRuleOf(store, view);
-  std::vector<ModelPoint>& target = view.DisplayType == 1 ? store.DrawPoints : store.Points;
+  std::vector<ModelPoint>& target = view.DisplayType == 1 ? store.DrawPoints : store.Points.Changing();
   const std::size_t n = std::min(store.Points.size(), target.size());
   for (std::size_t i = 1; i < n; ++i) {
     ModelPoint& p = target[i];

@@ -6,13 +6,14 @@ namespace {
 template <class Step>
 void TurnAll(ModelStore& store, const float& angle, Step step) {
   const Turn t = TurnOf(angle);
-  for (std::size_t i = 1; i < store.Points.size(); ++i) step(store.Points[i], t);
+  std::vector<ModelPoint>& points = store.Points.Changing();
+  for (std::size_t i = 1; i < points.size(); ++i) step(points[i], t);
 }
 
 }  // namespace
 
-void RotateAroundX(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutX); }
-void RotateAroundY(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutY); }
-void RotateAroundZ(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutZ); }
+void RotateAroundX(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutX<ModelPoint>); }
+void RotateAroundY(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutY<ModelPoint>); }
+void RotateAroundZ(ModelStore& store, const float& angle) { TurnAll(store, angle, TurnAboutZ<ModelPoint>); }
 
 }  // namespace veltra

@@ -23,17 +23,21 @@ inline Turn TurnOf(const float& angle) {
   return {std::cos(static_cast<double>(angle)), std::sin(static_cast<double>(angle))};
 }
 
-inline void TurnAboutX(ModelPoint& p, const Turn& t) {
+// Of a point record or a frame's working coordinates (anything with x, y, z).
+template <class Point>
+inline void TurnAboutX(Point& p, const Turn& t) {
   const double y = p.y, z = p.z;
   p.y = static_cast<float>(t.c * y - t.s * z);
   p.z = static_cast<float>(t.s * y + t.c * z);
 }
-inline void TurnAboutY(ModelPoint& p, const Turn& t) {
+template <class Point>
+inline void TurnAboutY(Point& p, const Turn& t) {
   const double x = p.x, z = p.z;
   p.x = static_cast<float>(t.c * x + t.s * z);
   p.z = static_cast<float>(t.c * z - t.s * x);
 }
-inline void TurnAboutZ(ModelPoint& p, const Turn& t) {
+template <class Point>
+inline void TurnAboutZ(Point& p, const Turn& t) {
   const double x = p.x, y = p.y;
   p.x = static_cast<float>(t.c * x - t.s * y);
   p.y = static_cast<float>(t.s * x + t.c * y);
