@@ -26,6 +26,9 @@ struct Vertex3 {
   float x, y, z;
 };
 
+// What the frame knows of which points share a position (pipeline/geometry/point_weld.h).
+struct PointWeld;
+
 // Records 1..n - 1 made to agree with working coordinates xyz[1..n - 1]; element 0 is left.
 using SettlePoints = std::function<void(ModelPoint* records, const Vertex3* xyz, std::size_t n)>;
 
@@ -90,6 +93,10 @@ class PointRecords {
   Records& Unsettled() { return records_; }
   // From now on working holds every point's coordinates and the records are behind it until
   // settle brings them up; settle runs once, when a record is next read.
+  // Which points share a position in the working coordinates, while they are kept: the frame
+  // finds it and keeps it here; forgotten with them.
+  const std::shared_ptr<PointWeld>& Weld() const { return weld_; }
+  void KeepWeld(std::shared_ptr<PointWeld> weld) { weld_ = std::move(weld); }
   void KeepWorking(std::shared_ptr<Working> working, SettlePoints settle) {
     std::lock_guard<std::mutex> lock(mutex_);
     working_ = std::move(working);
@@ -108,6 +115,7 @@ class PointRecords {
   }
   void Forget() {
     working_.reset();
+    weld_.reset();
     settle_ = nullptr;
     stale_.store(false, std::memory_order_relaxed);
   }
@@ -121,6 +129,7 @@ class PointRecords {
 
   mutable Records records_;
   std::shared_ptr<Working> working_;
+  std::shared_ptr<PointWeld> weld_;
   mutable SettlePoints settle_;
   mutable std::atomic<bool> stale_{false};
   mutable std::mutex mutex_;

@@ -83,7 +83,13 @@ struct Change {
 const Change kChanges[] = {
     {"none", [](ModelStore&, const FacetModel&) {}},
     {"one point moves off its position", [](ModelStore& s, const FacetModel&) { s.Points[8].x += 1.0f; }},
+    {"one point off its position in z alone", [](ModelStore& s, const FacetModel&) { s.Points[8].z += 1.0f; }},
     {"one point onto another's position", [](ModelStore& s, const FacetModel&) { s.Points[4] = s.Points[9]; }},
+    {"a point at -0, -0, -0, one at +0, +0, +0",
+     [](ModelStore& s, const FacetModel&) {
+       s.Points[20].x = s.Points[20].y = s.Points[20].z = -0.0f;
+       s.Points[21].x = s.Points[21].y = s.Points[21].z = 0.0f;
+     }},
     {"a point's z not a number", [](ModelStore& s, const FacetModel&) { s.Points[11].z = testing::kNaNB; }},
     {"a point's x at -0, another's at +0",
      [](ModelStore& s, const FacetModel&) { s.Points[13].x = -0.0f, s.Points[14].x = 0.0f; }},
@@ -200,7 +206,7 @@ TEST(KeptCoordinates, RecordsMatchWithTheWorkSplit) {
     const testing::ForcedWorkers forced(workers);
     for (bool peek : {false, true}) {
       ExpectKeptFramesMatch({"large facets, not numbers", 150, Odd::kNotNumbers}, {3, 1, 1, 0},
-                            kChanges[2], peek);
+                            kChanges[3], peek);
       if (::testing::Test::HasFatalFailure()) return;
     }
   }

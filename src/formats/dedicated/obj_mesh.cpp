@@ -117,7 +117,8 @@ class ObjCollector {
     const std::string_view line = CallbackLine(c.buffer_, c.next_, 'f');
     if (!WrittenPlainly(line, indices, count)) {
       std::size_t corners = MisreadCorners(line, c.misread_);
-      if (corners == 0) corners = MisreadCorners(LineBefore(c.buffer_), c.misread_);  // a face line with none lay between
+      // A face line without corners, which gives no callback, lay between.
+      if (corners == 0) corners = MisreadCorners(LineBefore(c.buffer_), c.misread_);
       if (corners == static_cast<std::size_t>(count))
         for (const std::uint32_t k : c.misread_) c.piece_.corners[first + k] = kNone;
     }

@@ -21,7 +21,9 @@ bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // The end of a word of a vertex line. A byte 0 ends the library's word and line; here it is
 // one of the word's bytes, so that what the library never read is told rather than left as 0.
-bool EndsWord(std::string_view line, std::size_t at) { return at >= line.size() || IsBlank(line[at]) || IsLineEnd(line[at]); }
+bool EndsWord(std::string_view line, std::size_t at) {
+  return at >= line.size() || IsBlank(line[at]) || IsLineEnd(line[at]);
+}
 // The library's face line is a C string: a byte 0 ends it.
 bool EndsFace(std::string_view line, std::size_t at) {
   return at >= line.size() || line[at] == '\0' || IsLineEnd(line[at]);
@@ -77,8 +79,9 @@ ByteClasses ClassesAt(const char* p, int chunks) {
     const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
     const int at = 16 * k;
     b.ends |= Mask(_mm_or_si128(Is(c, '\n'), Is(c, '\r'))) << at;
-    b.digits |= Mask(_mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1))))
-                << at;
+    const __m128i digit =
+        _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(c, _mm_set1_epi8('9' + 1)));
+    b.digits |= Mask(digit) << at;
     b.blanks |= Mask(_mm_or_si128(Is(c, ' '), Is(c, '\t'))) << at;
     b.points |= Mask(Is(c, '.')) << at;
     b.signs |= Mask(_mm_or_si128(Is(c, '-'), Is(c, '+'))) << at;

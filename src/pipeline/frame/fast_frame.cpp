@@ -19,6 +19,7 @@
 #include "pipeline/geometry/culling.h"
 #include "pipeline/geometry/frame_coords.h"
 #include "pipeline/geometry/packed_sort.h"
+#include "pipeline/geometry/point_weld.h"
 #include "pipeline/geometry/projection.h"
 #include "pipeline/geometry/rotation.h"
 #include "pipeline/workers/worker_pool.h"
@@ -108,14 +109,14 @@ SettlePoints SettleProjected(const ProjectionRule& rule) {
 }
 
 // The working coordinates the frame starts from, in coords.xyz: the store's own when it keeps
-// them, else packed from the records into an array the store then keeps.
-void BeginWorking(ModelStore& store, FrameCoords& coords) {
+// them (true), else packed from the records into an array the store then keeps.
+bool BeginWorking(ModelStore& store, FrameCoords& coords) {
   const std::size_t n = store.Points.size();
   coords.size = std::max<std::size_t>(n, 1);
   const std::shared_ptr<PackedVertices::Array>& kept = store.Points.WorkingCoords();
   if (kept != nullptr && kept->size() == coords.size) {
     coords.xyz.Share(kept);
-    return;
+    return true;
   }
   const std::vector<ModelPoint>& records = store.Points.Changing();
   coords.xyz.resize(coords.size);
@@ -123,6 +124,35 @@ void BeginWorking(ModelStore& store, FrameCoords& coords) {
   Vertex3* xyz = coords.xyz.data();
   ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) xyz[i] = {records[i].x, records[i].y, records[i].z};
+  });
+  return false;
+}
+
+// The weld of the kept working coordinates, found at the second frame that turns them (a
+// change to the model between every two frames never pays for a search).
+PointWeld& WeldOf(ModelStore& store, const Vertex3* xyz, std::size_t n) {
+  if (store.Points.Weld() == nullptr) store.Points.KeepWeld(std::make_shared<PointWeld>(WeldPoints(xyz, n)));
+  return *store.Points.Weld();
+}
+
+// Every position turned once, chunk by chunk, and handed to the chunk's points (with its z
+// after the first turn, when the frame stands for two).
+void TurnWelded(PointWeld& weld, const FramePlan& plan, Vertex3* xyz, std::size_t n) {
+  ForEachPiece(0, weld.chunks.size(), 1, [&](std::size_t first, std::size_t last) {
+    std::vector<float> placeZ;
+    FramePlan turn = plan;
+    for (std::size_t k = first; k < last; ++k) {
+      // The positions turn with their points, so the weld holds from frame to frame.
+      std::vector<Vertex3>& places = weld.chunks[k].places;
+      if (plan.firstZ != nullptr) placeZ.resize(places.size());
+      turn.firstZ = plan.firstZ != nullptr ? placeZ.data() : nullptr;
+      TurnPiece(places.data(), turn, 1, places.size());
+      const std::uint16_t* placeOf = weld.placeOf.data();
+      for (std::size_t i = ChunkBegin(k), end = ChunkEnd(k, n); i < end; ++i) {
+        xyz[i] = places[placeOf[i]];
+        if (plan.firstZ != nullptr) plan.firstZ[i] = placeZ[placeOf[i]];
+      }
+    }
   });
 }
 
@@ -137,9 +167,12 @@ void TurnAndProject(ModelStore& store, const FramePlan& plan, FrameCoords& coord
       ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) { TurnPiece(points, plan, begin, end); });
     return;
   }
-  BeginWorking(store, coords);
+  const bool kept = BeginWorking(store, coords);
   Vertex3* xyz = coords.xyz.data();
-  if (plan.turned())
+  PointWeld* weld = kept && plan.turned() ? &WeldOf(store, xyz, n) : nullptr;
+  if (weld != nullptr && weld->pays)
+    TurnWelded(*weld, plan, xyz, n);
+  else if (plan.turned())
     ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) { TurnPiece(xyz, plan, begin, end); });
   if (n >= 1) store.Points.KeepWorking(coords.xyz.Shared(), SettleProjected(plan.rule));
 }
