@@ -1,9 +1,9 @@
 // Prints what the memory check counts a model to take (ModelMemoryBytes), in bytes, for
 // scripts/memory_peaks.sh to set beside the peaks it measures:
 //   model_estimate POINTS TRIANGLES HELD DISPLAYTYPE LISTING_LATER(0|1)
-//   model_estimate --file PATH DISPLAYTYPE LISTING_LATER(0|1) [SHOWN_POINTS SHOWN_TRIANGLES]
-// The second reads the model file as the program does (in place of a model of the counts
-// shown, whose frame buffers it takes over) and prints what its reader's last check
+//   model_estimate --file PATH DISPLAYTYPE LISTING_LATER(0|1) [SHOWN_PATH]
+// The second reads the model file as the program does (beside the model of SHOWN_PATH, read
+// whole first, which it replaces as the window's build does) and prints what its reader's last check
 // counted (with the true counts and what the reader held beside them), the largest figure any
 // of its checks counted (the one before the reading judges from the file's size), and the
 // model's points and triangles. A DISPLAYTYPE of 0 is a model no frame draws (veltra --info).
@@ -16,19 +16,21 @@
 
 namespace {
 
-veltra::DrawingPlan PlanOf(const char* displayType, const char* shownPoints = "0", const char* shownTriangles = "0") {
-  veltra::DrawingPlan frames;
-  frames.displayType = std::atoi(displayType);
+veltra::DrawingPlan PlanOf(const char* displayType, const veltra::ModelStore& shown = veltra::ModelStore{}) {
+  veltra::DrawingPlan frames = veltra::PlanReplacing(shown, std::atoi(displayType));
   frames.drawn = frames.displayType != 0;
-  frames.shownPoints = std::atoll(shownPoints);
-  frames.shownTriangles = std::atoll(shownTriangles);
   return frames;
 }
 
 int EstimateFile(char** args, int given) {
   const char* path = args[0];
+  veltra::ModelStore shown;
+  if (given == 4) {
+    veltra::LoadModelFile(shown, args[3]);
+    veltra::ForgetNeedsChecked();
+  }
   veltra::ModelStore store;
-  store.Frames = given == 5 ? PlanOf(args[1], args[3], args[4]) : PlanOf(args[1]);
+  store.Frames = PlanOf(args[1], shown);
   const char* later = args[2];
   store.LeaveForLater.listing = std::atoi(later) != 0;
   veltra::LoadModelFile(store, path);
@@ -42,11 +44,11 @@ int EstimateFile(char** args, int given) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if ((argc == 5 || argc == 7) && std::strcmp(argv[1], "--file") == 0) return EstimateFile(argv + 2, argc - 2);
+  if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "--file") == 0) return EstimateFile(argv + 2, argc - 2);
   if (argc != 6) {
     std::fprintf(stderr,
                  "usage: model_estimate POINTS TRIANGLES HELD DISPLAYTYPE LISTING_LATER\n"
-                 "       model_estimate --file PATH DISPLAYTYPE LISTING_LATER [SHOWN_POINTS SHOWN_TRIANGLES]\n");
+                 "       model_estimate --file PATH DISPLAYTYPE LISTING_LATER [SHOWN_PATH]\n");
     return 2;
   }
   const unsigned long long bytes = veltra::ModelMemoryBytes(

@@ -9,3 +9,6 @@ target_link_libraries(model_estimate PRIVATE veltra_sources veltra_warnings)
 find_package(ZLIB REQUIRED)
 add_executable(write_torus_mesh write_torus_mesh.cpp)
 target_link_libraries(write_torus_mesh PRIVATE veltra_model ZLIB::ZLIB veltra_warnings)
+# ... and the peaks themselves: the anonymous memory of the program and its reading child.
+add_executable(peak_memory peak_memory.cpp)
+target_link_libraries(peak_memory PRIVATE veltra_warnings)

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The memory check against the memory a model really takes: for every model kind (binary STL,
 # text STL as .stla and as .stl, TOV, an equation surface, OBJ, binary and text PLY, OFF, glTF
-# with its buffer beside it, GLB, 3MF) and size class, the real program's peak resident memory
-# above that of the same run with the cube, in the window (to the moment the panel has the
+# with its buffer beside it, GLB, 3MF) and size class, the real program's peak memory (its
+# anonymous and shared memory with its reading child's, bench/peak_memory; the resident size's
+# high-water mark also counts code paged in, more of it at the end of a run that builds
+# nothing) above that of the same run with the cube, in the window (to the moment the panel has the
 # whole model data, VELTRA_QUIT_ONCE_MODEL_SHOWN), for --render and for --info, beside what the
 # check counts on, read as the program reads the file (bench/model_estimate --file): the most
 # any of the reader's checks counted, since any of them refuses the model (a reader of the
@@ -25,16 +27,17 @@ program=$build/src/qt/veltra
 stl_writer=$build/bench/write_torus_stl
 mesh_writer=$build/bench/write_torus_mesh
 estimate=$build/bench/model_estimate
+meter=$build/bench/peak_memory
 cores=${VELTRA_PEAK_CORES:-4-12}
 modes=${VELTRA_PEAK_MODES:-3}
 kinds=${VELTRA_PEAK_KINDS:-stlb stla stl-text tov surface obj ply plya off gltf glb 3mf}
 ways=${VELTRA_PEAK_WAYS:-window render info}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 500000 2000000)
-for f in "$program" "$stl_writer" "$mesh_writer" "$estimate"; do
+for f in "$program" "$stl_writer" "$mesh_writer" "$estimate" "$meter"; do
   [ -x "$f" ] || { echo "build first (./test): $f"; exit 1; }
 done
-for tool in Xvfb /usr/bin/time; do command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh)"; exit 1; }; done
+for tool in Xvfb; do command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh)"; exit 1; }; done
 
 work=$(mktemp -d)
 xpid=""
@@ -62,19 +65,18 @@ settings() {
   printf '[All]\r\nModelType=%s\r\nCurrentFileName=%s\r\nDisplayType=%s\r\nPowerOn=0\r\nCurrentEquationIndex=0\r\n' \
     "$1" "$2" "$3" > "$work/veltra.ini"
 }
-# peak WAY ARGS...: peak resident kilobytes of one run: window, render or info.
+# peak WAY ARGS...: the most kilobytes of one run (window, render or info) held at any moment
+# (bench/peak_memory: the program's anonymous and shared memory with its reading child's).
 peak() {
   local way=$1
   shift
   case $way in
     window) (cd "$work" && env DISPLAY=":$display" VELTRA_QUIT_ONCE_MODEL_SHOWN=1 \
-               taskset -c "$cores" /usr/bin/time -f '%M' -o "$work/peak" ./veltra "$@" >/dev/null 2>&1) ;;
-    render) (cd "$work" && taskset -c "$cores" /usr/bin/time -f '%M' -o "$work/peak" \
-               ./veltra --render "$work/out.png" "$@" >/dev/null 2>&1) ;;
-    info) (cd "$work" && taskset -c "$cores" /usr/bin/time -f '%M' -o "$work/peak" \
-             ./veltra --info "$@" >/dev/null 2>&1) ;;
+               taskset -c "$cores" "$meter" ./veltra "$@" >/dev/null 2>"$work/peak") ;;
+    render) (cd "$work" && taskset -c "$cores" "$meter" ./veltra --render "$work/out.png" "$@" >/dev/null 2>"$work/peak") ;;
+    info) (cd "$work" && taskset -c "$cores" "$meter" ./veltra --info "$@" >/dev/null 2>"$work/peak") ;;
   esac
-  tail -1 "$work/peak"
+  tail -1 "$work/peak" | cut -d' ' -f1
 }
 # A grid of about FACETS / 2 points: columns = rows = the root of it.
 surface_side() { awk -v f="$1" 'BEGIN { printf "%d", sqrt(f / 2) + 1 }'; }
@@ -116,6 +118,7 @@ counted() {
   read -r last largest points triangles < <("$estimate" --file "$(file_of "$1")" "$3" "$4")
   echo "$last $largest"
 }
+mebibytes() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
 ratio() { awk -v c="$1" -v g="$2" 'BEGIN { printf "%.2f", (g > 0 ? c / g : 0) }'; }
 
 failed=0
@@ -140,8 +143,8 @@ measure_kinds() {
           grown=$(( (top - base) * 1024 ))
           after=""
           ((largest > last)) && after="$((last >> 20))=$(ratio "$last" "$grown")"
-          printf '%-9s %9d %4d %-6s %9d %9d %9d %7s %14s\n' "$kind" "$facets" "$mode" "$way" "$((top / 1024))" \
-            "$((grown >> 20))" "$((largest >> 20))" "$(ratio "$largest" "$grown")" "$after"
+          printf '%-9s %9d %4d %-6s %9d %9s %9d %7s %14s\n' "$kind" "$facets" "$mode" "$way" "$((top / 1024))" \
+            "$(mebibytes "$grown")" "$((largest >> 20))" "$(ratio "$largest" "$grown")" "$after"
           if [ "$way" = window ] && awk -v r="$(ratio "$largest" "$grown")" 'BEGIN { exit !(r < 0.8 || r > 1.25) }'; then
             failed=1
           fi
@@ -158,16 +161,23 @@ status_kb() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$app_pid/stat
 # (the resident kB with the first shown), top (the peak kB of the replacement) and last (what
 # the check counts on for the second while the first is shown).
 replace_once() {
-  local first=$1 second=$2 mode=$3 shown_points shown_triangles
+  local first=$1 second=$2 mode=$3 rss
   settings 4 "$first" "$mode"
   (cd "$work" && exec env VELTRA_STATE_FILE="$state" taskset -c "$cores" ./veltra \
      >"$work/veltra.log" 2>&1) &
   app_pid=$!
   window=""
   wait_for 30 'window=$(xdotool search --name "^Veltra - 3D" 2>/dev/null | head -n 1); [ -n "$window" ]'
-  wait_for 300 'read_state && ((complete && !busy && frames > 0))' || { echo "FAIL: $first was not shown"; exit 1; }
-  sleep 2
+  wait_for 300 'read_state && [ "$model_file" = "$first" ] && ((complete && !busy && frames > 0))' ||
+    { echo "FAIL: $first was not shown"; exit 1; }
+  # Settled: the resident memory within a megabyte for two seconds.
   before=$(status_kb VmRSS)
+  for _ in $(seq 60); do
+    sleep 2
+    rss=$(status_kb VmRSS)
+    ((rss - before < 1024 && before - rss < 1024)) && break
+    before=$rss
+  done
   echo 5 > "/proc/$app_pid/clear_refs"  # VmHWM from here on
   open_model "$second" 300 || { echo "FAIL: $second did not replace $first"; exit 1; }
   wait_for 60 'read_state && [ "$model_file" = "$second" ] && ((complete && !busy))' || true
@@ -176,8 +186,7 @@ replace_once() {
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
   app_pid=""
-  read -r _ _ shown_points shown_triangles < <("$estimate" --file "$first" "$mode" 1)
-  read -r _ last _ _ < <("$estimate" --file "$second" "$mode" 1 "$shown_points" "$shown_triangles")
+  read -r _ last _ _ < <("$estimate" --file "$second" "$mode" 1 "$first")
 }
 
 measure_replacements() {
@@ -193,8 +202,8 @@ measure_replacements() {
     for second in m2.stlb m.tov m.ply m.obj; do
       replace_once "$work/m.stlb" "$work/$second" "$mode"
       grown=$(( (top - before) * 1024 ))
-      printf '%-26s %4d %12d %9d %9d %9d %7s\n' "$second" "$mode" $((before / 1024)) $((top / 1024)) \
-        $((grown >> 20)) $((last >> 20)) "$(ratio "$last" "$grown")"
+      printf '%-26s %4d %12d %9d %9s %9d %7s\n' "$second" "$mode" $((before / 1024)) $((top / 1024)) \
+        "$(mebibytes "$grown")" $((last >> 20)) "$(ratio "$last" "$grown")"
     done
   done
 }

@@ -9,21 +9,24 @@
 namespace veltra {
 namespace {
 
-// Per format, what its reading holds at its peak per byte of the file. PLY and OBJ are read in
-// this process: the file's bytes and the mesh read from them, which takes no more than they
-// do. The others are read by assimp in a child process: assimp 5.2 took 3.5 bytes a byte for a
-// binary PLY of 19 MB and 6.5 for an OBJ of 38 MB (1,000,000 triangles each); the child
-// reading a 2,000,000-facet OFF file of 70 MB peaked below 203 MiB (3 bytes a byte at most).
-std::uint64_t ReadingPerByte(MeshFormat format) {
+// Per format, what its reading holds at its peak, in quarters of a byte per byte of the file,
+// as measured (bench/peak_memory) on files of 100,000 to 8,000,000 facets as programs write
+// them, whose lines grow longer with their numbers' digits. OBJ and PLY are read in this
+// process: the file's bytes and the mesh read from them; an OBJ reading also holds its pieces'
+// vertices and 64-bit corners as they grow (3.6 bytes a byte at 100,000 facets, 2.8 at
+// 8,000,000), a binary PLY little beyond its mesh. The others are read by assimp in a child
+// process, whose scene, copy of the model and the frame it sends back took 4.0 to 2.7 bytes a
+// byte of OFF text and 5.3 to 5.6 of a GLB.
+std::uint64_t ReadingQuartersPerByte(MeshFormat format) {
   switch (format) {
+    case MeshFormat::Ply: return 8;
     case MeshFormat::Obj:
-    case MeshFormat::Ply: return 2;
-    case MeshFormat::Off: return 4;
+    case MeshFormat::Off: return 13;
+    case MeshFormat::Glb: return 24;
     case MeshFormat::Gltf:  // a buffer outside the file is weighed after the reading
-    case MeshFormat::Glb:
-    case MeshFormat::ThreeMf: return 8;
+    case MeshFormat::ThreeMf: return 32;
   }
-  return 8;
+  return 32;
 }
 
 }  // namespace
@@ -33,7 +36,7 @@ std::uint64_t ReadingPerByte(MeshFormat format) {
 // times what files as these programs write them take.
 ReadingEstimate EstimateReading(MeshFormat format, std::uint64_t fileBytes) {
   ReadingEstimate e;
-  e.libraryBytes = ReadingPerByte(format) * fileBytes;
+  e.libraryBytes = fileBytes > (std::uint64_t{1} << 58) ? std::uint64_t{1} << 62 : ReadingQuartersPerByte(format) * fileBytes / 4;
   return e;
 }
 

@@ -151,10 +151,13 @@ std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std:
   const std::uint64_t drawn = parts.frames > shown ? parts.frames - shown : 0;
   // The held bytes go before the first frame; a listing left for later comes after it, and
   // until then the build's order of the triangles is kept for it, except where triangle j
-  // names points 3j - 2 to 3j (as in every STL file, whose counts say so).
+  // names points 3j - 2 to 3j (as in every STL file, whose counts say so). By then the model
+  // replaced has given its arrays and listing back.
   if (listingLater) {
     const std::uint64_t kept = points == 3 * triangles ? 0 : NonNegative(triangles) * sizeof(TriangleVertices);
-    return Sum(Sum(parts.arrays, kept), std::max(held, Sum(drawn, parts.listing)));
+    const std::uint64_t afterFirstFrame = Sum(drawn, parts.listing);
+    const std::uint64_t beyondGone = afterFirstFrame > frames.shownBytes ? afterFirstFrame - frames.shownBytes : 0;
+    return Sum(Sum(parts.arrays, kept), std::max(held, beyondGone));
   }
   return Sum(Sum(parts.arrays, parts.listing), std::max(held, drawn));
 }
@@ -162,6 +165,17 @@ std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std:
 std::uint64_t ModelArrayBytes(const ModelStore& store) {
   return store.Points.capacity() * sizeof(ModelPoint) + store.DrawPoints.capacity() * sizeof(ModelPoint) +
          store.Triangles.capacity() * sizeof(ModelTriangle);
+}
+
+DrawingPlan PlanReplacing(const ModelStore& shown, std::int32_t displayType) {
+  DrawingPlan plan;
+  plan.displayType = displayType;
+  plan.shownPoints = shown.PointCount();
+  plan.shownTriangles = shown.TriangleCount();
+  // Points mode's drawing copy of the points counts with the frames the new model takes over.
+  plan.shownBytes = shown.Points.capacity() * sizeof(ModelPoint) + shown.Triangles.capacity() * sizeof(ModelTriangle) +
+                    (shown.Listing ? shown.Listing->capacity() : 0);
+  return plan;
 }
 
 void ReturnFreeMemory() {
@@ -178,6 +192,11 @@ void GiveLargeBlocksBackAtOnce() {
 
 CheckedNeeds NeedsChecked() {
   return {lastNeed.load(std::memory_order_relaxed), largestNeed.load(std::memory_order_relaxed)};
+}
+
+void ForgetNeedsChecked() {
+  lastNeed.store(0, std::memory_order_relaxed);
+  largestNeed.store(0, std::memory_order_relaxed);
 }
 
 std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo) {

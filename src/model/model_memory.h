@@ -24,6 +24,11 @@ std::uint64_t ModelMemoryBytes(std::int64_t points, std::int64_t triangles, std:
 // The bytes the store's arrays hold now; a build gives them back before it takes its own.
 std::uint64_t ModelArrayBytes(const ModelStore& store);
 
+// How a model built beside `shown` (a second store, while `shown` stays on the screen) will be
+// drawn in `displayType`: in the buffers the shown model's frames have grown, and once it has
+// taken the shown model's place, in the memory that model's arrays and listing gave back.
+DrawingPlan PlanReplacing(const ModelStore& shown, std::int32_t displayType);
+
 // What the process can still take: the least of the memory the system has available
 // (MemAvailable), the address space left under the process's limit (RLIMIT_AS), the data
 // space left under its limit (RLIMIT_DATA), and what its control group still allows.
@@ -65,6 +70,7 @@ struct CheckedNeeds {
   std::uint64_t largest = 0;
 };
 CheckedNeeds NeedsChecked();
+void ForgetNeedsChecked();
 
 // The value of the "MemAvailable:" line of /proc/meminfo in bytes, if it has one.
 std::optional<std::uint64_t> MemAvailableOf(std::string_view meminfo);

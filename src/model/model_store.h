@@ -37,6 +37,9 @@ struct DrawingPlan {
   std::int32_t displayType = 3;
   std::int64_t shownPoints = 0;
   std::int64_t shownTriangles = 0;
+  // What the shown model's arrays and listing hold: gone once the new model has taken its
+  // place, before a listing left for later is made.
+  std::uint64_t shownBytes = 0;
   bool drawn = true;  // false: no frame will draw it (the information text alone is made)
 };
 

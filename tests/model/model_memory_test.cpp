@@ -96,6 +96,30 @@ TEST(ModelMemory, AModelCostsItsArraysListingAndTheFramesOfItsDisplayMode) {
   EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 30000, 10000)), model - frames);
   EXPECT_EQ(ModelMemoryBytes(3000, 1000, 0, plan(3, 1500, 500)), model - frames / 2);
 
+  // Built beside a model shown, a listing left for later is made once that model's arrays and
+  // listing have gone: in their memory as far as it reaches. The reading's held bytes come
+  // before, while the shown model is still there, and a listing made in the build gets nothing.
+  DrawingPlan replacing = plan(3, 3000, 1000);
+  const std::uint64_t arrays = ModelMemoryBytes(3000, 1000, 0, undrawn) - listing;
+  struct Replacement {
+    const char* what;
+    std::uint64_t shownBytes;
+    std::uint64_t held;
+    bool later;
+    std::uint64_t bytes;
+  };
+  const Replacement replacements[] = {
+      {"a shown model larger than the listing", 10 * listing, 0, true, arrays},
+      {"a shown model smaller than the listing", listing - 100, 0, true, arrays + 100},
+      {"a held text beyond what the listing needs", 10 * listing, 5000, true, arrays + 5000},
+      {"the listing made in the build", 10 * listing, 0, false, arrays + listing},
+      {"no model shown", 0, 0, true, arrays + listing},
+  };
+  for (const Replacement& r : replacements) {
+    replacing.shownBytes = r.shownBytes;
+    EXPECT_EQ(ModelMemoryBytes(3000, 1000, r.held, replacing, r.later), r.bytes) << r.what;
+  }
+
   EXPECT_EQ(ModelMemoryBytes(-1, -1), ModelMemoryBytes(0, 0));
   EXPECT_LT(ModelMemoryBytes(0, 0), 1024u);
   // The largest counts a store can hold, and any held bytes, do not overflow.
@@ -133,6 +157,25 @@ TEST(ModelMemory, FitsWhenTheNeedIsWithinWhatIsLeftAndWhatTheOldModelGivesBack) 
   EXPECT_TRUE(CheckModelMemory(previous, 3000, 1000, 0, need - arrays).fits);
   EXPECT_FALSE(CheckModelMemory(previous, 3000, 1000, 0, need - arrays - 1).fits);
   EXPECT_FALSE(CheckModelMemory(empty, INT32_MAX, INT32_MAX, UINT64_MAX, UINT64_MAX - 1).fits);  // no wrap-around
+}
+
+// The plan of a build beside a shown model: its counts for the frame buffers, and what its
+// arrays and listing hold (capacities: what goes back), the drawing copy of points mode aside.
+TEST(ModelMemory, AReplacementIsPlannedWithWhatTheShownModelGivesBack) {
+  ModelStore shown;
+  BeginModel(shown, 3000, 1000);
+  FinishModel(shown);
+  shown.Points.Changing().reserve(3500);
+  PrepareDrawPoints(shown);
+  const DrawingPlan plan = PlanReplacing(shown, 2);
+  EXPECT_EQ(plan.displayType, 2);
+  EXPECT_EQ(plan.shownPoints, 3000);
+  EXPECT_EQ(plan.shownTriangles, 1000);
+  ASSERT_NE(shown.Listing, nullptr);
+  EXPECT_EQ(plan.shownBytes, 3500u * 40 + 1001u * 28 + shown.Listing->capacity());
+  const DrawingPlan nothingShown = PlanReplacing(ModelStore{}, 3);
+  EXPECT_EQ(nothingShown.shownPoints, -1);
+  EXPECT_EQ(nothingShown.shownBytes, 0u);
 }
 
 // A figure of this process's /proc status ("VmSize:", "VmRSS:") in bytes.

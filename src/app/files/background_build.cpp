@@ -40,14 +40,8 @@ std::function<void()> Guarded(const ModelBuilder& build, ModelStore& fresh, Buil
 }
 
 // The new model will be drawn as the one shown is; until it replaces that one, the buffers that
-// one's frames have grown stay beside it.
-DrawingPlan FramesOf(const ProgramState& state) {
-  DrawingPlan plan;
-  plan.displayType = state.View.DisplayType;
-  plan.shownPoints = state.Model.PointCount();
-  plan.shownTriangles = state.Model.TriangleCount();
-  return plan;
-}
+// one's frames have grown stay beside it, and its arrays and listing.
+DrawingPlan FramesOf(const ProgramState& state) { return PlanReplacing(state.Model, state.View.DisplayType); }
 
 // The model before (or a build stopped part way) goes, and what it held goes back to the
 // system, unless the program is closing anyway.
