@@ -10,7 +10,7 @@
 # any of the reader's checks counted, since any of them refuses the model (a reader of the
 # exchange formats checks twice, before the reading with the file's size and after it with
 # the true counts; where the one after counted less, that figure is shown too). Fails when,
-# in the window, the check counts on less than 0.8 times the peak or on more than 1.25 times
+# in any of them, the check counts on less than 0.8 times the peak or on more than 1.25 times
 # it.
 #
 # With VELTRA_PEAK_REPLACE set, also a large model replaced by another in the window: the first
@@ -119,6 +119,8 @@ counted() {
   echo "$last $largest"
 }
 mebibytes() { awk -v b="$1" 'BEGIN { printf "%.1f", b / 1048576 }'; }
+# off_by COUNTED GROWN: true when the check counts on less than 0.8 or more than 1.25 times it.
+off_by() { awk -v r="$(ratio "$1" "$2")" 'BEGIN { exit !(r < 0.8 || r > 1.25) }'; }
 ratio() { awk -v c="$1" -v g="$2" 'BEGIN { printf "%.2f", (g > 0 ? c / g : 0) }'; }
 
 failed=0
@@ -145,9 +147,7 @@ measure_kinds() {
           ((largest > last)) && after="$((last >> 20))=$(ratio "$last" "$grown")"
           printf '%-9s %9d %4d %-6s %9d %9s %9d %7s %14s\n' "$kind" "$facets" "$mode" "$way" "$((top / 1024))" \
             "$(mebibytes "$grown")" "$((largest >> 20))" "$(ratio "$largest" "$grown")" "$after"
-          if [ "$way" = window ] && awk -v r="$(ratio "$largest" "$grown")" 'BEGIN { exit !(r < 0.8 || r > 1.25) }'; then
-            failed=1
-          fi
+          off_by "$largest" "$grown" && failed=1
         done
       done
     done
@@ -204,11 +204,12 @@ measure_replacements() {
       grown=$(( (top - before) * 1024 ))
       printf '%-26s %4d %12d %9d %9s %9d %7s\n' "$second" "$mode" $((before / 1024)) $((top / 1024)) \
         "$(mebibytes "$grown")" $((last >> 20)) "$(ratio "$last" "$grown")"
+      off_by "$last" "$grown" && failed=1
     done
   done
 }
 
 measure_kinds
 [ -n "${VELTRA_PEAK_REPLACE:-}" ] && measure_replacements
-[ "$failed" = 0 ] || { echo "FAIL: in the window the check is more than 1.25 times off what a model takes"; exit 1; }
-echo "in the window the check is within 1.25 times what every model takes"
+[ "$failed" = 0 ] || { echo "FAIL: the check is more than 1.25 times off what a model takes"; exit 1; }
+echo "the check is within 1.25 times what every model takes"

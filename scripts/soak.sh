@@ -164,11 +164,13 @@ command_once() {
 # main thread was inside one points-mode frame of the laboratory (Overdraw, Depth Test or both
 # on the torus at point size 25-50, 18-60 s a frame on two cores), and a frame under way ends
 # before the window takes a new size. Those frames now take 2-5 s at the largest size on two
-# cores (Painter's Errors draws the picture twice); on a loaded machine a frame under way and
-# the first at the new size may still take over 10 s. Then what the window last reported, its
-# pressed switches and whether its main thread is working (its processor time in the last
-# second) are told, the dialogs are closed as a user would, and the window must follow within
-# 60 s more; one that stopped answering fails.
+# cores (Painter's Errors draws the picture twice). The 10 s are still missed now and then
+# with the main thread idle: with the Open dialog open the toolbars follow only once it
+# closes, and once with no dialog open, the window already at the new size, its toolbar not
+# yet (that cause is not known). So when the window has not followed after 10 s, what it last
+# reported, its pressed switches and whether its main thread is working (its processor time
+# in the last second) are told, the dialogs are closed as a user would, and the window must
+# follow within 60 s more; one that stopped answering fails.
 followed_within() {
   local tenths=$1 waited
   for ((waited = 1; waited <= tenths; waited++)); do

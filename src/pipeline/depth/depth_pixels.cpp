@@ -342,15 +342,18 @@ struct DiscDepthSink {
   }
 };
 
-// The rows of a disc counted, its copies in each pixel, untested.
+// The rows of a disc counted, its copies in each pixel, untested: as differences along the
+// row, its first pixel up by the copies and the one after its last down (SumDiscCounts adds
+// them up). The counts are whole numbers modulo 2^32 either way, so the sums are exact.
 struct DiscCountSink {
-  PaintCounter& counter;
+  std::uint32_t* counts;
   std::int64_t stride;
   std::uint32_t copies;
 
   void Span(std::int64_t y, std::int64_t x0, std::int64_t x1) const {
-    counter.AddRun(static_cast<std::size_t>(y * stride + x0),
-                   static_cast<std::size_t>(y * stride + x1), copies);
+    std::uint32_t* row = counts + y * stride;
+    row[x0] += copies;
+    if (x1 + 1 < stride) row[x1 + 1] -= copies;
   }
 };
 
@@ -367,8 +370,18 @@ void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
 
 void CountDisc(const DepthBand& band, const DepthDisc& d, EllipseShapes& shapes) {
   VELTRA_ASSERT(band.counter != nullptr);
-  const DiscCountSink sink{*band.counter, band.colour.stride, d.copies};
+  const DiscCountSink sink{band.counter->RunAt(0), band.colour.stride, d.copies};
   CoverDisc(band.colour, d.x1, d.y1, d.x2, d.y2, &shapes, sink);
+}
+
+void SumDiscCounts(const DepthBand& band) {
+  VELTRA_ASSERT(band.counter != nullptr);
+  const PixelTarget& t = band.colour;
+  for (std::int64_t y = t.y0; y < t.y1; ++y) {
+    std::uint32_t* row = band.counter->RunAt(static_cast<std::size_t>(y * t.stride));
+    std::uint32_t sum = 0;
+    for (std::int64_t x = 0; x < t.stride; ++x) row[x] = sum += row[x];
+  }
 }
 
 }  // namespace veltra

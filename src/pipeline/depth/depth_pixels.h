@@ -134,7 +134,9 @@ void DrawListedTriangle(const DepthBand& band, const SmallTriangleMasks* small,
 void DrawDepthDisc(const DepthBand& band, const DepthDisc& d, DepthShare share,
                    EllipseShapes& shapes);
 // A prepared disc's pixels in the band counted on the band's counter, its copies in each,
-// without the test (the overdraw map in painter's order).
+// without the test (the overdraw map in painter's order): on counts all 0 before the band's
+// first disc, CountDisc for every disc and then SumDiscCounts leave each pixel's count.
 void CountDisc(const DepthBand& band, const DepthDisc& d, EllipseShapes& shapes);
+void SumDiscCounts(const DepthBand& band);
 
 }  // namespace veltra

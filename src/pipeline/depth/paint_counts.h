@@ -23,13 +23,8 @@ class PaintCounter {
     ++counts_[pixel];
   }
 
-  // Pixels first..last of a row counted times more each, for a primitive that offers every
-  // pixel once (a disc) standing for that many primitives alike.
-  void AddRun(std::size_t first, std::size_t last, std::uint32_t times) {
-    std::uint32_t* c = counts_.data();
-    for (std::size_t i = first; i <= last; ++i) c[i] += times;
-  }
-  // The counts of pixels first.. of a row, for adding to them directly in the same way.
+  // The counts from pixel first on, for a primitive that offers every pixel once (a disc),
+  // standing for several alike, to add to them directly.
   std::uint32_t* RunAt(std::size_t first) { return counts_.data() + first; }
 
   int width() const { return width_; }

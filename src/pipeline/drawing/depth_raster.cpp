@@ -113,7 +113,7 @@ void DrawBands(RasterSurface& target, DepthMemory& depth, std::size_t bands, Dra
 }
 
 // Every pixel of the first chunks lists of discs counted, band by band (the counts of
-// painter's order, which do not depend on it).
+// painter's order, which do not depend on it), on counts all 0.
 void CountAllDiscs(RasterSurface& target, DepthMemory& depth, std::size_t chunks,
                    std::size_t bands) {
   SizeBuffers(target, depth);
@@ -122,6 +122,7 @@ void CountAllDiscs(RasterSurface& target, DepthMemory& depth, std::size_t chunks
     const DepthBand band = DepthBandOf(target, depth, y0, y1);
     for (std::size_t c = 0; c < chunks; ++c)
       for (const DepthDisc& d : depth.discLists[c]) CountDisc(band, d, depth.shapes[b]);
+    SumDiscCounts(band);
   });
 }
 

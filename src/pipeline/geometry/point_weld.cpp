@@ -25,9 +25,12 @@ std::uint32_t HashOf(const Bits3& b) {
 }
 
 // Chunk k of the points welded: its positions in order of their first point, each point's
-// number among them. table is the search's open-addressed table (0: empty), reused.
-void WeldChunk(const Vertex3* xyz, std::size_t begin, std::size_t end, PointWeld::Chunk& chunk,
+// number among them; false as soon as the positions pass two thirds of the points (the weld
+// would not pay, and the search stops before it holds a copy of every point). table is the
+// search's open-addressed table (0: empty), reused.
+bool WeldChunk(const Vertex3* xyz, std::size_t begin, std::size_t end, PointWeld::Chunk& chunk,
                std::uint16_t* placeOf, std::vector<std::uint16_t>& table) {
+  const std::size_t most = 2 * (end - begin) / 3 + 1;
   const std::size_t size = std::bit_ceil(2 * (end - begin) + 2);
   table.assign(size, 0);
   const std::size_t mask = size - 1;
@@ -39,6 +42,7 @@ void WeldChunk(const Vertex3* xyz, std::size_t begin, std::size_t end, PointWeld
     for (;;) {
       const std::uint16_t at = table[slot];
       if (at == 0) {
+        if (chunk.places.size() > most) return false;
         VELTRA_ASSERT(chunk.places.size() <= PointWeld::kChunk);
         table[slot] = static_cast<std::uint16_t>(chunk.places.size());
         placeOf[i] = table[slot];
@@ -52,6 +56,7 @@ void WeldChunk(const Vertex3* xyz, std::size_t begin, std::size_t end, PointWeld
       slot = (slot + 1) & mask;
     }
   }
+  return true;
 }
 
 }  // namespace
@@ -62,18 +67,15 @@ PointWeld WeldPoints(const Vertex3* xyz, std::size_t n) {
   const std::size_t chunks = (n - 1 + PointWeld::kChunk - 1) / PointWeld::kChunk;
   weld.chunks.resize(chunks);
   weld.placeOf.assign(n, 0);
-  std::atomic<std::size_t> places{0};
+  // A chunk that does not pay stops the search of the chunks not yet begun.
+  std::atomic<bool> pays{true};
   ForEachPiece(0, chunks, 1, [&](std::size_t first, std::size_t last) {
     std::vector<std::uint16_t> table;
-    std::size_t found = 0;
-    for (std::size_t k = first; k < last; ++k) {
-      WeldChunk(xyz, ChunkBegin(k), ChunkEnd(k, n), weld.chunks[k], weld.placeOf.data(), table);
-      found += weld.chunks[k].places.size() - 1;
-    }
-    places += found;
+    for (std::size_t k = first; k < last && pays.load(std::memory_order_relaxed); ++k)
+      if (!WeldChunk(xyz, ChunkBegin(k), ChunkEnd(k, n), weld.chunks[k], weld.placeOf.data(), table))
+        pays.store(false, std::memory_order_relaxed);
   });
-  // Handing a position to its points costs about a third of turning a point.
-  weld.pays = 3 * places.load() < 2 * (n - 1);
+  weld.pays = pays.load();
   if (!weld.pays) weld = PointWeld{};  // only that it does not pay is kept
   return weld;
 }

@@ -26,8 +26,9 @@ struct PointWeld {
   };
   std::vector<Chunk> chunks;
   std::vector<std::uint16_t> placeOf;  // per point 1..N, its chunk's position; 0 for element 0
-  // Fewer positions than points by enough to pay for the look-up: otherwise the frame turns
-  // every point as it stands (the weld is kept all the same, so it is not searched again).
+  // In every chunk at most two thirds as many positions as points, enough to pay for handing
+  // them on: otherwise the frame turns every point as it stands, and only this is kept, so
+  // the search is not made again.
   bool pays = false;
 };
 
