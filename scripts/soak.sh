@@ -7,11 +7,13 @@
 # dialog, menu or message box), or a new window size.
 #
 # Before the first minute every display mode is drawn with each laboratory switch at the
-# largest window size, so that the frame buffers, which only grow, have their full size; then
-# every button is pressed once. In a run of more than two minutes, every minute (or every
+# largest window size, so that the buffers sized by the picture, which only grow, have their
+# full size (those sized by the model go when another model replaces it); then every button
+# is pressed once. In a run of more than two minutes, every minute (or every
 # VELTRA_SOAK_SETTLE_EVERY minutes) the program is brought to the state it started in
 # (dialogs closed, 1399 x 999, every switch and the point size as at the start, surfaces mode,
-# the torus opened anew and drawn), with its rotation stopped, and its resident memory is read
+# a small surface shown and then the torus opened anew and drawn, so that what the frames
+# before held for the torus has gone), with its rotation stopped, and its resident memory is read
 # there once it is steady: like is compared with like. The rotation then goes on. The program
 # tells its state through VELTRA_STATE_FILE (see src/qt/state_report.h).
 #

@@ -198,20 +198,23 @@ bring_to_start_state() {
     wait_for 30 'read_state && ((!pressed[on]))' || true
   fi
   end_phase rotation
+  # The settled size first: at a smaller one the buttons further right are in the toolbars'
+  # extension menus, where a click at their place does not reach them.
+  xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
+  wait_for 10 'read_state && ((width == settle_width && height == settle_height && ${#clickable[@]} == ${#buttons[@]}))' || true
+  end_phase size
   # A surface of a few thousand points in place of the torus, whose frames with the
   # laboratory's views take seconds each on two cores: the presses below are then taken at
   # once.
   read_state || true
   local seen=$frames
   if click_button Equation; then
-    wait_for 30 'read_state && ((model_type == 3 && !busy && complete && frames > seen))' || true
+    wait_for 20 'read_state && ((popup || model_type == 3 && !busy && complete && frames > seen))' || true
   fi
   close_dialogs || true
   end_phase surface
   click_button Surfaces
   wait_for 30 'read_state && ((display == 3))' || true
-  xdotool windowsize "$window" "$settle_width" "$settle_height" 2>/dev/null || true
-  wait_for 10 'read_state && ((width == settle_width && height == settle_height))' || true
   restore_switches
   close_dialogs || true
   end_phase switches
@@ -225,8 +228,8 @@ bring_to_start_state() {
 }
 
 # Every display mode drawn with each laboratory switch alone at the largest size the commands
-# give the window (the settled state's), so that the frame buffers have grown to the most any
-# command needs before the first minute is measured.
+# give the window (the settled state's), so that the buffers sized by the picture have grown
+# to the most any command needs before the first minute is measured.
 grow_frame_buffers() {
   local mode lab seen
   for mode in Points Lines Surfaces; do

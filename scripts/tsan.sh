@@ -26,7 +26,7 @@ cmake --build "$build" --parallel "$jobs" --target "${programs[@]}" test_qt velt
 # times slower, and the rest run one thread.
 declare -A filters=(
   [test_model]='FreshMemory.*:WorkShare.*:LaterParts.*:BuildProtocol.*:TriangleExtents.*:ModelListing.*:ScaleToFit.*:*Chunk*'
-  [test_pipeline]='WorkerPool.*:ParallelChunks.*:DepthTest.FramesCutForSeveralWorkers*:PackedSort.*:*DragFrame*:Pipeline.*Later*:Pipeline.DrawPoints*'
+  [test_pipeline]='WorkerPool.*:KeptCoordinates.*:PointWeld.*:*PointsFrame*:ParallelChunks.*:DepthTest.FramesCutForSeveralWorkers*:PackedSort.*:*DragFrame*:Pipeline.*Later*:Pipeline.DrawPoints*'
   [test_sources]='ReadWholeFile.*:*ReadProgress*:*StlMend*:*PiecesAndPlainReading*:EndfacetCount.*'
   [test_formats]='ImportChild.*:*ChildFailures*:ExchangeFile.AStopAsked*'
   [test_equations]='EquationModel.*:*SurfaceProgress*'

@@ -184,6 +184,12 @@ void ReturnFreeMemory() {
 #endif
 }
 
+void GiveLargeBlocksBackAtOnce() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 CheckedNeeds NeedsChecked() {
   return {lastNeed.load(std::memory_order_relaxed), largestNeed.load(std::memory_order_relaxed)};
 }

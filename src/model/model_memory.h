@@ -54,6 +54,14 @@ MemoryCheck CheckModelMemory(const ModelStore& current, std::int64_t points, std
 // of every size over the allocator's areas, leaves no resident memory behind.
 void ReturnFreeMemory();
 
+// Every block of a mebibyte or more gets a mapping of its own, given back to the system when it
+// is freed. Without this the C library raises its threshold for that to the largest block freed
+// so far (up to 32 MiB), and later blocks below it (a model's triangles, a frame's buffers, the
+// window's pictures) come from its heaps, where those freed between two ReturnFreeMemory calls
+// stay resident: in a long run of the window its resident memory crept up by some 70 MB in
+// 15 minutes while what it held grew by 12 MB. The window calls this before anything else.
+void GiveLargeBlocksBackAtOnce();
+
 // What CheckModelMemory weighed in this process: the need of its last call and the largest
 // need of any call (0 before the first), for bench/model_estimate to set what a reader counted
 // beside what its model then takes.

@@ -6,6 +6,7 @@
 #include "app/application/command_line.h"
 #include "app/application/headless.h"
 #include "app/core/program_paths.h"
+#include "model/model_memory.h"
 #include "qt/display_check.h"
 #include "qt/main_window.h"
 #include "qt/state_report.h"
@@ -20,6 +21,7 @@ int RunWindow(int argc, char** argv, const veltra::ProgramPaths& paths,
     std::cerr << missing << '\n';
     return 1;
   }
+  veltra::GiveLargeBlocksBackAtOnce();
   QApplication application(argc, argv);
   veltra::MainWindow window(paths);
   window.Start(startFile);

@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -219,6 +221,38 @@ TEST(ModelMemory, FreedPiecesGoBackToTheSystem) {
   const std::uint64_t after = OwnStatus("VmRSS:");
   EXPECT_GT(before, after + (std::uint64_t{32} << 20)) << before << " -> " << after;
   EXPECT_EQ(above[kPiece - 1], 1);
+#endif
+}
+
+// A block of n bytes, every page written, that the compiler cannot leave out.
+char* volatile lastTouched = nullptr;
+char* TouchedBlock(std::size_t n) {
+  auto* block = static_cast<char*>(std::malloc(n));
+  if (block != nullptr) std::memset(block, 1, n);
+  lastTouched = block;
+  return block;
+}
+
+// A large block freed goes back to the system at once, however large the block freed before it
+// (which would otherwise have raised the C library's threshold, so that the next block of that
+// size came from its heap and stayed resident after it was freed). In a child process: the
+// setting holds for the whole process.
+TEST(ModelMemory, ALargeBlockFreedAfterAnotherGoesBackAtOnce) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers' allocators keep their own memory";
+#else
+  constexpr std::size_t kBlock = 16 << 20;
+  EXPECT_EXIT(
+      {
+        GiveLargeBlocksBackAtOnce();
+        std::free(TouchedBlock(kBlock));
+        char* second = TouchedBlock(kBlock);
+        const std::uint64_t before = OwnStatus("VmRSS:");
+        std::free(second);
+        const std::uint64_t after = OwnStatus("VmRSS:");
+        std::_Exit(before > after + kBlock / 2 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 #endif
 }
 
