@@ -23,13 +23,15 @@ constexpr std::size_t kAhead = 12;
 // The packed keys of the points' z; false when some z is not a number.
 bool PointKeys(const ModelStore& store, std::vector<std::uint64_t>& keys) {
   const std::size_t n = store.Points.size();
+  // The records settled once here, not at every read of the loops.
+  const ModelPoint* points = store.Points.data();
   keys.resize(n - 1);
   std::atomic<bool> ordered{true};
   ForEachPiece(1, n, kGrain, [&](std::size_t begin, std::size_t end) {
     bool fine = true;
     for (std::size_t i = begin; i < end; ++i) {
-      fine = fine && !std::isnan(store.Points[i].z);
-      keys[i - 1] = PackDepthKey(store.Points[i].z, static_cast<std::int32_t>(i));
+      fine = fine && !std::isnan(points[i].z);
+      keys[i - 1] = PackDepthKey(points[i].z, static_cast<std::int32_t>(i));
     }
     if (!fine) ordered.store(false);
   });
@@ -61,6 +63,7 @@ void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& v
   auto from = [&](std::size_t i) {
     return packed ? static_cast<std::size_t>(PackedIndex(keys[i - 1])) : i;
   };
+  const ModelPoint* points = store.Points.data();
   const std::size_t pieces = NumberedPieces(n - 1, kGrain);
   const int rows = memory.pictureHeight;
   memory.discLists.Begin(pieces, DrawListStrips(rows, n, false), rows);
@@ -68,10 +71,10 @@ void FillDrawPoints(ModelStore& store, const FramePlan& plan, const ViewState& v
     DiscLists::Writer out = memory.discLists.WriterOf(k);
     PixelDisc disc;
     for (std::size_t i = begin; i < end; ++i) {
-      if (packed && i + kAhead < end) Prefetch(store.Points.data() + from(i + kAhead));
+      if (packed && i + kAhead < end) Prefetch(points + from(i + kAhead));
       ModelPoint& d = store.DrawPoints[i];
       VELTRA_ASSERT(from(i) >= 1 && from(i) < n);
-      if (packed || !plan.sort) d = store.Points[from(i)];
+      if (packed || !plan.sort) d = points[from(i)];
       const SurfacePoint s = Project(plan.rule, d.x, d.y, d.z);
       d.screenX = s.x;
       d.screenY = s.y;
