@@ -224,9 +224,10 @@ TEST(ModelMemory, FreedPiecesGoBackToTheSystem) {
 #endif
 }
 
-// A block of n bytes, every page written, that the compiler cannot leave out.
+// A block of n bytes, every page written, that the compiler cannot leave out (only the tests
+// without a sanitizer use it).
 char* volatile lastTouched = nullptr;
-char* TouchedBlock(std::size_t n) {
+[[maybe_unused]] char* TouchedBlock(std::size_t n) {
   auto* block = static_cast<char*>(std::malloc(n));
   if (block != nullptr) std::memset(block, 1, n);
   lastTouched = block;
