@@ -243,6 +243,9 @@ TEST(ModelMemory, ALargeBlockFreedAfterAnotherGoesBackAtOnce) {
   GTEST_SKIP() << "the sanitizers' allocators keep their own memory";
 #else
   constexpr std::size_t kBlock = 16 << 20;
+  // A process of its own from the start: a forked one inherits the free chunks the tests
+  // before left in the heap, which serve a large block without a mapping of its own.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         GiveLargeBlocksBackAtOnce();
