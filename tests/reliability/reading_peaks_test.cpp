@@ -6,6 +6,7 @@
 // more than it tells the check, or a check that counts far more than a reading holds, fails.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -39,10 +40,12 @@ struct Grid {
   }
 };
 
+// With a point as the decimal mark whatever the locale (the suite also runs in one whose mark
+// is a comma, and the files must be the same there).
 std::string Number(float v) {
   char text[32];
-  std::snprintf(text, sizeof text, "%.6g", static_cast<double>(v));
-  return text;
+  const auto end = std::to_chars(text, text + sizeof text, v, std::chars_format::general, 6).ptr;
+  return std::string(text, end);
 }
 
 std::string Xyz(const Grid& g, int i) { return Number(g.X(i)) + " " + Number(g.Y(i)) + " " + Number(g.Z(i)); }
